@@ -1,0 +1,328 @@
+#include "object/lorvex2.h"
+
+#include <cstring>
+
+#include "object/code_page.h"
+#include "object/dispatch_table.h"
+
+namespace lorvex {
+
+using com::BSTR;
+using com::HRESULT;
+
+namespace {
+
+std::atomic<std::int32_t> g_live_objects{0};
+
+constexpr std::string_view kNotInitialised = "Lorvex has not been initialised";
+constexpr std::string_view kKeysNotInitialised = "The LX_KEYS library has not been initialised";
+constexpr std::string_view kScoreNotInitialised = "The LX_SCORE library has not been initialised";
+constexpr std::string_view kObjectNotInitialised = "The Lorvex object has not been initialised";
+
+HRESULT return_text(std::string_view text, BSTR* value) {
+  if (!value) return com::E_POINTER;
+  *value = bstr_from_windows1252(text, kMaxGetChars);
+  return *value ? com::S_OK : com::E_OUTOFMEMORY;
+}
+
+}  // namespace
+
+std::int32_t live_object_count() { return g_live_objects.load(); }
+
+Lorvex2::Lorvex2()
+    : settings_(make_default_settings()),
+      blank_input_(make_blank_input_copy()),
+      blank_working_(make_blank_working_copy()) {
+  stringtype_text_.clear();
+  matrix_name_.assign("PERSONAL");
+  results_ = blank_results_;
+  for (auto& s : slots_) {
+    s.Input = blank_input_;
+    s.Working = blank_working_;
+  }
+  last_error_.clear();
+  ++g_live_objects;
+}
+
+Lorvex2::~Lorvex2() { --g_live_objects; }
+
+// --- IUnknown ----------------------------------------------------------------
+
+HRESULT Lorvex2::QueryInterface(const com::IID& iid, void** object) {
+  if (!object) return com::E_POINTER;
+  if (iid == com::IID_IUnknown || iid == com::IID_IDispatch || iid == IID_ILorvex2) {
+    *object = static_cast<ILorvex2*>(this);
+    AddRef();
+    return com::S_OK;
+  }
+  *object = nullptr;
+  return com::E_NOINTERFACE;
+}
+
+std::uint32_t Lorvex2::AddRef() { return ++references_; }
+
+std::uint32_t Lorvex2::Release() {
+  const std::uint32_t left = --references_;
+  if (left == 0) delete this;
+  return left;
+}
+
+// --- IDispatch -------------------------------------------------------------
+
+HRESULT Lorvex2::GetTypeInfoCount(std::uint32_t* count) {
+  if (!count) return com::E_POINTER;
+  *count = 0;
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::GetTypeInfo(std::uint32_t, com::LCID, com::ITypeInfo** info) {
+  if (info) *info = nullptr;
+  return com::E_NOTIMPL;
+}
+
+HRESULT Lorvex2::GetIDsOfNames(const com::IID&, const com::OLECHAR* const* names, std::uint32_t count, com::LCID,
+                               com::DISPID* ids) {
+  return dispatch_ids_of_names(names, count, ids);
+}
+
+HRESULT Lorvex2::Invoke(com::DISPID id, const com::IID&, com::LCID, std::uint16_t flags, com::DISPPARAMS* params,
+                        com::VARIANT* result, com::EXCEPINFO*, std::uint32_t* bad_argument) {
+  return dispatch_invoke(*this, id, flags, params, result, bad_argument);
+}
+
+// --- Object state -----------------------------------------------------------
+
+HRESULT Lorvex2::get_Temp(std::int16_t* value) {
+  if (!value) return com::E_POINTER;
+  *value = temp_;
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::put_Temp(std::int16_t value) {
+  temp_ = value;
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::Initialise(BSTR*, BSTR*) {
+  set_last_error({});
+  return not_built("Initialise");
+}
+
+HRESULT Lorvex2::get_LastError(BSTR* value) { return return_text(last_error_.view(), value); }
+
+HRESULT Lorvex2::get_CurrentRecord(std::int16_t* value) {
+  if (!value) return com::E_POINTER;
+  *value = current_slot_;
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::put_CurrentRecord(std::int16_t value) {
+  if (value != 1 && value != 2) {
+    set_last_error("Record Selected must be 1 or 2");
+    return com::E_INVALIDARG;
+  }
+  current_slot_ = value;
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::WipeInputFields() {
+  set_last_error({});
+  if (!initialised_) {
+    set_last_error(kNotInitialised);
+    return com::E_FAIL;
+  }
+  current().Input = blank_input_;
+  current().Working = blank_working_;
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::WipeOutputFields() {
+  set_last_error({});
+  if (!initialised_) {
+    set_last_error(kNotInitialised);
+    return com::E_FAIL;
+  }
+  current().Working = blank_working_;
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::WipeResults() {
+  set_last_error({});
+  if (!initialised_) {
+    set_last_error(kScoreNotInitialised);
+    return com::E_FAIL;
+  }
+  results_ = blank_results_;
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::Generate() {
+  set_last_error({});
+  if (!initialised_) {
+    set_last_error(kKeysNotInitialised);
+    return kGenerateNotInitialised;
+  }
+  return not_built("Generate");
+}
+
+HRESULT Lorvex2::Compare() {
+  set_last_error({});
+  if (!initialised_) {
+    set_last_error(kScoreNotInitialised);
+    return com::E_FAIL;
+  }
+  return not_built("Compare");
+}
+
+HRESULT Lorvex2::SetWeight(BSTR, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+  set_last_error({});
+  if (!initialised_) {
+    set_last_error(kObjectNotInitialised);
+    return com::E_FAIL;
+  }
+  return not_built("SetWeight");
+}
+
+HRESULT Lorvex2::get_MatchingMatrix(BSTR* value) { return return_text(matrix_name_.view(), value); }
+
+HRESULT Lorvex2::put_MatchingMatrix(BSTR) {
+  if (!initialised_) {
+    set_last_error(kScoreNotInitialised);
+    return com::E_FAIL;
+  }
+  return not_built("MatchingMatrix");
+}
+
+HRESULT Lorvex2::get_Stringtype(BSTR* value) {
+  if (value) *value = nullptr;
+  return not_built("Stringtype");
+}
+
+HRESULT Lorvex2::put_Stringtype(BSTR value) {
+  to_windows1252(bstr_view(value), stringtype_text_.chars, decltype(stringtype_text_)::kCapacity);
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::get_Enabled(com::VARIANT_BOOL* value) {
+  if (!value) return com::E_POINTER;
+  *value = enabled_;
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::put_Enabled(com::VARIANT_BOOL value) {
+  enabled_ = value ? com::VARIANT_TRUE : com::VARIANT_FALSE;
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::not_built(std::string_view member) {
+  std::string message(member);
+  message += " is not available in this version of the engine";
+  set_last_error(message);
+  return com::E_NOTIMPL;
+}
+
+// --- Field properties -------------------------------------------------------
+
+HRESULT Lorvex2::get_text(TextField field, BSTR* value) {
+  const TextFieldProperty& p = text_field_property(field);
+  WorkingCopy& w = current().Working;
+  const FieldRef f = p.in_record ? p.in_record(w.Fields) : p.in_output(w.Out);
+  if (f.single_char) return return_text(f.text[0] ? std::string_view(f.text, 1) : std::string_view(), value);
+  return return_text(std::string_view(f.text, ::strnlen(f.text, f.capacity)), value);
+}
+
+HRESULT Lorvex2::put_text(TextField field, BSTR value) {
+  const TextFieldProperty& p = text_field_property(field);
+  const std::u16string_view text = bstr_view(value);
+  if (p.in_output) {
+    const FieldRef f = p.in_output(current().Working.Out);
+    if (f.single_char) {
+      char first[9];
+      to_windows1252(text, first, 8);
+      f.text[0] = first[0];
+    } else {
+      to_windows1252(text, f.text, p.put_keep);
+    }
+    return com::S_OK;
+  }
+  for (RecordFields* r : {&current().Input.Fields, &current().Working.Fields}) {
+    const FieldRef f = p.in_record(*r);
+    to_windows1252(text, f.text, p.put_keep);
+    if (f.given) *f.given = 1;
+  }
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::get_score(Score which, std::int32_t* value) {
+  if (!value) return com::E_POINTER;
+  *value = results_.score(which);
+  return com::S_OK;
+}
+
+// --- Settings ---------------------------------------------------------------
+
+HRESULT Lorvex2::get_setting_name(com::DISPID id, BSTR* value) {
+  return return_text(get_enumerated(settings_, *find_setting(id)), value);
+}
+
+HRESULT Lorvex2::put_setting_name(com::DISPID id, BSTR value) {
+  const SettingProperty& p = *find_setting(id);
+  const std::u16string_view text = bstr_view(value);
+  const SettingPutResult r = put_enumerated(settings_, p, to_windows1252(text));
+  if (!r.message.empty()) set_last_error(r.message);
+  return r.hr;
+}
+
+HRESULT Lorvex2::get_setting_number(com::DISPID id, std::int32_t* value) {
+  if (!value) return com::E_POINTER;
+  *value = get_number(settings_, *find_setting(id));
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::get_setting_number16(com::DISPID id, std::int16_t* value) {
+  if (!value) return com::E_POINTER;
+  *value = static_cast<std::int16_t>(get_number(settings_, *find_setting(id)));
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::put_setting_number(com::DISPID id, std::int32_t value) {
+  put_number(settings_, *find_setting(id), value);
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::get_minimum_score(std::int32_t* value) {
+  if (!value) return com::E_POINTER;
+  *value = settings_.comparison.minimum_score;
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::put_minimum_score(std::int32_t value) {
+  settings_.comparison.minimum_score = value;
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::get_name_delimiter(BSTR* value) {
+  const char d = settings_.generation.name_delimiter;
+  return return_text(d ? std::string_view(&d, 1) : std::string_view(), value);
+}
+
+HRESULT Lorvex2::put_name_delimiter(BSTR value) {
+  const std::u16string_view text = bstr_view(value);
+  char first[2];
+  if (to_windows1252(text, first, 1) == 0) return com::E_INVALIDARG;
+  settings_.comparison.name_delimiter = first[0];
+  settings_.generation.name_delimiter = first[0];
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::get_default_salutation(BSTR* value) {
+  return return_text(settings_.generation.default_salutation.view(), value);
+}
+
+HRESULT Lorvex2::put_default_salutation(BSTR value) {
+  auto& f = settings_.generation.default_salutation;
+  to_windows1252(bstr_view(value), f.chars, f.kCapacity);
+  return com::S_OK;
+}
+
+}  // namespace lorvex

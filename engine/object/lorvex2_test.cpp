@@ -1,0 +1,162 @@
+#include "object/lorvex2.h"
+
+#include <gtest/gtest.h>
+
+#include "object/object_test_util.h"
+
+namespace lorvex {
+namespace {
+
+using namespace lorvex::testing;
+
+std::string long_text() {
+  std::string s;
+  for (int i = 0; i < 150; ++i) s.push_back(static_cast<char>('A' + i % 26));
+  return s;
+}
+
+TEST(FieldProperties, PutsKeepTheirFieldsWidth) {
+  const std::pair<const char*, std::size_t> cases[] = {
+      {"Addressee", 100}, {"Prefix", 99}, {"Forenames", 99}, {"Initials", 9}, {"Surname", 99}, {"Suffix", 99},
+      {"Qualification", 99}, {"Address1", 100}, {"Address5", 100}, {"Address9", 100}, {"Company", 100},
+      {"JobTitle", 99}, {"Department", 99}, {"TelephoneNumber", 23}, {"FaxNumber", 23}, {"TelAreaCode", 8},
+      {"TelLocalCode", 14}, {"FaxAreaCode", 8}, {"FaxLocalCode", 14}, {"Postcode", 99}, {"PostOut", 3},
+      {"PostIn", 3}, {"Zipcode", 99}, {"County", 100}, {"State", 99}, {"Country", 100}, {"Premise", 9},
+      {"PostTown", 99}, {"Thoroughfare", 99}, {"NAME_field", 99}, {"DATAFLAG", 19}, {"COY_NAME", 100},
+      {"SEX", 1}, {"NAME2FOUND", 1},
+  };
+  auto o = new_object();
+  const std::string text = long_text();
+  for (const auto& [name, keep] : cases) {
+    ASSERT_EQ(put_text(*o, name, text), com::S_OK) << name;
+    EXPECT_EQ(get_text(*o, name), text.substr(0, keep)) << name;
+  }
+}
+
+TEST(FieldProperties, InputPutsFillBothCopiesAndSetTheirGivenFlags) {
+  auto o = new_object();
+  auto* impl = static_cast<Lorvex2*>(o.get());
+  put_text(*o, "Surname", "Smith");
+  put_text(*o, "TelLocalCode", "123456");
+  put_text(*o, "PostTown", "Leeds");
+  put_text(*o, "NAME_field", "SMITH,,");
+  const RecordSlot& s = impl->slot(1);
+  for (const RecordFields* f : {&s.Input.Fields, &s.Working.Fields}) {
+    EXPECT_EQ(f->Surname.text.view(), "Smith");
+    EXPECT_EQ(f->Surname.given, 1);
+    EXPECT_EQ(f->Telephone.given, 1);  // the area and local codes share the number's flag
+    EXPECT_EQ(f->Address.PostTown.view(), "Leeds");  // no flag of its own
+    EXPECT_EQ(f->Forenames.given, 0);
+  }
+  EXPECT_EQ(s.Working.Out.NAME_field.view(), "SMITH,,");  // output fields live in the working copy only
+}
+
+TEST(FieldProperties, TextIsConvertedToTheSingleByteCodePage) {
+  auto o = new_object();
+  put_text(*o, "Surname", "Müller–Łódź €");
+  EXPECT_EQ(get_text(*o, "Surname"), "Müller–?ód? €");
+}
+
+TEST(FieldProperties, OneCharacterFieldsKeepTheFirstCharacter) {
+  auto o = new_object();
+  EXPECT_EQ(get_text(*o, "SEX"), " ");
+  EXPECT_EQ(get_text(*o, "NAME2FOUND"), "");
+  EXPECT_EQ(get_text(*o, "RESIDUECODE"), "9");
+  put_text(*o, "SEX", "Female");
+  put_text(*o, "NAME2FOUND", "Y");
+  EXPECT_EQ(get_text(*o, "SEX"), "F");
+  EXPECT_EQ(get_text(*o, "NAME2FOUND"), "Y");
+  put_text(*o, "SEX", "");
+  EXPECT_EQ(get_text(*o, "SEX"), "");
+}
+
+TEST(FieldProperties, SlotsAreIndependent) {
+  auto o = new_object();
+  put_text(*o, "Surname", "One");
+  ASSERT_EQ(o->put_CurrentRecord(2), com::S_OK);
+  EXPECT_EQ(get_text(*o, "Surname"), "");
+  put_text(*o, "Surname", "Two");
+  EXPECT_EQ(get_text(*o, "Surname"), "Two");
+  ASSERT_EQ(o->put_CurrentRecord(1), com::S_OK);
+  EXPECT_EQ(get_text(*o, "Surname"), "One");
+}
+
+TEST(Object, GetsBeforeInitialiseReturnTheBlankValues) {
+  auto o = new_object();
+  for (const char* name : {"Addressee", "Surname", "Address1", "Postcode", "NAME_field", "NAME1", "NAMEKEY",
+                           "ADDRESSKEY", "COMPANYKEY", "MAILSORTSELECTIONCODE", "UNIQUEREFERENCE", "DATAFLAG",
+                           "CONTACT", "SALUTATION", "COY_NAME", "LastError"})
+    EXPECT_EQ(get_text(*o, name), "") << name;
+  for (const char* name : {"Score", "AddressScore", "NameScore", "PostcodeScore", "CompanyScore", "TelephoneScore",
+                           "RestScore", "ZipScore"})
+    EXPECT_EQ(get_int(*o, name), 0) << name;
+  EXPECT_EQ(get_int(*o, "CurrentRecord"), 1);
+  EXPECT_EQ(get_int(*o, "Temp"), 1);
+  EXPECT_EQ(get_text(*o, "MatchingMatrix"), "PERSONAL");
+}
+
+TEST(Object, CurrentRecordRefusesOtherSlotsAndTheMessageOutlivesPutsAndGets) {
+  auto o = new_object();
+  ASSERT_EQ(o->put_CurrentRecord(2), com::S_OK);
+  for (std::int16_t bad : {0, 3, -1}) {
+    EXPECT_EQ(o->put_CurrentRecord(bad), com::E_INVALIDARG);
+    EXPECT_EQ(get_int(*o, "CurrentRecord"), 2);
+  }
+  EXPECT_EQ(put_text(*o, "Surname", "Smith"), com::S_OK);
+  EXPECT_EQ(get_text(*o, "Surname"), "Smith");
+  EXPECT_EQ(put_text(*o, "phonetic_type", "soundex"), com::S_OK);
+  EXPECT_EQ(last_error(*o), "Record Selected must be 1 or 2");
+}
+
+TEST(Object, MembersThatNeedInitialiseRefuseBeforeIt) {
+  struct Case {
+    const char* member;
+    com::HRESULT (*call)(ILorvex2&);
+    com::HRESULT result;
+    const char* message;
+  } cases[] = {
+      {"WipeInputFields", [](ILorvex2& o) { return o.WipeInputFields(); }, com::E_FAIL, "Lorvex has not been initialised"},
+      {"WipeOutputFields", [](ILorvex2& o) { return o.WipeOutputFields(); }, com::E_FAIL, "Lorvex has not been initialised"},
+      {"Generate", [](ILorvex2& o) { return o.Generate(); }, -13, "The LX_KEYS library has not been initialised"},
+      {"WipeResults", [](ILorvex2& o) { return o.WipeResults(); }, com::E_FAIL, "The LX_SCORE library has not been initialised"},
+      {"Compare", [](ILorvex2& o) { return o.Compare(); }, com::E_FAIL, "The LX_SCORE library has not been initialised"},
+      {"SetWeight", [](ILorvex2& o) { return o.SetWeight(nullptr, 1, 1, 1, 1, 1); }, com::E_FAIL,
+       "The Lorvex object has not been initialised"},
+  };
+  for (const auto& c : cases) {
+    auto o = new_object();
+    put_text(*o, "Surname", "Kept");
+    EXPECT_EQ(c.call(*o), c.result) << c.member;
+    EXPECT_EQ(last_error(*o), c.message) << c.member;
+    EXPECT_EQ(get_text(*o, "Surname"), "Kept") << c.member;  // nothing was wiped
+  }
+}
+
+TEST(Object, TempAndEnabledAreScratchProperties) {
+  auto o = new_object();
+  EXPECT_EQ(put_int(*o, "Temp", -7), com::S_OK);
+  EXPECT_EQ(get_int(*o, "Temp"), -7);
+  com::VARIANT v = get(*o, "Enabled");
+  EXPECT_EQ(v.vt, com::VT_BOOL);
+  EXPECT_EQ(v.boolVal, com::VARIANT_TRUE);
+  EXPECT_EQ(put_int(*o, "Enabled", 0), com::S_OK);
+  EXPECT_EQ(get(*o, "Enabled").boolVal, com::VARIANT_FALSE);
+}
+
+TEST(Dispatch, NamesAreCaseInsensitiveAndUnknownOnesAreRefused) {
+  auto o = new_object();
+  EXPECT_EQ(id_of(*o, "surname"), 9);
+  EXPECT_EQ(id_of(*o, "ZIPSCORE"), 106);
+  EXPECT_EQ(id_of(*o, "enabled"), DISPID_ENABLED);
+  const std::u16string unknown = u"NoSuchMember";
+  const com::OLECHAR* names[] = {unknown.c_str()};
+  com::DISPID id = 0;
+  EXPECT_EQ(o->GetIDsOfNames(com::IID_NULL, names, 1, 0, &id), com::DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(id, com::DISPID_UNKNOWN);
+  // A read-only property has no put; a put of the wrong type is refused.
+  EXPECT_EQ(put_text(*o, "NAMEKEY", "X"), com::DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(put_text(*o, "Temp", "1"), com::DISP_E_TYPEMISMATCH);
+}
+
+}  // namespace
+}  // namespace lorvex
