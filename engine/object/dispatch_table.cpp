@@ -1,6 +1,7 @@
 #include "object/dispatch_table.h"
 
 #include <array>
+#include <string>
 #include <type_traits>
 
 namespace lorvex {
@@ -13,12 +14,31 @@ namespace {
 
 // --- Argument and result conversion -----------------------------------------
 
+// A decimal integer in a string argument, as hosts that hold every value as
+// text pass it: optional sign, digits, nothing else, within 32 bits.
+bool parse_integer(std::u16string_view text, std::int32_t& out) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && (text[0] == u'-' || text[0] == u'+') ? (text[i++] == u'-') : false;
+  if (i == text.size()) return false;
+  std::int64_t n = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < u'0' || text[i] > u'9') return false;
+    n = n * 10 + (text[i] - u'0');
+    if (n > 0x80000000LL) return false;
+  }
+  if (negative) n = -n;
+  if (n > 0x7FFFFFFFLL) return false;
+  out = static_cast<std::int32_t>(n);
+  return true;
+}
+
 bool read_argument(const VARIANT& v, std::int32_t& out) {
   switch (v.vt) {
     case com::VT_I2: out = v.iVal; return true;
     case com::VT_I4: out = v.lVal; return true;
     case com::VT_INT: out = v.intVal; return true;
     case com::VT_BOOL: out = v.boolVal; return true;
+    case com::VT_BSTR: return parse_integer({v.bstrVal ? v.bstrVal : u"", com::SysStringLen(v.bstrVal)}, out);
     default: return false;
   }
 }
@@ -80,8 +100,12 @@ HRESULT put_thunk(ILorvex2& target, const VARIANT& v) {
   using T = typename PutTraits<decltype(Put)>::Value;
   if constexpr (std::is_same_v<T, BSTR>) {
     BSTR b = nullptr;
-    if (!read_argument(v, b)) return com::DISP_E_TYPEMISMATCH;
-    return (target.*Put)(b);
+    if (read_argument(v, b)) return (target.*Put)(b);
+    std::int32_t n = 0;  // a number for a text property travels as its decimal text
+    if (!read_argument(v, n)) return com::DISP_E_TYPEMISMATCH;
+    const std::string digits = std::to_string(n);
+    com::Bstr text(std::u16string(digits.begin(), digits.end()));
+    return (target.*Put)(text.get());
   } else {
     std::int32_t n = 0;
     if (!read_argument(v, n)) return com::DISP_E_TYPEMISMATCH;

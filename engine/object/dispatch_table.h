@@ -6,7 +6,8 @@
 // with DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT or DISPATCH_METHOD.
 // Arguments come last first, as usual; strings are VT_BSTR (or
 // VT_BSTR | VT_BYREF), numbers any of VT_I2, VT_I4, VT_INT and VT_BOOL,
-// converted to the member's type. A property get's result has the member's
+// converted to the member's type; a string holding a decimal integer is
+// accepted for a number and a number for a string. A property get's result has the member's
 // own type. Named arguments other than the put value are not supported.
 #pragma once
 

@@ -155,7 +155,11 @@ TEST(Dispatch, NamesAreCaseInsensitiveAndUnknownOnesAreRefused) {
   EXPECT_EQ(id, com::DISPID_UNKNOWN);
   // A read-only property has no put; a put of the wrong type is refused.
   EXPECT_EQ(put_text(*o, "NAMEKEY", "X"), com::DISP_E_MEMBERNOTFOUND);
-  EXPECT_EQ(put_text(*o, "Temp", "1"), com::DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(put_text(*o, "Temp", "one"), com::DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(put_text(*o, "Temp", "99999"), com::S_OK);  // decimal text converts, then keeps 16 bits
+  EXPECT_EQ(get_int(*o, "Temp"), -31073);
+  EXPECT_EQ(put_int(*o, "Surname", -42), com::S_OK);
+  EXPECT_EQ(get_text(*o, "Surname"), "-42");
 }
 
 }  // namespace

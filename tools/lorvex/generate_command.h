@@ -1,0 +1,22 @@
+// lorvex generate: keys for every row of a CSV.
+//
+// The header names engine input properties (any letter case); each row is
+// put into a wiped record slot, Generate runs, and the output row repeats
+// the input columns followed by every readable property of the working copy.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "engine_session.h"
+
+namespace lorvex_cli {
+
+// Throws CliError: kUsageError for a column that names no input property,
+// kInputError for malformed CSV (with its line), kOtherError when the engine
+// fails on a row.
+void run_generate(EngineSession& session, std::istream& in, const std::string& input_name, std::ostream& out,
+                  std::ostream& diagnostics);
+
+}  // namespace lorvex_cli

@@ -1,0 +1,117 @@
+// lorvex: the engine on the command line.
+//
+//   lorvex generate --data DIR [--nationality UK|US] [--set NAME=VALUE]... [FILE|-]
+//   lorvex compare  --data DIR [--level person|family|household|company] [--set NAME=VALUE]... [FILE|-]
+//   lorvex stringtype --data DIR [--nationality UK|US] TEXT...
+//
+// Results go to standard output as CSV (generate, compare) or one class
+// letter a line (stringtype); messages go to standard error. Exit status:
+// 0 done, 1 the input or the data folder could not be used, 2 a usage
+// error, 3 any other failure.
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli_error.h"
+#include "engine_session.h"
+#include "enginehost/engine_calls.h"
+#include "generate_command.h"
+
+namespace {
+
+using namespace lorvex_cli;
+
+const char* const kUsage =
+    "usage: lorvex generate --data DIR [--nationality UK|US] [--set NAME=VALUE]... [FILE|-]\n"
+    "       lorvex compare --data DIR [--level person|family|household|company] [--set NAME=VALUE]... [FILE|-]\n"
+    "       lorvex stringtype --data DIR [--nationality UK|US] TEXT...\n";
+
+struct Arguments {
+  std::string command;
+  SessionOptions session;
+  std::string level = "person";
+  std::vector<std::string> operands;
+};
+
+Arguments parse(int argc, char** argv) {
+  Arguments a;
+  if (argc < 2) throw CliError(kUsageError, "no command given");
+  a.command = argv[1];
+  if (a.command != "generate" && a.command != "compare" && a.command != "stringtype")
+    throw CliError(kUsageError, "unknown command: " + a.command);
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw CliError(kUsageError, arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--data") {
+      a.session.data_folder = value();
+    } else if (arg == "--nationality" && a.command != "compare") {
+      a.session.nationality = value();
+      if (a.session.nationality != "UK" && a.session.nationality != "US")
+        throw CliError(kUsageError, "--nationality takes UK or US");
+    } else if (arg == "--level" && a.command == "compare") {
+      a.level = value();
+      if (a.level != "person" && a.level != "family" && a.level != "household" && a.level != "company")
+        throw CliError(kUsageError, "--level takes person, family, household or company");
+    } else if (arg == "--set" && a.command != "stringtype") {
+      const std::string nv = value();
+      const auto eq = nv.find('=');
+      if (eq == std::string::npos || eq == 0) throw CliError(kUsageError, "--set takes NAME=VALUE");
+      a.session.settings.emplace_back(nv.substr(0, eq), nv.substr(eq + 1));
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+      throw CliError(kUsageError, "unknown option for " + a.command + ": " + arg);
+    } else {
+      a.operands.push_back(arg);
+    }
+  }
+  if (a.command != "stringtype" && a.operands.size() > 1) throw CliError(kUsageError, "more than one input file");
+  if (a.command == "stringtype" && a.operands.empty()) throw CliError(kUsageError, "stringtype needs a TEXT");
+  return a;
+}
+
+int run(const Arguments& a) {
+  if (a.command == "compare") throw CliError(kOtherError, "compare is not available in this version");
+  EngineSession session(a.session);
+  if (a.command == "stringtype") {
+    lorvex::ILorvex2& e = session.engine();
+    for (const auto& text : a.operands) {
+      try {
+        twinsift::put_text(e, &lorvex::ILorvex2::put_Stringtype, text, "Stringtype");
+        std::cout << twinsift::get_text(e, &lorvex::ILorvex2::get_Stringtype, "Stringtype") << '\n';
+      } catch (const twinsift::EngineError& x) {
+        throw CliError(kOtherError, x.what());
+      }
+    }
+    return kDone;
+  }
+  const std::string name = a.operands.empty() ? "-" : a.operands[0];
+  if (name == "-") {
+    run_generate(session, std::cin, "standard input", std::cout, std::cerr);
+  } else {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) throw CliError(kInputError, "cannot open " + name);
+    run_generate(session, in, name, std::cout, std::cerr);
+  }
+  std::cout.flush();
+  if (!std::cout) throw CliError(kOtherError, "cannot write the output");
+  return kDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  try {
+    return run(parse(argc, argv));
+  } catch (const CliError& e) {
+    std::cerr << "lorvex: " << e.what() << '\n';
+    if (e.status() == kUsageError) std::cerr << kUsage;
+    return e.status();
+  } catch (const std::exception& e) {
+    std::cerr << "lorvex: " << e.what() << '\n';
+    return kOtherError;
+  }
+}
