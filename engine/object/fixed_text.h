@@ -28,7 +28,7 @@ struct FixedText {
   // Stores at most `keep` (and at most N) characters of `text`.
   void assign(std::string_view text, std::size_t keep = N) {
     const std::size_t n = std::min({text.size(), keep, N});
-    std::memcpy(chars, text.data(), n);
+    if (n) std::memcpy(chars, text.data(), n);
     chars[n] = '\0';
   }
 };
