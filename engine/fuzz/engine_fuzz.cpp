@@ -1,0 +1,102 @@
+// libFuzzer target over the engine's whole surface: arbitrary bytes become
+// property puts into both record slots (any UTF-16 code units, any length),
+// setting puts, Generate, Compare and every get.
+//
+// Build with clang: CXX=clang++ cmake -S . -B build-fuzz -G Ninja
+//   -DTWINSIFT_BUILD_FUZZ=ON -DTWINSIFT_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
+// Run: build-fuzz/bin/engine_fuzz -max_total_time=60 engine/fuzz/corpus
+// The reference data folder is $LORVEX_FUZZ_DATA, else build/bin/DATUK.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "com/com.h"
+#include "object/class_factory.h"
+#include "object/dispatch_table.h"
+
+namespace {
+
+using namespace lorvex;
+
+ILorvex2* engine() {
+  static ILorvex2* e = [] {
+    ILorvex2* p = nullptr;
+    lorvex2_class_factory().CreateInstance(nullptr, IID_ILorvex2, reinterpret_cast<void**>(&p));
+    const char* data = std::getenv("LORVEX_FUZZ_DATA");
+    const std::string folder = data ? data : TWINSIFT_BIN_DIR "/DATUK";
+    com::BSTR path = com::SysAllocString(com::utf8_to_utf16(folder).c_str());
+    com::BSTR reserved = nullptr;
+    p->Initialise(&path, &reserved);
+    com::SysFreeString(path);
+    return p;
+  }();
+  return e;
+}
+
+// Reads the next chunk: a length byte and that many bytes (fewer at the end).
+bool next_chunk(const std::uint8_t*& data, std::size_t& size, const std::uint8_t*& chunk, std::size_t& length) {
+  if (size == 0) return false;
+  length = data[0];
+  ++data;
+  --size;
+  if (length > size) length = size;
+  chunk = data;
+  data += length;
+  size -= length;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ILorvex2& e = *engine();
+  const auto members = dispatch_members();
+  e.put_CurrentRecord(1);
+  e.WipeInputFields();
+  e.put_CurrentRecord(2);
+  e.WipeInputFields();
+
+  const std::uint8_t* chunk = nullptr;
+  std::size_t length = 0;
+  while (next_chunk(data, size, chunk, length)) {
+    if (length == 0) continue;
+    const std::uint8_t op = chunk[0];
+    ++chunk;
+    --length;
+    switch (op % 8) {
+      case 0: e.put_CurrentRecord(static_cast<std::int16_t>(1 + op / 8 % 2)); break;
+      case 1: e.Generate(); break;
+      case 2: e.Compare(); break;
+      default: {
+        // A put of a property chosen by the next byte, with the rest as UTF-16.
+        if (length == 0) break;
+        const DispatchMember& m = members[chunk[0] % members.size()];
+        ++chunk;
+        --length;
+        if (!m.put) break;
+        std::u16string text;
+        for (std::size_t i = 0; i + 1 < length; i += 2)
+          text.push_back(static_cast<char16_t>(chunk[i] | (chunk[i + 1] << 8)));
+        com::Bstr value(text);
+        com::VARIANT v;
+        v.vt = com::VT_BSTR;
+        v.bstrVal = value.get();
+        m.put(e, v);
+      }
+    }
+  }
+  e.Generate();
+  e.Compare();
+  // Every get of both slots must succeed and free cleanly.
+  for (std::int16_t slot : {1, 2}) {
+    e.put_CurrentRecord(slot);
+    for (const auto& m : members) {
+      if (!m.get) continue;
+      com::VARIANT r;
+      com::VariantInit(&r);
+      if (com::succeeded(m.get(e, &r))) com::VariantClear(&r);
+    }
+  }
+  return 0;
+}
