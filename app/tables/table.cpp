@@ -1,0 +1,501 @@
+#include "tables/table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <mutex>
+#include <sqlite3.h>
+#include <string>
+
+namespace twinsift::tables {
+namespace {
+
+// Which table files this process has open, and how.
+struct OpenState {
+  int shared = 0;
+  bool exclusive = false;
+};
+
+std::mutex& registryMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<QString, OpenState>& registry() {
+  static std::map<QString, OpenState> r;
+  return r;
+}
+QString registryKey(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+
+bool isOpenHere(const QString& path) {
+  std::lock_guard lock(registryMutex());
+  auto it = registry().find(registryKey(path));
+  return it != registry().end() && (it->second.shared > 0 || it->second.exclusive);
+}
+
+QString quoted(const QString& name) {
+  QString escaped = name;
+  escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+QString sqlIndexName(const QString& name) { return quoted(QStringLiteral("ix_") + name.toUpper()); }
+
+void tsUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  thread_local std::string buffer;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  if (!text) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  upperKeyUtf8(text, sqlite3_value_bytes(argv[0]), &buffer);
+  sqlite3_result_text(ctx, buffer.data(), static_cast<int>(buffer.size()), SQLITE_TRANSIENT);
+}
+
+void bindText(sqlite3_stmt* stmt, int position, const QString& value) {
+  const QByteArray utf8 = value.toUtf8();
+  sqlite3_bind_text(stmt, position, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+QString columnText(sqlite3_stmt* stmt, int position) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, position));
+  return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt, position)) : QString();
+}
+
+void checkDefinition(const QString& path, const Columns& columns) {
+  auto bad = [&](const QString& why) {
+    throw TableError(QStringLiteral("Cannot create table %1: %2").arg(path, why));
+  };
+  if (columns.empty()) bad(QStringLiteral("it has no columns"));
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const Column& c = columns[i];
+    if (c.name.isEmpty() || c.name.size() > kMaxColumnNameLength) bad(QStringLiteral("bad column name \"%1\"").arg(c.name));
+    if (c.type == ColumnType::Character && (c.width < 1 || c.width > kMaxColumnWidth))
+      bad(QStringLiteral("column %1 has the width %2; a character column holds 1 to %3 characters")
+              .arg(c.name)
+              .arg(c.width)
+              .arg(kMaxColumnWidth));
+    for (std::size_t j = 0; j < i; ++j)
+      if (columns[j].name.compare(c.name, Qt::CaseInsensitive) == 0) bad(QStringLiteral("column %1 is defined twice").arg(c.name));
+  }
+}
+
+}  // namespace
+
+void Record::clear() {
+  for (QString& t : text_) t.clear();
+  for (qint64& n : number_) n = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Table
+
+void Table::create(const QString& path, const Columns& columns) {
+  checkDefinition(path, columns);
+  remove(path);
+  sqlite3* db = nullptr;
+  const QByteArray native = QFile::encodeName(path);
+  if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    throw TableError(QStringLiteral("Cannot create table %1: %2").arg(path, why));
+  }
+  QStringList defs;
+  QString schemaRows;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const Column& c = columns[i];
+    const bool integer = c.type == ColumnType::Integer;
+    defs << quoted(c.name) + (integer ? QStringLiteral(" INTEGER NOT NULL DEFAULT 0") : QStringLiteral(" TEXT NOT NULL DEFAULT ''"));
+    schemaRows += QStringLiteral("INSERT INTO twinsift_columns VALUES(%1,'%2',%3,%4);")
+                      .arg(i)
+                      .arg(QString(c.name).replace(QLatin1Char('\''), QLatin1String("''")))
+                      .arg(integer ? 1 : 0)
+                      .arg(integer ? 0 : c.width);
+  }
+  const QString sql =
+      QStringLiteral(
+          "PRAGMA journal_mode=WAL;"
+          "BEGIN;"
+          "CREATE TABLE twinsift_columns(position INTEGER PRIMARY KEY, name TEXT, is_integer INTEGER, width INTEGER);"
+          "CREATE TABLE twinsift_indexes(name TEXT PRIMARY KEY, expression TEXT);"
+          "CREATE TABLE twinsift_state(complete INTEGER);"
+          "INSERT INTO twinsift_state VALUES(0);"
+          "CREATE TABLE records(%1);%2"
+          "COMMIT;")
+          .arg(defs.join(QLatin1Char(',')), schemaRows);
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const QString why = QString::fromUtf8(error ? error : "unknown error");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QFile::remove(path);
+    throw TableError(QStringLiteral("Cannot create table %1: %2").arg(path, why));
+  }
+  sqlite3_close(db);
+}
+
+void Table::remove(const QString& path) {
+  if (isOpenHere(path)) throw TableError(QStringLiteral("Cannot delete table %1: it is open").arg(path));
+  for (const QString& p : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+    if (QFile::exists(p) && !QFile::remove(p)) throw TableError(QStringLiteral("Cannot delete table file %1").arg(p));
+  }
+}
+
+bool Table::exists(const QString& path) { return QFileInfo::exists(path); }
+
+std::unique_ptr<Table> Table::open(const QString& path, Mode mode) {
+  if (!QFileInfo::exists(path)) throw TableError(QStringLiteral("Table %1 does not exist").arg(path));
+  {
+    std::lock_guard lock(registryMutex());
+    OpenState& s = registry()[registryKey(path)];
+    if (s.exclusive) throw TableError(QStringLiteral("Table %1 is open exclusively").arg(path));
+    if (mode == Mode::Exclusive && s.shared > 0)
+      throw TableError(QStringLiteral("Table %1 cannot be opened exclusively: it is in use").arg(path));
+    if (mode == Mode::Exclusive) s.exclusive = true; else ++s.shared;
+  }
+  std::unique_ptr<Table> table(new Table(path, mode));  // the destructor releases the registry entry
+  const QByteArray native = QFile::encodeName(path);
+  if (sqlite3_open_v2(native.constData(), &table->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    table->fail(QStringLiteral("cannot open"));
+  sqlite3_create_function_v2(table->db_, "ts_upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                             tsUpper, nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(table->db_, 2000);
+  table->exec("PRAGMA synchronous=NORMAL; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536;");
+  table->loadSchema();
+  if (mode == Mode::Shared && !table->isComplete())
+    throw TableError(QStringLiteral("Table %1 was not completely written and cannot be used").arg(path));
+  return table;
+}
+
+Table::Table(const QString& path, Mode mode) : path_(path), mode_(mode) {}
+
+Table::~Table() {
+  try {
+    if (db_) post();
+  } catch (const TableError&) {
+    // A destructor cannot report; the batch is rolled back by closing.
+  }
+  if (insert_) sqlite3_finalize(insert_);
+  if (db_) sqlite3_close_v2(db_);
+  std::lock_guard lock(registryMutex());
+  auto it = registry().find(registryKey(path_));
+  if (it != registry().end()) {
+    if (mode_ == Mode::Exclusive) it->second.exclusive = false; else --it->second.shared;
+    if (!it->second.exclusive && it->second.shared <= 0) registry().erase(it);
+  }
+}
+
+void Table::fail(const QString& what) {
+  const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("no database");
+  throw TableError(QStringLiteral("Table %1: %2 (%3)").arg(path_, what, why));
+}
+
+void Table::exec(const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const QString why = QString::fromUtf8(error ? error : "unknown error");
+    sqlite3_free(error);
+    throw TableError(QStringLiteral("Table %1: %2").arg(path_, why));
+  }
+}
+
+void Table::exec(const QString& sql) { exec(sql.toUtf8().constData()); }
+
+sqlite3_stmt* Table::prepare(const QString& sql) {
+  sqlite3_stmt* stmt = nullptr;
+  const QByteArray utf8 = sql.toUtf8();
+  if (sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+    fail(QStringLiteral("cannot prepare a statement"));
+  return stmt;
+}
+
+void Table::loadSchema() {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT name, is_integer, width FROM twinsift_columns ORDER BY position", -1, &stmt, nullptr) != SQLITE_OK)
+    fail(QStringLiteral("not a table file"));
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    const bool integer = sqlite3_column_int(stmt, 1) != 0;
+    columns_.push_back({columnText(stmt, 0), integer ? ColumnType::Integer : ColumnType::Character, sqlite3_column_int(stmt, 2)});
+  }
+  sqlite3_finalize(stmt);
+  if (sqlite3_prepare_v2(db_, "SELECT name, expression FROM twinsift_indexes", -1, &stmt, nullptr) != SQLITE_OK)
+    fail(QStringLiteral("not a table file"));
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    const QString name = columnText(stmt, 0);
+    indexes_.insert_or_assign(name.toUpper(), KeyExpression::parse(columnText(stmt, 1), columns_));
+    indexNames_[name.toUpper()] = name;
+  }
+  sqlite3_finalize(stmt);
+}
+
+void Table::requireExclusive(const char* operation) const {
+  if (mode_ != Mode::Exclusive)
+    throw TableError(QStringLiteral("Table %1: %2 needs the table open exclusively").arg(path_, QLatin1String(operation)));
+}
+
+QString Table::selectList() const {
+  QStringList names;
+  for (const Column& c : columns_) names << quoted(c.name);
+  return names.join(QLatin1Char(','));
+}
+
+qint64 Table::recordCount() {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM records", -1, &stmt, nullptr) != SQLITE_OK) fail(QStringLiteral("cannot count"));
+  const qint64 n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+  sqlite3_finalize(stmt);
+  return n;
+}
+
+void Table::empty() {
+  requireExclusive("emptying");
+  beginChange();
+  exec("DELETE FROM records; UPDATE twinsift_state SET complete=0;");
+  post();
+}
+
+void Table::addIndex(const QString& name, const QString& expression) {
+  requireExclusive("adding an index");
+  KeyExpression e = KeyExpression::parse(expression, columns_);
+  dropIndex(name);
+  post();
+  exec(QStringLiteral("BEGIN; CREATE INDEX %1 ON records(%2);"
+                      "INSERT INTO twinsift_indexes VALUES('%3','%4'); COMMIT;")
+           .arg(sqlIndexName(name), e.sql(), QString(name).replace(QLatin1Char('\''), QLatin1String("''")),
+                QString(expression).replace(QLatin1Char('\''), QLatin1String("''"))));
+  indexes_.insert_or_assign(name.toUpper(), std::move(e));
+  indexNames_[name.toUpper()] = name;
+}
+
+void Table::dropIndex(const QString& name) {
+  requireExclusive("dropping an index");
+  if (indexes_.find(name.toUpper()) == indexes_.end()) return;
+  post();
+  exec(QStringLiteral("BEGIN; DROP INDEX IF EXISTS %1; DELETE FROM twinsift_indexes WHERE upper(name)='%2'; COMMIT;")
+           .arg(sqlIndexName(name), name.toUpper().replace(QLatin1Char('\''), QLatin1String("''"))));
+  indexes_.erase(name.toUpper());
+  indexNames_.erase(name.toUpper());
+}
+
+QStringList Table::indexNames() const {
+  QStringList names;
+  for (const auto& [upper, name] : indexNames_) names << name;
+  return names;
+}
+
+const KeyExpression& Table::indexExpression(const QString& name) const {
+  auto it = indexes_.find(name.toUpper());
+  if (it == indexes_.end()) throw TableError(QStringLiteral("Table %1 has no index %2").arg(path_, name));
+  return it->second;
+}
+
+void Table::beginChange() {
+  if (!inTransaction_) {
+    exec("BEGIN");
+    inTransaction_ = true;
+  }
+}
+
+qint64 Table::append(const Record& record) {
+  if (!insert_) {
+    QStringList marks;
+    for (std::size_t i = 0; i < columns_.size(); ++i) marks << QStringLiteral("?");
+    insert_ = prepare(QStringLiteral("INSERT INTO records(%1) VALUES(%2)").arg(selectList(), marks.join(QLatin1Char(','))));
+  }
+  beginChange();
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const Column& c = columns_[i];
+    const int col = static_cast<int>(i);
+    if (c.type == ColumnType::Integer) {
+      sqlite3_bind_int64(insert_, col + 1, record.integer(col));
+    } else {
+      bindText(insert_, col + 1, storedForm(record.text(col), c.width));
+    }
+  }
+  const int rc = sqlite3_step(insert_);
+  sqlite3_reset(insert_);
+  if (rc != SQLITE_DONE) fail(QStringLiteral("cannot append a row"));
+  const qint64 row = sqlite3_last_insert_rowid(db_);
+  if (++pending_ >= kBatchRows) post();
+  return row;
+}
+
+void Table::setText(qint64 rowId, int column, const QString& value) {
+  const Column& c = columns_.at(static_cast<std::size_t>(column));
+  sqlite3_stmt* stmt = prepare(QStringLiteral("UPDATE records SET %1=?1 WHERE rowid=?2").arg(quoted(c.name)));
+  beginChange();
+  if (c.type == ColumnType::Integer) sqlite3_bind_int64(stmt, 1, value.toLongLong()); else bindText(stmt, 1, storedForm(value, c.width));
+  sqlite3_bind_int64(stmt, 2, rowId);
+  const int rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) fail(QStringLiteral("cannot change a row"));
+  if (++pending_ >= kBatchRows) post();
+}
+
+void Table::setInt(qint64 rowId, int column, qint64 value) { setText(rowId, column, QString::number(value)); }
+
+void Table::post() {
+  if (!inTransaction_) return;
+  inTransaction_ = false;
+  pending_ = 0;
+  exec("COMMIT");
+}
+
+void Table::markComplete() {
+  beginChange();
+  exec("UPDATE twinsift_state SET complete=1");
+  post();
+}
+
+bool Table::isComplete() {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT complete FROM twinsift_state", -1, &stmt, nullptr) != SQLITE_OK) fail(QStringLiteral("not a table file"));
+  const bool complete = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) != 0;
+  sqlite3_finalize(stmt);
+  return complete;
+}
+
+Cursor Table::cursor(const QString& indexName) {
+  const KeyExpression* index = indexName.isEmpty() ? nullptr : &indexExpression(indexName);
+  Cursor c(this, index);
+  c.first();
+  return c;
+}
+
+std::optional<qint64> Table::find(const QString& indexName, const QStringList& parts) {
+  const KeyExpression& e = indexExpression(indexName);
+  if (parts.size() != static_cast<qsizetype>(e.parts().size()))
+    throw TableError(QStringLiteral("Table %1: index %2 has %3 parts").arg(path_, indexName).arg(e.parts().size()));
+  sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT rowid FROM records WHERE %1=?1 ORDER BY %1, rowid LIMIT 1").arg(e.sql()));
+  if (e.isIntegerColumn()) {
+    sqlite3_bind_int64(stmt, 1, parts.front().toLongLong());
+  } else {
+    QString key;
+    for (std::size_t i = 0; i < e.parts().size(); ++i) key += e.partKey(i, parts.at(static_cast<qsizetype>(i)));
+    bindText(stmt, 1, key);
+  }
+  std::optional<qint64> row;
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) row = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(QStringLiteral("key search failed"));
+  return row;
+}
+
+Record Table::read(qint64 rowId) {
+  sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT %1 FROM records WHERE rowid=?1").arg(selectList()));
+  sqlite3_bind_int64(stmt, 1, rowId);
+  Record r(columns_.size());
+  if (sqlite3_step(stmt) != SQLITE_ROW) {
+    sqlite3_finalize(stmt);
+    throw TableError(QStringLiteral("Table %1 has no row %2").arg(path_).arg(rowId));
+  }
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const int col = static_cast<int>(i);
+    if (columns_[i].type == ColumnType::Integer) r.setInt(col, sqlite3_column_int64(stmt, col)); else r.setText(col, columnText(stmt, col));
+  }
+  sqlite3_finalize(stmt);
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Cursor: column 0 is the row id, 1..n the columns, n+1 the index key.
+
+Cursor::Cursor(Table* table, const KeyExpression* index)
+    : table_(table), index_(index), keyColumn_(static_cast<int>(table->columns_.size()) + 1) {}
+
+Cursor::Cursor(Cursor&& other) noexcept
+    : table_(other.table_), index_(other.index_), stmt_(other.stmt_), atEnd_(other.atEnd_), keyColumn_(other.keyColumn_) {
+  other.stmt_ = nullptr;
+  other.atEnd_ = true;
+}
+
+Cursor::~Cursor() {
+  if (stmt_) sqlite3_finalize(stmt_);
+}
+
+void Cursor::prepare(bool from) {
+  if (stmt_) sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+  const QString key = index_ ? index_->sql() : QStringLiteral("''");
+  const QString order = index_ ? index_->sql() + QStringLiteral(", rowid") : QStringLiteral("rowid");
+  QString where;
+  if (from) where = index_ ? QStringLiteral(" WHERE %1>=?1").arg(index_->sql()) : QStringLiteral(" WHERE rowid>=?2");
+  stmt_ = table_->prepare(QStringLiteral("SELECT rowid,%1,%2 FROM records%3 ORDER BY %4").arg(table_->selectList(), key, where, order));
+}
+
+void Cursor::step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) {
+    atEnd_ = false;
+  } else {
+    atEnd_ = true;
+    if (rc != SQLITE_DONE) table_->fail(QStringLiteral("cannot read the next row"));
+  }
+}
+
+void Cursor::first() {
+  prepare(false);
+  step();
+}
+
+void Cursor::next() { step(); }
+
+Bookmark Cursor::bookmark() const {
+  Bookmark b;
+  b.rowId = rowId();
+  if (index_) b.key = index_->isIntegerColumn() ? QVariant(sqlite3_column_int64(stmt_, keyColumn_)) : QVariant(key());
+  return b;
+}
+
+void Cursor::seek(const Bookmark& mark) {
+  prepare(true);
+  if (index_) {
+    if (index_->isIntegerColumn()) sqlite3_bind_int64(stmt_, 1, mark.key.toLongLong()); else bindText(stmt_, 1, mark.key.toString());
+  } else {
+    sqlite3_bind_int64(stmt_, 2, mark.rowId);
+  }
+  step();
+  // Rows with an equal key come in row-id order; pass those before the mark.
+  if (index_) {
+    while (!atEnd_ && rowId() < mark.rowId) {
+      const QVariant k = index_->isIntegerColumn() ? QVariant(integer(-1)) : QVariant(key());
+      if (k != mark.key) break;
+      step();
+    }
+  }
+}
+
+qint64 Cursor::rowId() const { return sqlite3_column_int64(stmt_, 0); }
+
+QString Cursor::text(int column) const {
+  if (table_->columns_.at(static_cast<std::size_t>(column)).type == ColumnType::Integer) return QString::number(integer(column));
+  return columnText(stmt_, column + 1);
+}
+
+QString Cursor::padded(int column) const {
+  return padToWidth(text(column), table_->columns_.at(static_cast<std::size_t>(column)).width);
+}
+
+qint64 Cursor::integer(int column) const {
+  // column -1 reads the key of an integer index
+  return sqlite3_column_int64(stmt_, column < 0 ? keyColumn_ : column + 1);
+}
+
+Record Cursor::record() const {
+  Record r(table_->columns_.size());
+  for (std::size_t i = 0; i < table_->columns_.size(); ++i) {
+    const int col = static_cast<int>(i);
+    if (table_->columns_[i].type == ColumnType::Integer) r.setInt(col, integer(col)); else r.setText(col, text(col));
+  }
+  return r;
+}
+
+QString Cursor::key() const {
+  if (!index_) return QString();
+  if (index_->isIntegerColumn()) return QString::number(sqlite3_column_int64(stmt_, keyColumn_));
+  return columnText(stmt_, keyColumn_);
+}
+
+QString Cursor::groupKey() const { return index_ ? index_->groupKey(key()) : QString(); }
+
+}  // namespace twinsift::tables

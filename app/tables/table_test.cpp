@@ -1,0 +1,222 @@
+#include "tables/table.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace twinsift::tables {
+namespace {
+
+// A work table cut down to the columns the three passes read.
+const Columns kWorkColumns = {character("POST_OUT", 4), character("NAME1", 5),   character("COY_KEY", 5),
+                              character("ADD_KEY", 8),  character("POSTCODE", 8), character("ZIP", 8),
+                              character("UNIQUE_REF", 10)};
+
+struct Row {
+  const char* postOut;
+  const char* name1;
+  const char* addKey;
+  const char* postcode;
+  const char* zip;
+};
+
+// References are the row numbers 1..n.
+const Row kRows[] = {
+    {"ab1", "Smith", "12HIGHST", "ab1 2cd", "12345"},     // 1
+    {"AB1", "SMITH", "14HIGHST", "AB1 2CD", "12345-67"},  // 2
+    {"", "", "", "", ""},                                 // 3: blank keys everywhere
+    {"AB10", "JONES", "9ELMRD", "AB10 1XX", "1234"},       // 4
+    {"AB1", "jones", "12HIGHST", "AB1 3EF", "123456"},    // 5
+    {"", "BROWN", "3", "", "99"},                         // 6
+};
+
+class TableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    path_ = dir_.filePath(QStringLiteral("TWTEMP.db"));
+    Table::create(path_, kWorkColumns);
+    auto t = Table::open(path_, Table::Mode::Exclusive);
+    int ref = 0;
+    for (const Row& r : kRows) {
+      Record rec = t->newRecord();
+      rec.setText(0, QString::fromLatin1(r.postOut));
+      rec.setText(1, QString::fromLatin1(r.name1));
+      rec.setText(3, QString::fromLatin1(r.addKey));
+      rec.setText(4, QString::fromLatin1(r.postcode));
+      rec.setText(5, QString::fromLatin1(r.zip));
+      rec.setText(6, QStringLiteral("%1").arg(++ref, 10, 10, QLatin1Char('0')));
+      t->append(rec);
+    }
+    t->addIndex(QStringLiteral("UNIQUE_REF"), QStringLiteral("UNIQUE_REF"));
+    t->markComplete();
+  }
+
+  QTemporaryDir dir_;
+  QString path_;
+};
+
+struct Visit {
+  int ref;
+  QString group;
+  bool operator==(const Visit&) const = default;
+};
+
+std::vector<Visit> walk(Table& t, const QString& index) {
+  std::vector<Visit> out;
+  for (Cursor c = t.cursor(index); !c.atEnd(); c.next()) out.push_back({c.text(6).toInt(), c.groupKey()});
+  return out;
+}
+
+TEST_F(TableTest, PassIndexesGiveTheGroupKeysInKeyOrder) {
+  struct Case {
+    const char* expression;
+    std::vector<Visit> expected;
+  };
+  // Blank keys sort first; "AB1 " sorts before "AB10" because the padding
+  // space sorts before "0"; equal keys come in reference order.
+  const Case cases[] = {
+      {"UPPER(post_out)+UPPER(name1)+Unique_ref",
+       {{3, ""}, {6, "BROWN"}, {5, "AB1 JONES"}, {1, "AB1 SMITH"}, {2, "AB1 SMITH"}, {4, "AB10JONES"}}},
+      {"UPPER(substr(zip,1,5))+UPPER(name1)+Unique_ref",
+       {{3, ""}, {4, "1234 JONES"}, {5, "12345JONES"}, {1, "12345SMITH"}, {2, "12345SMITH"}, {6, "99   BROWN"}}},
+      {"UPPER(name1)+UPPER(substr(add_key,5,4))+Unique_ref",
+       {{3, ""}, {6, "BROWN"}, {5, "JONESGHST"}, {4, "JONESRD"}, {1, "SMITHGHST"}, {2, "SMITHGHST"}}},
+      {"UPPER(postcode)+Unique_ref",
+       {{3, ""}, {6, ""}, {1, "AB1 2CD"}, {2, "AB1 2CD"}, {5, "AB1 3EF"}, {4, "AB10 1XX"}}},
+      {"UPPER(coy_key)+UPPER(substr(add_key,5,4))+Unique_ref",
+       {{3, ""}, {6, ""}, {1, "GHST"}, {2, "GHST"}, {5, "GHST"}, {4, "RD"}}},
+  };
+  auto t = Table::open(path_, Table::Mode::Exclusive);
+  for (const Case& c : cases) {
+    t->addIndex(QStringLiteral("FindMatch"), QString::fromLatin1(c.expression));
+    EXPECT_EQ(walk(*t, QStringLiteral("FINDMATCH")), c.expected) << c.expression;
+  }
+}
+
+TEST_F(TableTest, ValuesAreCutToWidthAndReadTrimmedOrPadded) {
+  auto t = Table::open(path_, Table::Mode::Exclusive);
+  Record rec = t->newRecord();
+  rec.setText(1, QStringLiteral("ABCDEFGHIJ"));
+  rec.setText(0, QStringLiteral(" A  "));
+  rec.setText(6, QStringLiteral("0000000099"));
+  const qint64 row = t->append(rec);
+  const Record back = t->read(row);
+  EXPECT_EQ(back.text(1), QStringLiteral("ABCDE"));
+  EXPECT_EQ(back.text(0), QStringLiteral(" A"));  // leading space kept, trailing dropped
+  t->setText(row, 1, QStringLiteral("xy"));
+  Cursor c = t->cursor(QStringLiteral("UNIQUE_REF"));
+  while (!c.atEnd() && c.rowId() != row) c.next();
+  ASSERT_FALSE(c.atEnd());
+  EXPECT_EQ(c.text(1), QStringLiteral("xy"));
+  EXPECT_EQ(c.padded(1), QStringLiteral("xy   "));
+}
+
+TEST_F(TableTest, FindsByUniqueRefAndByRef1PlusRef2) {
+  auto work = Table::open(path_, Table::Mode::Shared);
+  const auto row = work->find(QStringLiteral("unique_ref"), {QStringLiteral("0000000004")});
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(work->read(*row).text(1), QStringLiteral("JONES"));
+  EXPECT_FALSE(work->find(QStringLiteral("UNIQUE_REF"), {QStringLiteral("0000000044")}).has_value());
+
+  const QString matches = dir_.filePath(QStringLiteral("MATCHES.db"));
+  Table::create(matches, {character("Ref1", 10), character("Ref2", 10), integer("MatchScore")});
+  auto m = Table::open(matches, Table::Mode::Exclusive);
+  m->addIndex(QStringLiteral("MatchRef"), QStringLiteral("Ref1 + Ref2"));
+  m->addIndex(QStringLiteral("MatchScore"), QStringLiteral("MatchScore"));
+  const int pairs[][3] = {{1, 3, 95}, {1, 2, 110}, {2, 3, 82}};
+  for (const auto& p : pairs) {
+    Record r = m->newRecord();
+    r.setText(0, QStringLiteral("%1").arg(p[0], 10, 10, QLatin1Char('0')));
+    r.setText(1, QStringLiteral("%1").arg(p[1], 10, 10, QLatin1Char('0')));
+    r.setInt(2, p[2]);
+    m->append(r);
+  }
+  EXPECT_TRUE(m->find(QStringLiteral("MatchRef"), {QStringLiteral("0000000001"), QStringLiteral("0000000003")}));
+  EXPECT_FALSE(m->find(QStringLiteral("MatchRef"), {QStringLiteral("0000000003"), QStringLiteral("0000000001")}));
+  std::vector<qint64> scores;
+  for (Cursor c = m->cursor(QStringLiteral("MatchScore")); !c.atEnd(); c.next()) scores.push_back(c.integer(2));
+  EXPECT_EQ(scores, (std::vector<qint64>{82, 95, 110}));
+}
+
+TEST_F(TableTest, ExclusiveOpenIsRefusedWhileSharedHandlesAreOpen) {
+  {
+    auto one = Table::open(path_, Table::Mode::Shared);
+    auto two = Table::open(path_, Table::Mode::Shared);
+    EXPECT_THROW(Table::open(path_, Table::Mode::Exclusive), TableError);
+    EXPECT_THROW(one->empty(), TableError);  // needs exclusive
+    EXPECT_THROW(one->addIndex(QStringLiteral("X"), QStringLiteral("NAME1")), TableError);
+    EXPECT_THROW(Table::remove(path_), TableError);
+  }
+  auto only = Table::open(path_, Table::Mode::Exclusive);
+  EXPECT_THROW(Table::open(path_, Table::Mode::Shared), TableError);
+  only->empty();
+  EXPECT_EQ(only->recordCount(), 0);
+}
+
+TEST_F(TableTest, BookmarkBringsTheCursorBack) {
+  auto t = Table::open(path_, Table::Mode::Exclusive);
+  t->addIndex(QStringLiteral("FindMatch"), QStringLiteral("UPPER(post_out)+UPPER(name1)+Unique_ref"));
+  Cursor c = t->cursor(QStringLiteral("FindMatch"));
+  c.next();
+  c.next();  // the third record in key order: reference 5
+  const Bookmark mark = c.bookmark();
+  c.next();
+  c.next();
+  ASSERT_EQ(c.text(6).toInt(), 2);
+  c.seek(mark);
+  EXPECT_EQ(c.text(6).toInt(), 5);
+  c.next();
+  EXPECT_EQ(c.text(6).toInt(), 1);
+}
+
+TEST_F(TableTest, DroppedIndexIsGone) {
+  auto t = Table::open(path_, Table::Mode::Exclusive);
+  t->addIndex(QStringLiteral("FindMatch"), QStringLiteral("UPPER(postcode)+Unique_ref"));
+  t->dropIndex(QStringLiteral("FINDMATCH"));
+  EXPECT_EQ(t->indexNames(), QStringList{QStringLiteral("UNIQUE_REF")});
+  EXPECT_THROW(t->cursor(QStringLiteral("FindMatch")), TableError);
+  t.reset();
+  EXPECT_EQ(Table::open(path_, Table::Mode::Shared)->indexNames(), QStringList{QStringLiteral("UNIQUE_REF")});
+}
+
+TEST_F(TableTest, DefinitionsOutsideTheLimitsAreRefused) {
+  const QString p = dir_.filePath(QStringLiteral("bad.db"));
+  EXPECT_THROW(Table::create(p, {character("WIDE", 255)}), TableError);
+  EXPECT_THROW(Table::create(p, {character("A", 0)}), TableError);
+  EXPECT_THROW(Table::create(p, {character("NAME", 5), character("name", 5)}), TableError);
+  EXPECT_THROW(Table::create(p, {character("ELEVENCHARS", 5)}), TableError);
+  EXPECT_THROW(Table::open(p, Table::Mode::Shared), TableError);  // never created
+}
+
+// A writer that dies mid-load leaves the last committed batch, and the
+// table stays marked incomplete, so no shared reader takes it for data.
+TEST_F(TableTest, CrashMidLoadLeavesAConsistentIncompleteTable) {
+  {
+    auto t = Table::open(path_, Table::Mode::Exclusive);
+    t->empty();
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto t = Table::open(path_, Table::Mode::Exclusive);
+    Record r = t->newRecord();
+    for (int i = 0; i < Table::kBatchRows + 1234; ++i) {
+      r.setText(6, QString::number(i));
+      t->append(r);
+    }
+    _exit(0);  // no post, no close
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_THROW(Table::open(path_, Table::Mode::Shared), TableError);
+  auto t = Table::open(path_, Table::Mode::Exclusive);
+  EXPECT_EQ(t->recordCount(), Table::kBatchRows);
+  EXPECT_FALSE(t->isComplete());
+}
+
+}  // namespace
+}  // namespace twinsift::tables
