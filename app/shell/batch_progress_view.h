@@ -1,0 +1,30 @@
+// The batch mode's progress view: observes TStatus and writes one line to a
+// text stream (standard error in the program) whenever the step changes or
+// the step's whole percentage moves, e.g. "Matching: 42%".
+// Does not own the status or the stream. User-interface thread only.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTextStream>
+
+#include "shell/status.h"
+
+namespace twinsift::shell {
+
+class BatchProgressView : public QObject {
+  Q_OBJECT
+
+ public:
+  BatchProgressView(TStatus* status, QTextStream* out, QObject* parent = nullptr);
+
+ private:
+  void update();
+
+  TStatus* status_;
+  QTextStream* out_;
+  QString lastStep_;
+  int lastPercent_ = -1;
+};
+
+}  // namespace twinsift::shell

@@ -1,0 +1,92 @@
+#include "shell/qt_prompt.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace twinsift::shell {
+namespace {
+
+QMessageBox::Icon qtIcon(Prompt::Icon icon) {
+  switch (icon) {
+    case Prompt::Icon::Information: return QMessageBox::Information;
+    case Prompt::Icon::Warning: return QMessageBox::Warning;
+    case Prompt::Icon::Error: return QMessageBox::Critical;
+    case Prompt::Icon::Question: return QMessageBox::Question;
+    case Prompt::Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton qtButton(Prompt::Answer a) {
+  switch (a) {
+    case Prompt::Answer::Ok: return QMessageBox::Ok;
+    case Prompt::Answer::Cancel: return QMessageBox::Cancel;
+    case Prompt::Answer::Yes: return QMessageBox::Yes;
+    case Prompt::Answer::No: return QMessageBox::No;
+  }
+  return QMessageBox::Ok;
+}
+
+QString withExtension(const QString& name, const QString& extension) {
+  if (name.isEmpty() || extension.isEmpty() || !QFileInfo(name).suffix().isEmpty()) return name;
+  return name + QLatin1Char('.') + extension;
+}
+
+}  // namespace
+
+QString QtPrompt::qtFilter(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+  }
+  return out.join(QLatin1String(";;"));
+}
+
+void QtPrompt::message(const QString& text, const QString& caption, Icon icon) {
+  QMessageBox box(qtIcon(icon), caption, text, QMessageBox::Ok, parent_);
+  box.exec();
+}
+
+Prompt::Answer QtPrompt::question(const QString& text, const QString& caption, Buttons buttons, Icon icon,
+                                  Answer defaultAnswer) {
+  QMessageBox::StandardButtons set;
+  switch (buttons) {
+    case Buttons::Ok: set = QMessageBox::Ok; break;
+    case Buttons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case Buttons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+    case Buttons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+  }
+  QMessageBox box(qtIcon(icon), caption, text, set, parent_);
+  box.setDefaultButton(qtButton(defaultAnswer));
+  switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+  }
+}
+
+QString QtPrompt::openFileName(const QString& caption, const QString& filter, const QString& defaultExtension) {
+  (void)defaultExtension;  // an existing file is chosen; its name is taken as it is
+  return QFileDialog::getOpenFileName(parent_, caption, QString(), qtFilter(filter));
+}
+
+QString QtPrompt::saveFileName(const QString& caption, const QString& filter, const QString& defaultExtension) {
+  return withExtension(QFileDialog::getSaveFileName(parent_, caption, QString(), qtFilter(filter)), defaultExtension);
+}
+
+std::optional<int> QtPrompt::number(const QString& caption, const QString& label, int value, int minimum,
+                                    int maximum) {
+  bool ok = false;
+  const int n = QInputDialog::getInt(parent_, caption, label, value, minimum, maximum, 1, &ok);
+  if (!ok) return std::nullopt;
+  return n;
+}
+
+}  // namespace twinsift::shell

@@ -1,0 +1,207 @@
+// TStatus: the one process-wide status object. Three duties:
+//  - the settings store (forwarded to SettingsStore, plus AddLatestFile);
+//  - the status display, held as a model (StatusDisplay) that the main window
+//    and the batch mode's progress view observe through `changed` and
+//    `panelChanged`: every long step reports through it;
+//  - run control: the stop and close-after-stop flags that the main window
+//    sets and every long step polls.
+//
+// The main window creates it before any other application object and binds
+// it with its nationality. Owns its SettingsStore. User-interface thread only.
+// Times come from the clock given at construction (the wall clock by
+// default), so tests can drive the estimates.
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "shell/settings_store.h"
+
+namespace twinsift::shell {
+
+// What one progress bar shows. The colours are the bar's, its background's
+// and its text's; CaptionType and Resolution keep the control's meaning
+// (3: the caption is the percentage; Resolution: decimals shown).
+struct ProgressBar {
+  int maxValue = 100;
+  int value = 0;
+  QColor barColour = QColor(0, 0, 255);
+  QColor background = Qt::white;
+  QColor textColour = Qt::black;
+  int captionType = 3;
+  int resolution = 1;
+};
+
+enum class StatusPanel { None, Import, Matching, Export };
+
+enum class ImportBar { Forenames, Surname, Male, Female, Unknown, Address1, AddressTruncation, Postcode, Company, Telephone };
+enum class MatchingBar { Band1, Band2, Band3, Band4, TotalMatches, JobBlankKeys, JobGroups, StepBlankKeys, StepGroups };
+enum class ExportBar { RecordsOutput, RecordsSkipped, BlankNames, BlankPostcodes, BlankAddress1, Truncation };
+
+struct StatusDisplay {
+  // Job region
+  QString fileName = QStringLiteral("No file currently selected");
+  QString recordCountLabel = QStringLiteral("Number of Records");
+  QString recordCount = QStringLiteral("n/a");
+  QString jobStart = QStringLiteral("n/a");
+  QString jobEnd = QStringLiteral("n/a");
+  int jobGauge = 0;
+  // Step region
+  QString stepType = QStringLiteral("n/a");
+  QString stepStart = QStringLiteral("n/a");
+  QString stepEnd = QStringLiteral("n/a");
+  QString recordsSoFar = QStringLiteral("n/a");
+  ProgressBar stepBar;
+  // The three panels
+  StatusPanel panel = StatusPanel::None;
+  std::array<ProgressBar, 10> importBars{};
+  std::array<ProgressBar, 9> matchingBars{};
+  std::array<ProgressBar, 6> exportBars{};
+  std::array<QString, 4> bandLabels = {QStringLiteral("50-  75"), QStringLiteral("76 - 100"),
+                                       QStringLiteral("101 - 125"), QStringLiteral("126 - 150")};
+  QString jobGroupsLabel;
+  QString stepGroupsLabel;
+
+  ProgressBar& bar(ImportBar b) { return importBars[static_cast<std::size_t>(b)]; }
+  ProgressBar& bar(MatchingBar b) { return matchingBars[static_cast<std::size_t>(b)]; }
+  ProgressBar& bar(ExportBar b) { return exportBars[static_cast<std::size_t>(b)]; }
+  const ProgressBar& bar(ImportBar b) const { return importBars[static_cast<std::size_t>(b)]; }
+  const ProgressBar& bar(MatchingBar b) const { return matchingBars[static_cast<std::size_t>(b)]; }
+  const ProgressBar& bar(ExportBar b) const { return exportBars[static_cast<std::size_t>(b)]; }
+};
+
+class TStatus : public QObject {
+  Q_OBJECT
+
+ public:
+  using Clock = std::function<QDateTime()>;
+
+  explicit TStatus(std::unique_ptr<SettingsStore> settings, Clock clock = {}, QObject* parent = nullptr);
+
+  // Binding by the main window: its nationality; score bands 80 to 120.
+  void Bind(const QString& nationality);
+  QString GetNationality() const { return nationality_; }
+
+  // ---- settings store
+  SettingsStore& settings() { return *settings_; }
+  bool GetRegistryHKCUString(const QString& n, QString* v) const { return settings_->GetRegistryHKCUString(n, v); }
+  bool GetRegistryHKLMString(const QString& n, QString* v) const { return settings_->GetRegistryHKLMString(n, v); }
+  bool GetRegistryHKCUNumber(const QString& n, int* v) const { return settings_->GetRegistryHKCUNumber(n, v); }
+  bool GetRegistryHKLMNumber(const QString& n, int* v) const { return settings_->GetRegistryHKLMNumber(n, v); }
+  bool GetRegistryString(const QString& n, QString* v) { return settings_->GetRegistryString(n, v); }
+  bool GetRegistryNumber(const QString& n, int* v) { return settings_->GetRegistryNumber(n, v); }
+  bool GetRegistryBoolean(const QString& n, bool* v) { return settings_->GetRegistryBoolean(n, v); }
+  bool GetLMRegistryString(const QString& n, QString* v) const { return settings_->GetLMRegistryString(n, v); }
+  bool SetRegistryString(const QString& n, const QString& v) { return settings_->SetRegistryString(n, v); }
+  bool SetRegistryNumber(const QString& n, int v) { return settings_->SetRegistryNumber(n, v); }
+  bool SetRegistryBoolean(const QString& n, bool v) { return settings_->SetRegistryBoolean(n, v); }
+  // Puts `path` at the head of File1..File4: an entry equal to it regardless
+  // of case and empty entries are dropped, at most four are kept; then emits
+  // recentFilesChanged.
+  void AddLatestFile(const QString& path);
+  // Returns the previous cursor; the main window applies it.
+  Qt::CursorShape SetAppCursor(Qt::CursorShape cursor);
+
+  // ---- status display: job and step
+  void ResetJobInfo();
+  void ResetLoopInfo();
+  // Ignored unless 0 <= percent <= 100.
+  void SetJobBar(int percent);
+  // Requires: the step bar's maximum was set to a positive number.
+  void SetStepBar(int value);
+  void SetStepBarMax(int n);
+  void SetStepBarResolution(int r);
+  void SetStepSoFar(qint64 n);
+  void SetRecordsApproxLabel(bool estimating);
+  void SetMaxRecords(qint64 n);
+  void SetImportFileName(const QString& path);
+  // The main window's own reset of the figures (its ResetStatistics).
+  void ResetStatistics();
+
+  // ---- import panel
+  void ShowImport();
+  void SetImportBarsMax(int n);
+  void SetImportBar(ImportBar bar, int value);
+  void SetImportBarForenames(int v) { SetImportBar(ImportBar::Forenames, v); }
+  void SetImportBarSurname(int v) { SetImportBar(ImportBar::Surname, v); }
+  void SetImportBarMale(int v) { SetImportBar(ImportBar::Male, v); }
+  void SetImportBarFemale(int v) { SetImportBar(ImportBar::Female, v); }
+  void SetImportBarUnknown(int v) { SetImportBar(ImportBar::Unknown, v); }
+  void SetImportBarAddress1(int v) { SetImportBar(ImportBar::Address1, v); }
+  void SetImportBarAddTrunc(int v) { SetImportBar(ImportBar::AddressTruncation, v); }
+  void SetImportBarPostcode(int v) { SetImportBar(ImportBar::Postcode, v); }
+  void SetImportBarCompany(int v) { SetImportBar(ImportBar::Company, v); }
+  void SetImportBarTelephone(int v) { SetImportBar(ImportBar::Telephone, v); }
+
+  // ---- matching panel
+  void ShowFindMatches();
+  void SetMatchingScoreRange(int low, int high);
+  void AddAnotherMatch(int score);
+  void SetMatchingMaxRecs(int n);
+  void SetMatchingMaxGroupsJob(int n);
+  void SetMatchingBlankKeysJob(int max, int value) { setBar(MatchingBar::JobBlankKeys, max, value); }
+  void SetMatchingGroupsJob(int max, int value) { setBar(MatchingBar::JobGroups, max, value); }
+  void SetMatchingBlankKeysStep(int max, int value) { setBar(MatchingBar::StepBlankKeys, max, value); }
+  void SetMatchingGroupsStep(int max, int value) { setBar(MatchingBar::StepGroups, max, value); }
+  const std::array<int, 5>& scoreBands() const { return bands_; }
+
+  // ---- export panel
+  void ShowExport();
+  void SetExportBarsMax(int n);
+  void SetExportBar(ExportBar bar, int value);
+  void SetExportBarOutput(int v) { SetExportBar(ExportBar::RecordsOutput, v); }
+  void SetExportBarSkipped(int v) { SetExportBar(ExportBar::RecordsSkipped, v); }
+  void SetExportBarBlankNames(int v) { SetExportBar(ExportBar::BlankNames, v); }
+  void SetExportBarBlankPostcodes(int v) { SetExportBar(ExportBar::BlankPostcodes, v); }
+  void SetExportBarBlankAddress1(int v) { SetExportBar(ExportBar::BlankAddress1, v); }
+  void SetExportBarTruncation(int v) { SetExportBar(ExportBar::Truncation, v); }
+
+  // ---- deletion
+  void ShowDelete();
+
+  // ---- run control
+  void StopClick() { stopRequested_ = true; }
+  void AbortAndClose() {
+    StopClick();
+    closeAfterStop_ = true;
+  }
+  bool StopRequested() const { return stopRequested_; }
+  bool CloseAfterStop() const { return closeAfterStop_; }
+
+  // ---- the model
+  const StatusDisplay& display() const { return display_; }
+  QDateTime jobStart() const { return jobStart_; }
+  QDateTime jobEnd() const { return jobEnd_; }
+  QDateTime stepStart() const { return stepStart_; }
+  QDateTime stepEnd() const { return stepEnd_; }
+
+ signals:
+  void changed();
+  void panelChanged(twinsift::shell::StatusPanel panel);
+  void recentFilesChanged();
+  void cursorChanged(Qt::CursorShape cursor);
+
+ private:
+  QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
+  static QString timeText(const QDateTime& t);
+  void setBar(MatchingBar bar, int max, int value);
+  void showPanel(StatusPanel panel);
+
+  std::unique_ptr<SettingsStore> settings_;
+  Clock clock_;
+  QString nationality_ = QStringLiteral("UK");
+  StatusDisplay display_;
+  QDateTime jobStart_, jobEnd_, stepStart_, stepEnd_;
+  bool stopRequested_ = false;
+  bool closeAfterStop_ = false;
+  std::array<int, 5> bands_ = {80, 90, 100, 110, 120};
+  Qt::CursorShape cursor_ = Qt::ArrowCursor;
+};
+
+}  // namespace twinsift::shell
