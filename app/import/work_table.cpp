@@ -1,0 +1,181 @@
+#include "import/work_table.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <climits>
+
+#include "shell/status.h"
+
+namespace twinsift::import {
+namespace {
+
+const char* const kGeneratedNames[] = {"NAME",     "NAME1",   "NAME2",   "NAME3",    "SEX",      "NAME2FOUND",
+                                       "NAME_KEY", "COY_NAME", "COY_KEY", "ADD_KEY",  "POST_OUT", "POST_IN",
+                                       "AREA_TEL", "LOCAL_TEL", "AREA_FAX", "LOCAL_FAX", "FLAG",    "UNIQUE_REF"};
+static_assert(std::size(kGeneratedNames) == static_cast<std::size_t>(Generated::Count));
+
+}  // namespace
+
+QString generatedColumnName(Generated g) { return QLatin1String(kGeneratedNames[static_cast<std::size_t>(g)]); }
+
+TWorkTable::TWorkTable(const QString& workFolder, const QString& programFolder)
+    : workFolder_(workFolder), programFolder_(programFolder) {
+  positions_.fill(-1);
+}
+
+TWorkTable::~TWorkTable() = default;
+
+QString TWorkTable::TablePath() const { return QDir(workFolder_).filePath(QLatin1String(kFileName)); }
+
+void TWorkTable::clearConnected() {
+  roleColumns = RoleColumns{};
+  positions_.fill(-1);
+  presence = PresenceFlags{};
+  SourceFile.clear();
+  SourceTable.clear();
+  counters = ImportCounters{};
+  for (auto& votes : layout.RoleVotes) votes.fill(0);
+  layout.HeaderFlag = false;
+  layout.HeaderLines = 0;
+}
+
+void TWorkTable::Connect(TLorvexControl* engineHost, shell::TStatus* status) {
+  engineHost_ = engineHost;
+  status_ = status;
+  TemplateFolder = QDir(programFolder_).filePath(QStringLiteral("DATUK")) + QLatin1Char('/');
+  clearConnected();
+  layout.FieldWidths.fill(40);
+}
+
+void TWorkTable::Reset() {
+  clearConnected();
+  roleColumns.addressCount = 0;
+  layout.PreviouslyProcessed = false;
+  layout.FormatName.clear();
+  layout.QuoteChar = QChar();
+  layout.Delimiter = QChar();
+  layout.FieldCount = 0;
+  for (auto& line : layout.SampleStarts) line.fill(0);
+  for (auto& line : layout.SampleWidths) line.fill(0);
+  layout.QuotedText = false;
+  FileSize = 0;
+  for (QString& s : layout.RoleNames) s.clear();
+  for (QString& s : layout.TableFieldNames) s.clear();
+  layout.FieldWidths.fill(0);
+  layout.CurrentColumn = 0;
+}
+
+void TWorkTable::CreateTable(const QString& sourceFile, const QString& nationality) {
+  const int n = std::clamp(layout.FieldCount, 0, kMaxFields);
+  std::vector<QString> roles;
+  std::vector<int> widths;
+  for (int i = 1; i <= n; ++i) {
+    roles.push_back(layout.RoleNames[static_cast<std::size_t>(i)]);
+    widths.push_back(layout.FieldWidths[static_cast<std::size_t>(i)]);
+  }
+  const SourceColumnNames names = NameSourceColumns(roles);
+  for (int i = 1; i <= n; ++i) layout.TableFieldNames[static_cast<std::size_t>(i)] = names.tableFieldNames[static_cast<std::size_t>(i - 1)];
+  roleColumns = names.roles;
+  presence = names.presence;
+
+  SourceFile = sourceFile;
+  if (status_) status_->AddLatestFile(sourceFile);
+
+  workTable1_.reset();
+  columns_ = WorkTableColumns(names, widths, nationality);
+  tables::Table::create(TablePath(), columns_);
+  auto t = tables::Table::open(TablePath(), tables::Table::Mode::Exclusive);
+  t->addIndex(QStringLiteral("UNIQUE_REF"), QStringLiteral("UNIQUE_REF"));
+}
+
+void TWorkTable::OpenWorkTable1(tables::Table::Mode mode) {
+  workTable1_.reset();
+  workTable1_ = tables::Table::open(TablePath(), mode);
+  row_ = workTable1_->newRecord();
+}
+
+bool TWorkTable::OpenForLoading(const QString& file) {
+  OpenWorkTable1(tables::Table::Mode::Exclusive);
+  workTable1_->empty();
+
+  positions_.fill(-1);
+  auto locate = [&](Generated g, bool wanted) {
+    if (wanted) positions_[static_cast<std::size_t>(g)] = workTable1_->fieldIndex(generatedColumnName(g));
+  };
+  const bool company = HasField(QStringLiteral("COMPANY"));
+  const bool postcode = HasField(QStringLiteral("POSTCODE"));
+  for (Generated g : {Generated::Name, Generated::Name1, Generated::Name2, Generated::Name3, Generated::Sex,
+                      Generated::Name2Found, Generated::NameKey, Generated::AddKey, Generated::Flag, Generated::UniqueRef})
+    locate(g, true);
+  locate(Generated::CoyName, company);
+  locate(Generated::CoyKey, company);
+  locate(Generated::PostOut, postcode);
+  locate(Generated::PostIn, postcode);
+  locate(Generated::AreaTel, presence.telephone);
+  locate(Generated::LocalTel, presence.telephone);
+  locate(Generated::AreaFax, presence.fax);
+  locate(Generated::LocalFax, presence.fax);
+
+  const QFileInfo info(file);
+  FileSize = info.exists() ? info.size() : 0;
+
+  if (status_) {
+    status_->ResetJobInfo();
+    status_->ShowImport();
+    status_->SetImportFileName(file);
+    // The bar counts bytes in an int; a larger file shows as full-size.
+    status_->SetStepBarMax(static_cast<int>(std::min<qint64>(FileSize, INT_MAX)));
+    status_->SetStepBarResolution(FileSize > kFineResolutionBytes ? 1 : 0);
+  }
+  return FileSize > 0;
+}
+
+int TWorkTable::LoadFile() {
+  OpenForLoading(SourceFile);
+  if (status_) status_->SetRecordsApproxLabel(true);
+  int count = 0;
+  if (FileSize > 0 && readers_) {
+    const QString& f = layout.FormatName;
+    if (f == QLatin1String("Fixed Width")) count = readers_->ReadFixedWidth(*this);
+    else if (f == QLatin1String("FoxPro")) count = readers_->ReadDBase(*this);
+    else if (f == QLatin1String("Access") || f == QLatin1String("Excel")) count = readers_->ReadDatabase(*this);
+    else count = readers_->ReadDelimited(*this);
+  }
+  // Only an orderly end (a user's stop included) marks the table usable.
+  workTable1_->markComplete();
+  OpenWorkTable1(tables::Table::Mode::Shared);
+  if (status_) {
+    status_->SetRecordsApproxLabel(false);
+    status_->SetMaxRecords(count);
+  }
+  return count;
+}
+
+bool TWorkTable::HasField(const QString& name) const {
+  if (workTable1_) return workTable1_->hasField(name);
+  return tables::findColumn(columns_, name) >= 0;
+}
+
+tables::Record& TWorkTable::NewRow() {
+  row_.clear();
+  return row_;
+}
+
+void TWorkTable::SetSourceValue(int field, const QString& value) {
+  if (field >= 1 && field <= layout.FieldCount) row_.setText(field - 1, value);
+}
+
+void TWorkTable::SetGenerated(Generated column, const QString& value) {
+  const int position = GeneratedPosition(column);
+  if (position >= 0) row_.setText(position, value);
+}
+
+void TWorkTable::PostRow() { workTable1_->append(row_); }
+
+void TWorkTable::DeleteTable() {
+  workTable1_.reset();
+  tables::Table::remove(TablePath());
+}
+
+}  // namespace twinsift::import
