@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "tables/column.h"
 #include "tables/table_error.h"
 
 namespace twinsift::tables {

@@ -174,7 +174,7 @@ Table::~Table() {
   } catch (const TableError&) {
     // A destructor cannot report; the batch is rolled back by closing.
   }
-  if (insert_) sqlite3_finalize(insert_);
+  finalizeCached();
   if (db_) sqlite3_close_v2(db_);
   std::lock_guard lock(registryMutex());
   auto it = registry().find(registryKey(path_));
@@ -182,6 +182,15 @@ Table::~Table() {
     if (mode_ == Mode::Exclusive) it->second.exclusive = false; else --it->second.shared;
     if (!it->second.exclusive && it->second.shared <= 0) registry().erase(it);
   }
+}
+
+void Table::finalizeCached() {
+  if (insert_) sqlite3_finalize(insert_);
+  insert_ = nullptr;
+  for (auto& [name, stmt] : findStatements_) sqlite3_finalize(stmt);
+  findStatements_.clear();
+  for (auto& [column, stmt] : updateStatements_) sqlite3_finalize(stmt);
+  updateStatements_.clear();
 }
 
 void Table::fail(const QString& what) {
@@ -258,6 +267,7 @@ void Table::addIndex(const QString& name, const QString& expression) {
   KeyExpression e = KeyExpression::parse(expression, columns_);
   dropIndex(name);
   post();
+  finalizeCached();
   exec(QStringLiteral("BEGIN; CREATE INDEX %1 ON records(%2);"
                       "INSERT INTO twinsift_indexes VALUES('%3','%4'); COMMIT;")
            .arg(sqlIndexName(name), e.sql(), QString(name).replace(QLatin1Char('\''), QLatin1String("''")),
@@ -270,6 +280,7 @@ void Table::dropIndex(const QString& name) {
   requireExclusive("dropping an index");
   if (indexes_.find(name.toUpper()) == indexes_.end()) return;
   post();
+  finalizeCached();
   exec(QStringLiteral("BEGIN; DROP INDEX IF EXISTS %1; DELETE FROM twinsift_indexes WHERE upper(name)='%2'; COMMIT;")
            .arg(sqlIndexName(name), name.toUpper().replace(QLatin1Char('\''), QLatin1String("''"))));
   indexes_.erase(name.toUpper());
@@ -321,12 +332,13 @@ qint64 Table::append(const Record& record) {
 
 void Table::setText(qint64 rowId, int column, const QString& value) {
   const Column& c = columns_.at(static_cast<std::size_t>(column));
-  sqlite3_stmt* stmt = prepare(QStringLiteral("UPDATE records SET %1=?1 WHERE rowid=?2").arg(quoted(c.name)));
+  sqlite3_stmt*& stmt = updateStatements_[column];
+  if (!stmt) stmt = prepare(QStringLiteral("UPDATE records SET %1=?1 WHERE rowid=?2").arg(quoted(c.name)));
   beginChange();
   if (c.type == ColumnType::Integer) sqlite3_bind_int64(stmt, 1, value.toLongLong()); else bindText(stmt, 1, storedForm(value, c.width));
   sqlite3_bind_int64(stmt, 2, rowId);
   const int rc = sqlite3_step(stmt);
-  sqlite3_finalize(stmt);
+  sqlite3_reset(stmt);
   if (rc != SQLITE_DONE) fail(QStringLiteral("cannot change a row"));
   if (++pending_ >= kBatchRows) post();
 }
@@ -365,7 +377,8 @@ std::optional<qint64> Table::find(const QString& indexName, const QStringList& p
   const KeyExpression& e = indexExpression(indexName);
   if (parts.size() != static_cast<qsizetype>(e.parts().size()))
     throw TableError(QStringLiteral("Table %1: index %2 has %3 parts").arg(path_, indexName).arg(e.parts().size()));
-  sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT rowid FROM records WHERE %1=?1 ORDER BY %1, rowid LIMIT 1").arg(e.sql()));
+  sqlite3_stmt*& stmt = findStatements_[indexName.toUpper()];
+  if (!stmt) stmt = prepare(QStringLiteral("SELECT rowid FROM records WHERE %1=?1 ORDER BY %1, rowid LIMIT 1").arg(e.sql()));
   if (e.isIntegerColumn()) {
     sqlite3_bind_int64(stmt, 1, parts.front().toLongLong());
   } else {
@@ -376,7 +389,7 @@ std::optional<qint64> Table::find(const QString& indexName, const QStringList& p
   std::optional<qint64> row;
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) row = sqlite3_column_int64(stmt, 0);
-  sqlite3_finalize(stmt);
+  sqlite3_reset(stmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(QStringLiteral("key search failed"));
   return row;
 }

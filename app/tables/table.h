@@ -188,6 +188,7 @@ class Table {
   void loadSchema();
   void requireExclusive(const char* operation) const;
   QString selectList() const;
+  void finalizeCached();
 
   QString path_;
   Mode mode_;
@@ -196,6 +197,9 @@ class Table {
   std::map<QString, KeyExpression> indexes_;  // keyed by upper-case name
   std::map<QString, QString> indexNames_;     // upper-case name -> name as given
   sqlite3_stmt* insert_ = nullptr;
+  // Prepared once per index and per column: key search and updates run per record.
+  std::map<QString, sqlite3_stmt*> findStatements_;
+  std::map<int, sqlite3_stmt*> updateStatements_;
   bool inTransaction_ = false;
   int pending_ = 0;
 };
