@@ -64,6 +64,10 @@ TTWProcess::TTWProcess(QWidget* parent)
 
   connect(cmd_Stop_, &QPushButton::clicked, this, &TTWProcess::cmd_StopClick);
   connect(status_.get(), &TStatus::changed, this, &TTWProcess::showStatus);
+  connect(status_.get(), &TStatus::cursorChanged, this, [](Qt::CursorShape shape) {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (shape != Qt::ArrowCursor) QApplication::setOverrideCursor(QCursor(shape));
+  });
   status_->ResetStatistics();
 }
 

@@ -26,7 +26,8 @@
 // id, so a cursor can come back to it in O(log n).
 //
 // Threads: a handle and its cursors belong to the thread that opened it. A
-// cursor must be destroyed before its table handle.
+// cursor must be destroyed before its table handle, and before its handle
+// adds or drops an index (the matching run reopens the table for that).
 #pragma once
 
 #include <QString>

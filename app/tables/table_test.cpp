@@ -145,6 +145,8 @@ TEST_F(TableTest, ExclusiveOpenIsRefusedWhileSharedHandlesAreOpen) {
   {
     auto one = Table::open(path_, Table::Mode::Shared);
     auto two = Table::open(path_, Table::Mode::Shared);
+    Cursor reading = two->cursor(QStringLiteral("UNIQUE_REF"));
+    ASSERT_FALSE(reading.atEnd());
     EXPECT_THROW(Table::open(path_, Table::Mode::Exclusive), TableError);
     EXPECT_THROW(one->empty(), TableError);  // needs exclusive
     EXPECT_THROW(one->addIndex(QStringLiteral("X"), QStringLiteral("NAME1")), TableError);
