@@ -6,7 +6,8 @@
 // MatchScore, Ref1, Ref2 and MatchRef ("Ref1 + Ref2"). The run then opens it
 // exclusively (OpenForRun), tests pairs through MatchRef (HasPair), appends
 // them (AppendPair) and ends with FinishRun (a stopped run too: the pairs
-// stored so far are kept), which leaves the table complete and open shared for the inspector, the global delete and the reports.
+// stored so far are kept), which leaves the table complete and open shared
+// for the inspector, the global delete and the reports.
 //
 // The job controller creates the one instance and frees it. User-interface
 // thread only. Table-layer errors (tables::TableError) are not caught here.
