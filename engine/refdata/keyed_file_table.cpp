@@ -29,35 +29,64 @@ std::string_view key_text(std::string_view line, KeyColumns k) noexcept {
   return line.substr(k.first, static_cast<std::size_t>(k.last - k.first) + 1);
 }
 
-// Visits the positions of the entries equal to `code` in the tree's search
-// order (node, greater subtree, smaller subtree) until `visit` returns false.
-// A subtree is entered only where an equal code can lie: the greater one
-// when the code is greater or equal, the smaller one when it is smaller or
-// equal. The explicit stack holds at most one pending range per tree level.
+// The sorted entries of one index while it is built.
+struct SortedEntries {
+  std::vector<KeyCode> codes;
+  std::vector<std::uint64_t> offsets;
+  std::vector<std::uint32_t> run_lengths;
+};
+
+// Visits the sorted positions of the entries equal to `code` in the tree's
+// search order (node, greater subtree, smaller subtree). A subtree is
+// entered only where an equal code can lie: the greater one when the code is
+// greater or equal, the smaller one when it is smaller or equal.
 template <typename Visit>
-void for_each_equal(const std::vector<KeyCode>& codes, KeyCode code, Visit&& visit) noexcept {
+void for_each_equal_sorted(const std::vector<KeyCode>& codes, KeyCode code, Visit&& visit) {
   struct Range {
     std::ptrdiff_t lo, hi;
   };
-  std::array<Range, 160> stack;
-  std::size_t top = 0;
-  if (codes.empty()) return;
-  stack[top++] = {0, static_cast<std::ptrdiff_t>(codes.size()) - 1};
-  while (top > 0) {
-    const Range r = stack[--top];
+  std::vector<Range> stack{{0, static_cast<std::ptrdiff_t>(codes.size()) - 1}};
+  while (!stack.empty()) {
+    const Range r = stack.back();
+    stack.pop_back();
     if (r.lo > r.hi) continue;
-    const std::ptrdiff_t mid = r.lo + (r.hi - r.lo) / 2;
+    const std::ptrdiff_t mid = r.lo + (r.hi - r.lo) / 2;  // lower middle
     const KeyCode here = codes[static_cast<std::size_t>(mid)];
     if (code == here) {
-      if (!visit(mid)) return;
-      stack[top++] = {r.lo, mid - 1};  // smaller, after the greater one
-      stack[top++] = {mid + 1, r.hi};
+      visit(mid);
+      stack.push_back({r.lo, mid - 1});  // smaller, after the greater one
+      stack.push_back({mid + 1, r.hi});
     } else if (code > here) {
-      stack[top++] = {mid + 1, r.hi};
+      stack.push_back({mid + 1, r.hi});
     } else {
-      stack[top++] = {r.lo, mid - 1};
+      stack.push_back({r.lo, mid - 1});
     }
   }
+}
+
+// After the (code, offset) sort a run's offsets ascend with the position;
+// the occurrence search does not meet the positions in that order, so the
+// n-th smallest offset goes to the n-th position it meets.
+void deal_runs_in_file_order(SortedEntries& e) {
+  std::vector<std::ptrdiff_t> met;
+  std::vector<std::uint64_t> in_file_order;
+  const std::size_t count = e.codes.size();
+  for (std::size_t a = 0; a < count; a += e.run_lengths[a]) {
+    const std::uint32_t run = e.run_lengths[a];
+    if (run < 2) continue;
+    met.clear();
+    for_each_equal_sorted(e.codes, e.codes[a], [&](std::ptrdiff_t p) { met.push_back(p); });
+    in_file_order.assign(e.offsets.begin() + static_cast<std::ptrdiff_t>(a),
+                         e.offsets.begin() + static_cast<std::ptrdiff_t>(a + run));
+    for (std::size_t k = 0; k < met.size(); ++k) e.offsets[static_cast<std::size_t>(met[k])] = in_file_order[k];
+  }
+}
+
+// The number of breadth-first slots the tree of `n` sorted entries needs.
+std::size_t tree_slots(std::size_t n, std::size_t slot = 0) {
+  if (n == 0) return 0;
+  const std::size_t smaller = (n - 1) / 2, greater = n - 1 - smaller;
+  return std::max({slot + 1, tree_slots(greater, 2 * slot + 1), tree_slots(smaller, 2 * slot + 2)});
 }
 
 }  // namespace
@@ -108,74 +137,88 @@ void KeyedFileTable::build(std::string path, std::size_t record_length, std::spa
     std::sort(es.begin(), es.end(), [](const Entry& a, const Entry& b) {
       return a.code != b.code ? a.code < b.code : a.offset < b.offset;
     });
-    Index& ix = indexes_[i];
-    ix.codes.resize(count);
-    ix.offsets.resize(count);
-    ix.run_lengths.resize(count);
+    SortedEntries sorted;
+    sorted.codes.resize(count);
+    sorted.offsets.resize(count);
+    sorted.run_lengths.resize(count);
     for (std::size_t n = 0; n < count; ++n) {
-      ix.codes[n] = es[n].code;
-      ix.offsets[n] = es[n].offset;
+      sorted.codes[n] = es[n].code;
+      sorted.offsets[n] = es[n].offset;
     }
     for (std::size_t a = 0; a < count;) {
       std::size_t b = a + 1;
-      while (b < count && ix.codes[b] == ix.codes[a]) ++b;
-      std::fill(ix.run_lengths.begin() + static_cast<std::ptrdiff_t>(a),
-                ix.run_lengths.begin() + static_cast<std::ptrdiff_t>(b), static_cast<std::uint32_t>(b - a));
+      while (b < count && sorted.codes[b] == sorted.codes[a]) ++b;
+      std::fill(sorted.run_lengths.begin() + static_cast<std::ptrdiff_t>(a),
+                sorted.run_lengths.begin() + static_cast<std::ptrdiff_t>(b), static_cast<std::uint32_t>(b - a));
       a = b;
     }
-    deal_runs_in_file_order(ix);
-  }
-}
+    deal_runs_in_file_order(sorted);
+    es = {};
 
-// After the (code, offset) sort a run's offsets ascend with the position;
-// the occurrence search does not meet the positions in that order, so the
-// n-th smallest offset goes to the n-th position it meets.
-void KeyedFileTable::deal_runs_in_file_order(Index& ix) {
-  std::vector<std::ptrdiff_t> met;
-  std::vector<std::uint64_t> in_file_order;
-  const std::size_t count = ix.codes.size();
-  for (std::size_t a = 0; a < count; a += ix.run_lengths[a]) {
-    const std::uint32_t run = ix.run_lengths[a];
-    if (run < 2) continue;
-    met.clear();
-    for_each_equal(ix.codes, ix.codes[a], [&](std::ptrdiff_t p) {
-      met.push_back(p);
-      return true;
-    });
-    in_file_order.assign(ix.offsets.begin() + static_cast<std::ptrdiff_t>(a),
-                         ix.offsets.begin() + static_cast<std::ptrdiff_t>(a + run));
-    for (std::size_t k = 0; k < met.size(); ++k) ix.offsets[static_cast<std::size_t>(met[k])] = in_file_order[k];
+    // Lay the tree out breadth-first: a range's lower middle at its slot,
+    // the entries above it under slot 2k+1, those below under 2k+2.
+    Index& ix = indexes_[i];
+    ix.entries = count;
+    const std::size_t slots = tree_slots(count);
+    ix.codes.assign(slots, kNoNode);
+    ix.places.assign(slots, Place{0, 0});
+    struct Pending {
+      std::size_t lo, n, slot;
+    };
+    std::vector<Pending> todo{{0, count, 0}};
+    while (!todo.empty()) {
+      const Pending p = todo.back();
+      todo.pop_back();
+      if (p.n == 0) continue;
+      const std::size_t smaller = (p.n - 1) / 2;
+      const std::size_t mid = p.lo + smaller;
+      ix.codes[p.slot] = sorted.codes[mid];
+      ix.places[p.slot] = {sorted.offsets[mid], sorted.run_lengths[mid]};
+      todo.push_back({mid + 1, p.n - 1 - smaller, 2 * p.slot + 1});
+      todo.push_back({p.lo, smaller, 2 * p.slot + 2});
+    }
   }
 }
 
 std::ptrdiff_t KeyedFileTable::find(const Index& ix, KeyCode code, std::uint32_t occurrence) noexcept {
-  const auto& codes = ix.codes;
+  const KeyCode* codes = ix.codes.data();
+  const std::size_t slots = ix.codes.size();
   if (occurrence <= 1) {
     // The first equal node met is both the plain hit and occurrence 1.
-    std::ptrdiff_t lo = 0, hi = static_cast<std::ptrdiff_t>(codes.size()) - 1;
-    while (lo <= hi) {
-      const std::ptrdiff_t mid = lo + (hi - lo) / 2;
-      const KeyCode here = codes[static_cast<std::size_t>(mid)];
-      if (code == here) return mid;
-      if (code > here)
-        lo = mid + 1;
-      else
-        hi = mid - 1;
+    std::size_t k = 0;
+    while (k < slots) {
+      const KeyCode here = codes[k];
+      if (here == kNoNode) break;
+      if (code == here) return static_cast<std::ptrdiff_t>(k);
+#if defined(__GNUC__)
+      // The four grandchildren sit side by side: fetch them while comparing.
+      if (4 * k + 3 < slots) __builtin_prefetch(codes + 4 * k + 3);
+#endif
+      k = 2 * k + 2 - static_cast<std::size_t>(code > here);
     }
     return -1;
   }
-  std::ptrdiff_t result = -1;
+  // Node, greater subtree, smaller subtree; the stack holds at most one
+  // pending slot per tree level.
+  std::array<std::size_t, 128> stack;
+  std::size_t top = 0;
   std::uint32_t seen = 0;
-  for_each_equal(codes, code, [&](std::ptrdiff_t p) {
-    // The run length says at the first hit whether the n-th exists at all.
-    if (seen == 0 && ix.run_lengths[static_cast<std::size_t>(p)] < occurrence) return false;
-    if (++seen == occurrence) {
-      result = p;
-      return false;
+  if (slots > 0) stack[top++] = 0;
+  while (top > 0) {
+    const std::size_t k = stack[--top];
+    if (k >= slots || codes[k] == kNoNode) continue;
+    const KeyCode here = codes[k];
+    if (code == here) {
+      // The run length says at the first hit whether the n-th exists at all.
+      if (seen == 0 && ix.places[k].run_length < occurrence) return -1;
+      if (++seen == occurrence) return static_cast<std::ptrdiff_t>(k);
+      stack[top++] = 2 * k + 2;
+      stack[top++] = 2 * k + 1;
+    } else {
+      stack[top++] = 2 * k + (code > here ? 1 : 2);
     }
-    return true;
-  });
-  return result;
+  }
+  return -1;
 }
 
 bool KeyedFileTable::lookup(std::string_view key, std::size_t index, std::uint32_t occurrence) {
@@ -185,8 +228,9 @@ bool KeyedFileTable::lookup(std::string_view key, std::size_t index, std::uint32
   const Index& ix = indexes_[index];
   const std::ptrdiff_t p = find(ix, key_code(key), occurrence);
   if (p < 0) return false;
-  read_record(ix.offsets[static_cast<std::size_t>(p)]);
-  shared_key_count_ = ix.run_lengths[static_cast<std::size_t>(p)];
+  const Place& place = ix.places[static_cast<std::size_t>(p)];
+  read_record(place.offset);
+  shared_key_count_ = place.run_length;
   return found();
 }
 

@@ -8,10 +8,10 @@
 // records stay on disk and are read through a read-only mapping of the file
 // (MappedFile), opened by the first lookup and kept open.
 //
-// The search tree. Each index is one sorted array read as an implicit
-// balanced tree: the node of a range is its middle entry (the lower middle
-// for an even count), the entries above it form the greater subtree and those
-// below it the smaller subtree. A plain lookup (occurrence 0) descends to the
+// The search tree. Each index is the balanced tree of its sorted entries:
+// the node of a range is its middle entry (the lower middle for an even
+// count), the entries above it form the greater subtree and those below it
+// the smaller subtree. It is stored breadth-first (see Index). A plain lookup (occurrence 0) descends to the
 // first node with the key's code; an equal code stops it, a greater code
 // goes to the greater subtree, a smaller one to the smaller. A lookup of
 // occurrence n >= 1 counts the equal nodes met in the order: node, greater
@@ -100,20 +100,29 @@ class KeyedFileTable {
   std::size_t record_length() const noexcept { return record_length_; }
   std::size_t index_count() const noexcept { return indexes_.size(); }
   // Lines indexed (every index holds one entry per line).
-  std::size_t entry_count() const noexcept { return indexes_.empty() ? 0 : indexes_.front().codes.size(); }
+  std::size_t entry_count() const noexcept { return indexes_.empty() ? 0 : indexes_.front().entries; }
   bool stream_open() const noexcept { return stream_.is_open(); }
 
  private:
+  // One index: the tree of the sorted entries stored in breadth-first order
+  // (node k has its greater child at 2k+1 and its smaller at 2k+2), so that
+  // the top of the tree shares a few cache lines and a descent can fetch its
+  // grandchildren ahead. The tree is that of the sorted array described
+  // above; slots of missing children hold kNoNode.
+  struct Place {
+    std::uint64_t offset;  // where the entry's line starts
+    std::uint32_t run_length;
+  };
   struct Index {
     KeyColumns columns{};
-    std::vector<KeyCode> codes;           // sorted ascending: the implicit tree
-    std::vector<std::uint64_t> offsets;   // line start of each entry
-    std::vector<std::uint32_t> run_lengths;
+    std::vector<KeyCode> codes;  // per tree slot; kNoNode where no node is
+    std::vector<Place> places;   // per tree slot, beside the code a hit needs
+    std::size_t entries = 0;
   };
+  static constexpr KeyCode kNoNode = ~KeyCode{0};  // above every key code
 
-  // The sorted position of the n-th equal entry in search order, or -1.
+  // The tree slot of the n-th equal entry in search order, or -1.
   static std::ptrdiff_t find(const Index& ix, KeyCode code, std::uint32_t occurrence) noexcept;
-  static void deal_runs_in_file_order(Index& ix);
   void read_record(std::uint64_t offset) noexcept;
   void clear_record() noexcept;
 

@@ -101,7 +101,13 @@ bool MappedFile::open(const std::string& path) {
   }
   const auto size = static_cast<std::size_t>(st.st_size);
   if (size > 0) {
-    void* view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    // Lookups land anywhere in the file: fault every page in now rather
+    // than one page at a time during lookups.
+    int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+    flags |= MAP_POPULATE;
+#endif
+    void* view = ::mmap(nullptr, size, PROT_READ, flags, fd, 0);
     if (view == MAP_FAILED) {
       ::close(fd);
       return false;
