@@ -103,9 +103,19 @@ HRESULT Lorvex2::put_Temp(std::int16_t value) {
   return com::S_OK;
 }
 
-HRESULT Lorvex2::Initialise(BSTR*, BSTR*) {
+HRESULT Lorvex2::Initialise(BSTR* dat_path, BSTR*) {
   set_last_error({});
-  return not_built("Initialise");
+  initialised_ = false;
+  char path[kMaxDataPathLength + 1];
+  to_windows1252(bstr_view(dat_path ? *dat_path : nullptr), path, kMaxDataPathLength);
+  const LoadOutcome outcome = reference_.load(path);
+  if (outcome.status != LoadStatus::kLoaded) {
+    set_last_error(outcome.message);
+    return outcome.status == LoadStatus::kNoPath ? com::E_INVALIDARG : com::E_FAIL;
+  }
+  settings_.comparison.minimum_score = 20;
+  initialised_ = true;
+  return com::S_OK;
 }
 
 HRESULT Lorvex2::get_LastError(BSTR* value) { return return_text(last_error_.view(), value); }

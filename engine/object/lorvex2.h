@@ -25,7 +25,7 @@
 #include "object/field_properties.h"
 #include "object/results_block.h"
 #include "object/settings.h"
-// (reference tables: refdata/reference_data.h)
+#include "refdata/reference_data.h"
 
 namespace lorvex {
 
@@ -287,7 +287,7 @@ class Lorvex2 final : public ILorvex2 {
   struct PresenceFlags {
     bool name = false, company = false, job_title = false, department = false, state = false;
   } presence_;
-  // reference tables: added with Initialise
+  ReferenceData reference_;
   const InputCopy blank_input_;
   const WorkingCopy blank_working_;
   const ResultsBlock blank_results_{};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "object/object_test_util.h"
+#include "refdata/reference_file_fixture.h"
 
 namespace lorvex {
 namespace {
@@ -130,6 +131,74 @@ TEST(Object, MembersThatNeedInitialiseRefuseBeforeIt) {
     EXPECT_EQ(last_error(*o), c.message) << c.member;
     EXPECT_EQ(get_text(*o, "Surname"), "Kept") << c.member;  // nothing was wiped
   }
+}
+
+// A data folder of five empty reference files: enough to initialise.
+class InitialisedObject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* f : {"NAMES.DAT", "NAMES2.DAT", "SURNAMES.DAT", "MAILSORT.DAT", "TOWNS.DAT"}) folder_.write(f, "");
+    ASSERT_EQ(initialise(*o_, folder_.path().string()), com::S_OK) << last_error(*o_);
+  }
+  static com::HRESULT initialise(ILorvex2& o, const std::string& path) {
+    com::Bstr p = com::Bstr::from_utf8(path);
+    com::BSTR raw = p.get();
+    com::BSTR reserved = nullptr;
+    return o.Initialise(&raw, &reserved);
+  }
+  lorvex::testing::TempFolder folder_;
+  com::ComPtr<ILorvex2> o_ = new_object();
+};
+
+TEST_F(InitialisedObject, InitialiseSetsTheMinimumScoreAndAFailedOneLeavesTheObjectUninitialised) {
+  EXPECT_EQ(get_int(*o_, "minimum_score"), 20);
+  EXPECT_EQ(initialise(*o_, folder_.path().string() + "/missing"), com::E_FAIL);
+  EXPECT_EQ(last_error(*o_), "The NAMES.DAT file in the path supplied doesn't exist, or could not be opened");
+  EXPECT_EQ(o_->WipeInputFields(), com::E_FAIL);
+  EXPECT_EQ(initialise(*o_, "   "), com::E_INVALIDARG);
+  EXPECT_EQ(last_error(*o_), "No DAT path passed to initialisation routine");
+  EXPECT_EQ(initialise(*o_, folder_.path().string() + "/   "), com::S_OK);
+  EXPECT_EQ(last_error(*o_), "");
+}
+
+TEST_F(InitialisedObject, WipeInputFieldsBlanksBothCopiesOfTheCurrentSlotOnly) {
+  for (std::int16_t slot : {1, 2}) {
+    o_->put_CurrentRecord(slot);
+    put_text(*o_, "Surname", "Smith");
+    put_text(*o_, "NAME_field", "SMITH,,");
+    put_text(*o_, "SEX", "M");
+    put_text(*o_, "DATAFLAG", "X");
+  }
+  o_->put_CurrentRecord(1);
+  ASSERT_EQ(o_->WipeInputFields(), com::S_OK);
+  for (const char* name : {"Surname", "NAME_field", "DATAFLAG", "NAME2FOUND"}) EXPECT_EQ(get_text(*o_, name), "") << name;
+  EXPECT_EQ(get_text(*o_, "RESIDUECODE"), "9");
+  EXPECT_EQ(get_text(*o_, "SEX"), " ");
+  const RecordSlot& s = static_cast<Lorvex2*>(o_.get())->slot(1);
+  EXPECT_EQ(s.Input.Fields.Surname.given, 0);
+  EXPECT_EQ(s.Input.Fields.Address.AddressLineCodes.view(), "---------");
+  EXPECT_EQ(s.Input.Fields.NameWordPositions[3][24], -1);
+  EXPECT_EQ(s.Working.Carried.Number, -1);
+  o_->put_CurrentRecord(2);
+  EXPECT_EQ(get_text(*o_, "Surname"), "Smith");  // the other slot is untouched
+}
+
+TEST_F(InitialisedObject, WipeOutputFieldsBlanksTheWorkingCopyAndKeepsTheInputCopy) {
+  put_text(*o_, "Surname", "Smith");
+  put_text(*o_, "DATAFLAG", "X");
+  ASSERT_EQ(o_->WipeOutputFields(), com::S_OK);
+  EXPECT_EQ(get_text(*o_, "Surname"), "");  // gets read the working copy
+  EXPECT_EQ(get_text(*o_, "DATAFLAG"), "");
+  const RecordSlot& s = static_cast<Lorvex2*>(o_.get())->slot(1);
+  EXPECT_EQ(s.Input.Fields.Surname.text.view(), "Smith");
+  EXPECT_EQ(s.Input.Fields.Surname.given, 1);
+}
+
+TEST_F(InitialisedObject, WipeResultsAndTheClearingOperationsEmptyLastError) {
+  ASSERT_EQ(o_->put_CurrentRecord(5), com::E_INVALIDARG);
+  EXPECT_EQ(o_->WipeResults(), com::S_OK);
+  EXPECT_EQ(last_error(*o_), "");
+  EXPECT_EQ(get_int(*o_, "Score"), 0);
 }
 
 TEST(Object, TempAndEnabledAreScratchProperties) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -54,10 +55,62 @@ TEST(LorvexCommand, UsageErrorsExitWithTwoAndSayWhat) {
   }
 }
 
+std::string write_temp(const std::string& name, const std::string& content) {
+  const auto path = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".csv");
+  std::ofstream(path, std::ios::binary) << content;
+  return path.string();
+}
+
+const std::string kEmptyData = std::string(TWINSIFT_SOURCE_DIR) + "/tests/fixtures/refdata_empty";
+
+TEST(LorvexCommand, GenerateWritesTheInputColumnsThenTheWorkingCopy) {
+  const std::string input = write_temp("gen", "surname,Address1,Postcode\r\nSmith,\"1, High St\",B14 7JZ\r\n\r\nJones,,\n");
+  const ProgramRun r = lorvex("generate --data " + kEmptyData + " --set proper_address=0 " + input);
+  std::filesystem::remove(input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream out(r.out);
+  std::string header, first, second, extra;
+  std::getline(out, header);
+  std::getline(out, first);
+  std::getline(out, second);
+  EXPECT_FALSE(std::getline(out, extra)) << "the blank line is no record";
+  EXPECT_EQ(header.rfind("surname,Address1,Postcode,Addressee,Prefix,", 0), 0u) << header;
+  EXPECT_NE(header.find(",NAMEKEY,ADDRESSKEY,"), std::string::npos);
+  EXPECT_EQ(first.rfind("Smith,\"1, High St\",B14 7JZ,", 0), 0u) << first;
+  EXPECT_EQ(second.rfind("Jones,,,", 0), 0u) << second;
+}
+
+TEST(LorvexCommand, BadInputIsReportedWithTheFileAndLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Surname,Colour\nSmith,red\n", "column \"Colour\" is not an engine input property"},
+      {"Surname\nSmith\nJones,extra\n", "line 3 has 2 fields, the header 1"},
+      {"Surname\n\"Smith\n", "line 2: a quoted field is not closed"},
+      {"", "no header line"},
+  };
+  for (const auto& [content, message] : cases) {
+    const std::string input = write_temp("bad", content);
+    const ProgramRun r = lorvex("generate --data " + kEmptyData + " " + input);
+    std::filesystem::remove(input);
+    EXPECT_NE(r.status, 0) << content;
+    EXPECT_NE(r.err.find(input), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  }
+}
+
+TEST(LorvexCommand, ARefusedSettingValueIsAUsageError) {
+  const ProgramRun r = lorvex("generate --data " + kEmptyData + " --set phonetic_type=LOUD /dev/null");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("the engine refused phonetic_type=LOUD: Bad value passed to phonetic type parameter"),
+            std::string::npos) << r.err;
+}
+
 TEST(LorvexCommand, AMissingDataFolderExitsWithOne) {
-  const ProgramRun r = lorvex("generate --data /nonexistent/DATUK /dev/null");
+  ProgramRun r = lorvex("generate --data /nonexistent/DATUK /dev/null");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("data folder /nonexistent/DATUK does not exist"), std::string::npos) << r.err;
+  r = lorvex("generate --data " + std::string(TWINSIFT_SOURCE_DIR) + "/tests /dev/null");  // a folder without the files
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("The NAMES.DAT file in the path supplied doesn't exist"), std::string::npos) << r.err;
 }
 
 }  // namespace
