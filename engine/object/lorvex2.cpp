@@ -1,6 +1,7 @@
 #include "object/lorvex2.h"
 
 #include <cstring>
+#include <string>
 
 #include "object/code_page.h"
 #include "object/dispatch_table.h"
@@ -113,6 +114,8 @@ HRESULT Lorvex2::Initialise(BSTR* dat_path, BSTR*) {
     set_last_error(outcome.message);
     return outcome.status == LoadStatus::kNoPath ? com::E_INVALIDARG : com::E_FAIL;
   }
+  company_matrix_ = build_company_matrix();
+  name_matrix_ = build_name_matrix(NameMatrixType::kPersonal);
   settings_.comparison.minimum_score = 20;
   initialised_ = true;
   return com::S_OK;
@@ -184,23 +187,67 @@ HRESULT Lorvex2::Compare() {
   return not_built("Compare");
 }
 
-HRESULT Lorvex2::SetWeight(BSTR, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+HRESULT Lorvex2::SetWeight(BSTR field_name, std::int32_t sure, std::int32_t likely, std::int32_t possible,
+                           std::int32_t one_empty, std::int32_t both_empty) {
   set_last_error({});
   if (!initialised_) {
     set_last_error(kObjectNotInitialised);
     return com::E_FAIL;
   }
-  return not_built("SetWeight");
+  char name[254];
+  to_windows1252(bstr_view(field_name), name, 253);
+  switch (weights_.set(name, sure, likely, possible, one_empty, both_empty)) {
+    case SetWeightResult::kSet: return com::S_OK;
+    case SetWeightResult::kEmptyName: set_last_error("Empty field name string passed to SET_WEIGHT"); break;
+    case SetWeightResult::kUnknownName: set_last_error("Unrecognised field passed to SET_WEIGHT"); break;
+  }
+  return com::E_INVALIDARG;
 }
 
 HRESULT Lorvex2::get_MatchingMatrix(BSTR* value) { return return_text(matrix_name_.view(), value); }
 
-HRESULT Lorvex2::put_MatchingMatrix(BSTR) {
+HRESULT Lorvex2::put_MatchingMatrix(BSTR value) {
+  set_last_error({});
   if (!initialised_) {
     set_last_error(kScoreNotInitialised);
     return com::E_FAIL;
   }
-  return not_built("MatchingMatrix");
+  char text[254];
+  to_windows1252(bstr_view(value), text, 253);
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  company_matrix_ = build_company_matrix();
+
+  // A value that names a file: a drive letter and colon, or a path with a
+  // separator. The file is opened by the name as given (upper-casing would
+  // lose it on a case-sensitive file system); the matrix name stores it
+  // upper-cased like every other value.
+  const bool is_path = upper.size() > 1 && (upper[1] == ':' || upper.find_first_of("/\\") != std::string::npos);
+  if (is_path) {
+    if (load_matrix_file(text, name_matrix_)) {
+      matrix_name_.assign(upper);
+      return com::S_OK;
+    }
+    set_last_error("The matrix file supplied does not exist or is not valid");
+    upper = "PERSONAL";
+  }
+  NameMatrixType type;
+  if (upper == "PERSONAL" || upper == "INDIVIDUAL") {
+    type = NameMatrixType::kPersonal;
+  } else if (upper == "PERSONAL2") {
+    type = NameMatrixType::kPersonal2;
+  } else if (upper == "FAMILY" || upper == "HOUSEHOLD") {
+    type = NameMatrixType::kHousehold;
+    settings_.comparison.household_matching = 1;
+    settings_.generation.household_matching = 1;
+  } else {
+    set_last_error("Unrecognised matrix type passed");
+    return com::E_INVALIDARG;
+  }
+  name_matrix_ = build_name_matrix(type);
+  matrix_name_.assign(upper);
+  return com::S_OK;
 }
 
 HRESULT Lorvex2::get_Stringtype(BSTR* value) {

@@ -20,6 +20,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "compare/matching_matrix.h"
+#include "compare/weights_table.h"
 #include "lorvexactivex.h"
 #include "object/engine_record.h"
 #include "object/field_properties.h"
@@ -255,6 +257,10 @@ class Lorvex2 final : public ILorvex2 {
   // For the engine's own tests: the record slots as they stand.
   const RecordSlot& slot(int number) const { return slots_[number - 1]; }
   bool initialised() const { return initialised_; }
+  const WeightsTable& weights() const { return weights_; }
+  const MatchingMatrix& name_matrix() const { return name_matrix_; }
+  const MatchingMatrix& company_matrix() const { return company_matrix_; }
+  const EngineSettings& settings() const { return settings_; }
 
  private:
   ~Lorvex2();
@@ -281,6 +287,9 @@ class Lorvex2 final : public ILorvex2 {
   bool initialised_ = false;
   std::int16_t temp_ = 1;
   EngineSettings settings_;
+  WeightsTable weights_;
+  MatchingMatrix name_matrix_ = build_name_matrix(NameMatrixType::kPersonal);
+  MatchingMatrix company_matrix_ = empty_matrix();  // built by Initialise
   ResultsBlock results_;
   RecordSlot slots_[2];
   // Set by Generate: name, company, job title, department and state given.
