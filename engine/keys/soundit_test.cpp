@@ -1,0 +1,164 @@
+#include "keys/soundit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lorvex {
+namespace {
+
+std::string key(std::string_view word) {
+  PhoneticCode out;
+  soundit_code(word, CodeVariant::kKey, out);
+  return std::string(out.view());
+}
+
+std::string comparison(std::string_view word) {
+  PhoneticCode out;
+  soundit_code(word, CodeVariant::kComparison, out);
+  return std::string(out.view());
+}
+
+struct Case {
+  const char* word;
+  const char* key;         // key variant
+  const char* comparison;  // comparison variant
+};
+
+// Worked by hand from the entry table and its rules. Positions count from 0
+// at the frame's first blank; "x/y" is the entry of row x, column y.
+//
+// SMITH  " smith *": _/s 1_% -> "_"; s/m 1sm, C(2) "#" -> "s"; m/i "m";
+//        i/t 1&%, no magic e -> "i"; t/h 1th, no "ill_" -> "T" adv 2;
+//        end blank "_". "_smiT_" -> "smiT"; key: i -> y.
+// JONES  key drops the S (E before it, N before that): " jone *":
+//        o/n 1&%, W(2,wc) "e_" is a magic e -> "On", tail adv 3 -> "_jOn_",
+//        key "jym" (O -> y, n -> m). Comparison keeps the S: magic e "e%"
+//        -> "On", tail: C(4) "_" adv 2 onto the e; e/s 1&s, C(2) "_" -> "s_".
+// JOAN   o/a 4O -> "O" adv 2, then n, "_" -> "_jOn_".
+// THOMAS _/t 1_t with h -> "_T" adv 3; o/m "o"; m/a 1ma, C(-1) "@" -> "m";
+//        a/s 1&s -> "a"; s; "_". "_Tomas_": finish keeps o, a -> y.
+// GOES   the E before the S follows an O: S kept. g/o "g"; o/e 4O -> "O"
+//        adv 2; s -> "_gOs_".
+// REES   key drops the S (E after E): r/e 1%e, C(2) "#" -> "r"; e/e 1ee,
+//        L(2) not r -> "E" adv 2; "_rE_".
+// KNIGHT _/k 1_k, L(2) n -> "_n" adv 3; i/g 1ig, L(2) h -> "I" adv 3; t.
+// PHILLIPS key drops the S (P before it). _/p 1_% -> "_"; p/h 1ph -> "f"
+//        adv 2; i "i"; l/l 4l; i "i"; p. "_filip_": second i -> y.
+// THOMPSON m/p 1mp, L(2) s and C(3) "@" -> "ms" adv 3; "_Tomson_".
+// PAGE   a/g 1&g, magic e, V = 0 -> "A", "j", tail adv 3: "_pAj_".
+// CHURCH c/h 1ch at the start: C(2) "@", C(-1) "_" -> "F" adv 2;
+//        u/r 1ur, C(2) "%", L(2) c -> "Y" adv 2; c/h at the end -> "F".
+//        "_FYF_"; key: Y -> y, F -> j after the first character.
+// LAMB   b/blank 1b_ after m -> "_" adv 2: "_lam_".
+// PALMER a/l 1&% with W(1,ww) "lm" and L(3) e -> "R" adv 2; m/e 1%e,
+//        C(2) "%" -> "m"; e/r 1er with C(2) "_" -> "Y_" adv 3: "_pRmY_".
+// GEOFF  g/e 1ge at the start with "of" after -> "je" adv 3; f/f 4f.
+// MCGEE  Mac form. m/c 1mc opening it: prefix k 0, L(2) g -> "my" adv 2;
+//        g/e 1ge, Mac form with C(-3) "_" -> "g"; e/e 1ee -> "E". "_mygE_":
+//        two vowel codes in a Mac form, the second (E) is kept.
+// MACDONALD m/a 1ma opening a Mac form, L(2) c: prefix k 1, L(3) d -> "myk"
+//        adv 3; d, o, n, a, l, d: "_mykdonald_". Vowel codes y, o, a: three
+//        in a Mac form keep the second (o), a -> y: "mykdonyld"; key
+//        "myktymylt". MCDONALD reaches the same "_mykdonald_".
+// DONALD not a Mac form: keeps the first vowel code o: "donyld".
+// O'NEILL Mac form. o/' "O"; '/n "."; n/e 1%e, C(2) "#" -> "n"; e/i 1ei,
+//        no "gh" -> "A" adv 2; l/l 4l. "_O.nAl_": vowel codes O, A, the
+//        second kept; dots and blanks go: "OnAl"; key "Omyl".
+// KAY    _/k 1_k -> "_k" adv 2; a/y 1ay, L(2) not r -> "A" adv 2.
+// CLARKE _/c 1_% with L(2) l -> "_kl" adv 3; a/r 1ar, L(2) k -> "R" adv 2;
+//        k/e 1%e at the end -> "k_" adv 3. CLARK ends k, "_" alike.
+// ASHLEY a/s 1&s -> "a"; s/h 4S; l/e 1le, C(2) "#" -> "l"; e/y 1ey, C(2)
+//        "_" -> "E" adv 2. "_aSlE_" keeps a; key: E -> y.
+// HOWE   _/h 4_h; o/w 1ow, C(2) "#" -> "q" adv 2; e/blank 2 -> nothing.
+// BROWN  b/r 1%r -> "b"; r; o/w 1ow, L(2) n -> "q" adv 2; n.
+// MUELLER u/e 4U; l/l 4l; e/r 1er with C(2) "_" -> "Y_": "_mUlY_", U kept.
+// JOSE   o/s 1&s with a magic e -> "Os", tail adv 3: "_jOs_".
+// ABS    three characters: the S stays. b/s 1%s -> "b"; s: "_abs_".
+const Case kWords[] = {
+    {"SMITH", "smyT", "smiT"},
+    {"SMYTH", "smyT", "smiT"},  // y counts as i in the &% rule
+    {"JONES", "jym", "jOns"},
+    {"Jones", "jym", "jOns"},
+    {"JONE", "jym", "jOn"},
+    {"JOAN", "jym", "jOn"},
+    {"JAMES", "jym", "jAms"},
+    {"THOMAS", "Tymys", "Tomys"},  // a before the S keeps it
+    {"ROSS", "rys", "ros"},        // s before the S keeps it
+    {"DAVIS", "dyvys", "davys"},   // i before the S keeps it
+    {"GOES", "gys", "gOs"},        // e after o keeps it
+    {"REES", "ry", "rEs"},         // e after e does not
+    {"HUGHES", "hy", "hUs"},
+    {"ABS", "abs", "abs"},         // under 4 characters nothing is dropped
+    {"KNIGHT", "nyt", "nIt"},
+    {"WRIGHT", "ryt", "rIt"},
+    {"PHILLIPS", "fylyp", "filyps"},
+    {"THOMPSON", "Tymsym", "Tomsyn"},
+    {"PAGE", "pyj", "pAj"},
+    {"CHURCH", "Fyj", "FYF"},
+    {"LAMB", "lym", "lam"},
+    {"PALMER", "pymy", "pRmy"},
+    {"GEOFF", "jyf", "jef"},
+    {"MCGEE", "mygy", "mygE"},
+    {"MACDONALD", "myktymylt", "mykdonyld"},
+    {"MCDONALD", "myktymylt", "mykdonyld"},
+    {"DONALD", "dymylt", "donyld"},
+    {"O'NEILL", "Omyl", "OnAl"},
+    {"KAY", "ky", "kA"},
+    {"CLARKE", "klyk", "klRk"},
+    {"CLARK", "klyk", "klRk"},
+    {"ASHLEY", "aSly", "aSlE"},
+    {"HOWE", "hy", "hq"},
+    {"BROWN", "brym", "brqn"},
+    {"MUELLER", "myly", "mUly"},
+    {"M\xDCLLER", "myly", "mUly"},  // U-umlaut folds to "ue"
+    {"M\xFCller", "myly", "mUly"},
+    {"JOSE", "jys", "jOs"},
+    {"JOS\xC9", "jys", "jOs"},  // E-acute folds to E
+    {"A", "a", "a"},            // one letter: itself in lower case
+    {"x", "x", "x"},
+    {"\xD6", "o", "o"},  // O-umlaut folds to O, then one letter
+    {"", "", ""},        // no letter: unchanged
+    {"1234", "1234", "1234"},
+    {"--", "--", "--"},
+    {"12 & 34", "12 & 34", "12 & 34"},
+};
+
+TEST(Soundit, CodesWordsInBothVariants) {
+  for (const Case& c : kWords) {
+    EXPECT_EQ(key(c.word), c.key) << c.word;
+    EXPECT_EQ(comparison(c.word), c.comparison) << c.word;
+  }
+}
+
+TEST(Soundit, WordWithoutLettersIsCutTo37Characters) {
+  const std::string digits(50, '7');
+  EXPECT_EQ(key(digits), std::string(37, '7'));
+}
+
+TEST(Soundit, CodeStopsAt40Characters) {
+  // "xqxq...x", 37 characters: _/x 1_% -> "_z" adv 2, then q/x "kw" and x/q
+  // "ks" two code letters per letter. The code stops at 40 with "_z" and 38
+  // letters; without its opening blank it is 39 long. No vowel codes, so
+  // both variants agree.
+  std::string word;
+  for (int i = 0; i < 37; ++i) word += i % 2 == 0 ? 'x' : 'q';
+  std::string expected = "z";
+  for (int i = 0; i < 9; ++i) expected += "kwks";
+  expected += "kw";
+  ASSERT_EQ(expected.size(), 39u);
+  EXPECT_EQ(key(word), expected);
+  EXPECT_EQ(comparison(word), expected);
+  // Letters past the 37th are never looked at.
+  EXPECT_EQ(key(word + "abcdefgh"), expected);
+}
+
+TEST(Soundit, StarInsideAWordDoesNotEndIt) {
+  // The end of the frame is a position: "sm*th" codes s, m, the "*" as an
+  // other character (a dot, removed), t and h.  _/s 1_% -> "_"; s/m 1sm
+  // -> "s"; m/* "m"; */t "."; t/h 1th -> "T".
+  EXPECT_EQ(comparison("sm*th"), "smT");
+}
+
+}  // namespace
+}  // namespace lorvex
