@@ -137,10 +137,17 @@ int TWorkTable::LoadFile() {
   int count = 0;
   if (FileSize > 0 && readers_) {
     const QString& f = layout.FormatName;
-    if (f == QLatin1String("Fixed Width")) count = readers_->ReadFixedWidth(*this);
-    else if (f == QLatin1String("FoxPro")) count = readers_->ReadDBase(*this);
-    else if (f == QLatin1String("Access") || f == QLatin1String("Excel")) count = readers_->ReadDatabase(*this);
-    else count = readers_->ReadDelimited(*this);
+    try {
+      if (f == QLatin1String("Fixed Width")) count = readers_->ReadFixedWidth(*this);
+      else if (f == QLatin1String("FoxPro")) count = readers_->ReadDBase(*this);
+      else if (f == QLatin1String("Access") || f == QLatin1String("Excel")) count = readers_->ReadDatabase(*this);
+      else count = readers_->ReadDelimited(*this);
+    } catch (...) {
+      // A reader that gives up leaves the table incomplete: closed, and
+      // refused to any shared opening until the next import rebuilds it.
+      workTable1_.reset();
+      throw;
+    }
   }
   // Only an orderly end (a user's stop included) marks the table usable.
   workTable1_->markComplete();

@@ -11,7 +11,8 @@
 //
 // The job controller creates the one instance and frees it; the wizard
 // connects it. Holds (does not own) the engine host and the status object.
-// The readers of the source kinds are given through SetReaders. User-interface
+// The readers of the source kinds are given through SetReaders
+// (FileSourceReaders in file_source_readers.h). User-interface
 // thread only. Table-layer errors (tables::TableError) are not caught here.
 #pragma once
 
@@ -119,7 +120,9 @@ class TWorkTable {
   // reads FileSize and readies the status display. True when the file has bytes.
   bool OpenForLoading(const QString& file);
   // Loads SourceFile through the reader of FormatName; returns the lines or
-  // rows read, 0 when the file has no bytes or cannot be found.
+  // rows read, 0 when the file has no bytes or cannot be found. An exception
+  // from a reader (import::SourceError for bad input, already shown to the
+  // user) leaves WorkTable1 closed and the table incomplete, and propagates.
   int LoadFile();
   // WorkTable1 (or, when it is closed, the last created layout) has a field
   // of that name, regardless of case.

@@ -1,0 +1,188 @@
+#include "import/file_source_readers.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+#include "import/database_source.h"
+#include "import/delimited_splitter.h"
+#include "import/source_error.h"
+#include "import/text_line_reader.h"
+#include "shell/prompt.h"
+#include "shell/status.h"
+#include "tables/column.h"
+#include "tables/dbf_file.h"
+
+namespace twinsift::import {
+namespace {
+constexpr int kEventsEveryMs = 50;
+}
+
+void FileSourceReaders::begin() {
+  valuesCut_ = 0;
+  sinceEvents_.start();
+}
+
+void FileSourceReaders::store(TWorkTable& work, int field, const QString& value) {
+  if (field > work.layout.FieldCount) return;
+  if (value.size() > tables::kMaxColumnWidth) ++valuesCut_;
+  work.SetSourceValue(field, value);
+  loader_->PassField(field);
+}
+
+bool FileSourceReaders::poll() {
+  if (sinceEvents_.elapsed() >= kEventsEveryMs) {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    sinceEvents_.restart();
+  }
+  return status_ && status_->StopRequested();
+}
+
+int FileSourceReaders::end(TWorkTable& work, int count) {
+  if (valuesCut_ > 0 && prompt_)
+    prompt_->message(QStringLiteral("%1 values were longer than the %2 characters a column holds and were cut to fit.\n\n%3")
+                         .arg(valuesCut_)
+                         .arg(tables::kMaxColumnWidth)
+                         .arg(FileDetail(work.SourceFile)),
+                     QStringLiteral("Import"), shell::Prompt::Icon::Information);
+  return count;
+}
+
+void FileSourceReaders::fail(const QString& text, const QString& detail) {
+  const SourceError e(text, QLatin1String(kErrorReadingFile), detail);
+  if (prompt_) prompt_->message(e.Report(), e.caption(), shell::Prompt::Icon::Warning);
+  throw e;
+}
+
+template <typename PerLine>
+int FileSourceReaders::readText(TWorkTable& work, PerLine&& perLine) {
+  begin();
+  const QString& path = work.SourceFile;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("Twinsift cannot read this file."), FileDetail(path, file.errorString() + QLatin1Char('.')));
+  const TextProbe probe = ProbeText(file.read(kProbeBytes));
+  file.seek(0);
+  TextLineReader reader(&file, probe.encoding, probe.bomBytes);
+  const bool header = work.layout.HeaderFlag;
+  QString line;
+  int count = 0;
+  for (;;) {
+    const TextLineReader::Status s = reader.Next(&line);
+    if (s == TextLineReader::Status::End) break;
+    if (s == TextLineReader::Status::TooLong)
+      fail(QStringLiteral("Twinsift cannot read this file because a line is too long."),
+           FileDetail(path, QStringLiteral("Line %1 is longer than the %2 bytes a line may hold.")
+                                .arg(reader.LineNumber())
+                                .arg(TextLineReader::kMaxLineBytes)));
+    if (s == TextLineReader::Status::ReadError)
+      fail(QStringLiteral("Twinsift cannot read this file."), FileDetail(path, file.errorString() + QLatin1Char('.')));
+    ++count;
+    // A header line takes its number but gives no row.
+    if (count == 1 && header) continue;
+    work.NewRow();
+    loader_->BeginRecord();
+    if (!perLine(line))
+      fail(QStringLiteral("Twinsift cannot read this file because a line has a quote that is not closed."),
+           FileDetail(path, QStringLiteral("Line %1 opens a quote and ends inside it.").arg(count)));
+    loader_->FinishRecord(count, reader.BytesRead());
+    work.PostRow();
+    if (poll()) break;
+  }
+  return end(work, count);
+}
+
+int FileSourceReaders::ReadDelimited(TWorkTable& work) {
+  QString field;
+  const QChar delimiter = work.layout.Delimiter;
+  return readText(work, [&](const QString& line) {
+    return SplitDelimited(line, delimiter, &field, [&](int k, const QString& value) { store(work, k, value); });
+  });
+}
+
+int FileSourceReaders::ReadFixedWidth(TWorkTable& work) {
+  return readText(work, [&](const QString& line) {
+    qsizetype position = 0;
+    for (int k = 1; k <= work.layout.FieldCount; ++k) {
+      const int width = work.layout.FieldWidths[static_cast<std::size_t>(k)];
+      store(work, k, line.mid(position, width));
+      position += width;
+    }
+    return true;
+  });
+}
+
+int FileSourceReaders::ReadDBase(TWorkTable& work) {
+  begin();
+  const QString& path = work.SourceFile;
+  // Only the dBase file's own errors are this reader's; the work table's reach the caller.
+  auto failed = [&](const tables::TableError& e) { fail(QStringLiteral("Twinsift cannot read this dBase table."), FileDetail(path, e.message())); };
+  std::unique_ptr<tables::DbfReader> dbf;
+  try {
+    dbf = std::make_unique<tables::DbfReader>(path);
+  } catch (const tables::TableError& e) {
+    failed(e);
+  }
+  int count = 0;
+  qint64 bytes = 0;
+  QStringList values;
+  const int records = dbf->recordCount();
+  for (int r = 0; r < records; ++r) {
+    try {
+      if (dbf->isDeleted(r)) continue;
+      values = dbf->record(r);
+    } catch (const tables::TableError& e) {
+      failed(e);
+    }
+    ++count;
+    work.NewRow();
+    loader_->BeginRecord();
+    for (int k = 1; k <= values.size(); ++k) {
+      bytes += values[k - 1].size();
+      store(work, k, values[k - 1]);
+    }
+    loader_->FinishRecord(count, bytes);
+    work.PostRow();
+    if (poll()) break;
+  }
+  return end(work, count);
+}
+
+int FileSourceReaders::ReadDatabase(TWorkTable& work) {
+  begin();
+  const QString& path = work.SourceFile;
+  DatabaseSource::Kind kind = DatabaseSource::Kind::Access;
+  if (work.layout.FormatName == QLatin1String("Excel") && !DatabaseKindOf(path, &kind)) kind = DatabaseSource::Kind::Xls;
+  std::unique_ptr<DatabaseSource> source;
+  int count = 0;
+  try {
+    source = OpenDatabaseSource(path, kind);
+    source->OpenTable(work.SourceTable);
+    count = source->HeaderRows();
+  } catch (const SourceError& e) {
+    fail(e.text(), e.detail());
+  }
+  qint64 bytes = 0;
+  std::vector<QString> values;
+  for (;;) {
+    try {
+      if (!source->NextRow(&values)) break;
+    } catch (const SourceError& e) {
+      fail(e.text(), e.detail() + QStringLiteral("\nAt row %1.").arg(count + 1));
+    }
+    ++count;
+    work.NewRow();
+    loader_->BeginRecord();
+    for (int k = 1; k <= static_cast<int>(values.size()); ++k) {
+      bytes += values[static_cast<std::size_t>(k - 1)].size();
+      store(work, k, values[static_cast<std::size_t>(k - 1)]);
+    }
+    loader_->FinishRecord(count, bytes);
+    work.PostRow();
+    if (poll()) break;
+  }
+  return end(work, count);
+}
+
+}  // namespace twinsift::import

@@ -1,0 +1,71 @@
+// FileSourceReaders: the readers TWorkTable::LoadFile dispatches to, one per
+// source kind, reading SourceFile with the layout the recognition described.
+//
+// Every reader streams its source: a text file line by line through
+// TextLineReader (CR LF or LF line ends; UTF-8 converted, else Windows-1252,
+// probed as the recognition probed it), a dBase table record by record
+// (deleted records are passed over), an Access table or Excel sheet row by
+// row. Per record it keeps the record number (from 1; a skipped header line
+// of a text file and the name row of an Excel sheet are counted, so numbers
+// are the source's line or row numbers) and the bytes read, and drives the
+// RecordLoader (see record_loader.h). Values go to the source columns in
+// source order; a record's values beyond FieldCount have no column and are
+// dropped. A value longer than 254 characters (the most a column holds) is
+// cut to its column's width like any other, and counted: after the load a
+// message tells how many were cut. After each record the user interface
+// processes pending events (at most every 50 ms) and the status object's stop
+// request is polled; a stop ends the loop as an orderly end.
+//
+// Bad input (the file cannot be opened, a quote not closed on its line, a
+// line longer than TextLineReader allows, a table that cannot be read) is
+// shown through the prompt with the file and the line or record, then
+// thrown as SourceError: the load ends there and the work table is left
+// incomplete, so it cannot be used half-made.
+//
+// Holds (does not own) the loader, the prompt and the status object; any may
+// be null but the loader. User-interface thread only.
+#pragma once
+
+#include <QElapsedTimer>
+
+#include "import/record_loader.h"
+#include "import/work_table.h"
+
+namespace twinsift::shell {
+class Prompt;
+class TStatus;
+}  // namespace twinsift::shell
+
+namespace twinsift::import {
+
+class FileSourceReaders : public SourceReaders {
+ public:
+  FileSourceReaders(RecordLoader* loader, shell::Prompt* prompt, shell::TStatus* status)
+      : loader_(loader), prompt_(prompt), status_(status) {}
+
+  int ReadDelimited(TWorkTable& work) override;
+  int ReadFixedWidth(TWorkTable& work) override;
+  int ReadDBase(TWorkTable& work) override;
+  int ReadDatabase(TWorkTable& work) override;
+
+  // Values of the last load longer than 254 characters, cut.
+  int ValuesCut() const { return valuesCut_; }
+
+ private:
+  template <typename PerLine>
+  int readText(TWorkTable& work, PerLine&& perLine);
+  void begin();
+  void store(TWorkTable& work, int field, const QString& value);
+  // True when the loop must end (a stop request).
+  bool poll();
+  int end(TWorkTable& work, int count);
+  [[noreturn]] void fail(const QString& text, const QString& detail);
+
+  RecordLoader* loader_;
+  shell::Prompt* prompt_;
+  shell::TStatus* status_;
+  QElapsedTimer sinceEvents_;
+  int valuesCut_ = 0;
+};
+
+}  // namespace twinsift::import

@@ -1,0 +1,129 @@
+#include "import/text_encoding.h"
+
+#include <cstring>
+
+#include "tables/code_page_1252.h"
+
+namespace twinsift::import {
+namespace {
+
+// Length of the valid UTF-8 sequence at p (1 to 4), 0 when it is not valid,
+// -1 when it is cut off by the end of the buffer.
+int utf8Sequence(const unsigned char* p, qsizetype left, char32_t* code) {
+  const unsigned char c = p[0];
+  int n = 0;
+  char32_t v = 0;
+  if (c < 0x80) {
+    *code = c;
+    return 1;
+  }
+  if (c >= 0xC2 && c <= 0xDF) n = 2, v = c & 0x1F;
+  else if (c >= 0xE0 && c <= 0xEF) n = 3, v = c & 0x0F;
+  else if (c >= 0xF0 && c <= 0xF4) n = 4, v = c & 0x07;
+  else return 0;
+  for (int i = 1; i < n; ++i) {
+    if (i >= left) return -1;
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    v = (v << 6) | (p[i] & 0x3F);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+  if ((n == 3 && v < 0x800) || (n == 4 && (v < 0x10000 || v > 0x10FFFF)) || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+  *code = v;
+  return n;
+}
+
+bool startsWith(const QByteArray& head, const char* sig, qsizetype n) {
+  return head.size() >= n && std::memcmp(head.constData(), sig, static_cast<std::size_t>(n)) == 0;
+}
+
+QString signature(const QByteArray& head) {
+  if (startsWith(head, "PK\x03\x04", 4)) return QStringLiteral("It looks like an Excel workbook (.xlsx) or another zip archive.");
+  if (startsWith(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+    return QStringLiteral("It looks like an Excel workbook (.xls) or another Office document.");
+  if (head.size() >= 19 && std::memcmp(head.constData() + 4, "Standard Jet DB", 15) == 0)
+    return QStringLiteral("It looks like an Access database (.mdb).");
+  if (startsWith(head, "%PDF", 4)) return QStringLiteral("It looks like a PDF document.");
+  return QString();
+}
+
+}  // namespace
+
+TextProbe ProbeText(const QByteArray& head) {
+  TextProbe probe;
+  if (head.isEmpty()) return probe;
+  if (startsWith(head, "\xFF\xFE", 2) || startsWith(head, "\xFE\xFF", 2)) {
+    probe.kind = TextProbe::Kind::Utf16;
+    return probe;
+  }
+  const auto* p = reinterpret_cast<const unsigned char*>(head.constData());
+  const qsizetype n = head.size();
+  qsizetype controls = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const unsigned char c = p[i];
+    // Tab, line ends, form feed and the old end-of-file mark are text.
+    const bool control = c == 0 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A);
+    if (!control) continue;
+    if (probe.binaryAt < 0) probe.binaryAt = i;
+    if (c == 0 || ++controls * 20 > n) {
+      probe.kind = TextProbe::Kind::Binary;
+      probe.looksLike = signature(head);
+      return probe;
+    }
+  }
+  probe.binaryAt = -1;
+  probe.kind = TextProbe::Kind::Text;
+  if (startsWith(head, "\xEF\xBB\xBF", 3)) {
+    probe.encoding = TextEncoding::Utf8;
+    probe.bomBytes = 3;
+    return probe;
+  }
+  bool multiByte = false;
+  for (qsizetype i = 0; i < n;) {
+    char32_t code = 0;
+    const int len = utf8Sequence(p + i, n - i, &code);
+    if (len < 0) break;           // cut off by the end of the probed block
+    if (len == 0) return probe;   // not UTF-8: Windows-1252
+    multiByte = multiByte || len > 1;
+    i += len;
+  }
+  if (multiByte) probe.encoding = TextEncoding::Utf8;
+  return probe;
+}
+
+QString EncodingName(TextEncoding e) {
+  return e == TextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
+}
+
+void DecodeLine(const char* bytes, qsizetype length, TextEncoding encoding, QString* out) {
+  // At most one UTF-16 unit per byte either way (a 4-byte sequence makes 2).
+  out->resize(length);
+  QChar* dst = out->data();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+  qsizetype w = 0;
+  if (encoding == TextEncoding::Windows1252) {
+    for (qsizetype i = 0; i < length; ++i) dst[w++] = QChar(cp1252::toUnicode(p[i]));
+  } else {
+    for (qsizetype i = 0; i < length;) {
+      if (p[i] < 0x80) {
+        dst[w++] = QChar(p[i++]);
+        continue;
+      }
+      char32_t code = 0;
+      const int len = utf8Sequence(p + i, length - i, &code);
+      if (len <= 0) {
+        dst[w++] = QChar(QChar::ReplacementCharacter);
+        ++i;
+      } else if (code >= 0x10000) {
+        dst[w++] = QChar(QChar::highSurrogate(code));
+        dst[w++] = QChar(QChar::lowSurrogate(code));
+        i += len;
+      } else {
+        dst[w++] = QChar(static_cast<char16_t>(code));
+        i += len;
+      }
+    }
+  }
+  out->truncate(w);
+}
+
+}  // namespace twinsift::import
