@@ -75,6 +75,30 @@ struct Case {
 // MUELLER u/e 4U; l/l 4l; e/r 1er with C(2) "_" -> "Y_": "_mUlY_", U kept.
 // JOSE   o/s 1&s with a magic e -> "Os", tail adv 3: "_jOs_".
 // ABS    three characters: the S stays. b/s 1%s -> "b"; s: "_abs_".
+// HOUGH  o/u 1ou with "gh_" and no vowel code yet (V 0) -> "of_" adv 5.
+// BURROUGH the same with V 1 (the u) -> "q_": "_burq_", u kept.
+// HEAD   e/a 1ea with W(-1,wwwwc) "head_" -> "ed_" adv 4.
+// STEPHEN p/h 1ph between two e -> "v": "_steven_", second e -> y.
+// PSALM  _/p 1_% with "ps" -> "_s" adv 3; a/l 1&% with "lm" -> "R" adv 2.
+// XAVIER _/x 1_% -> "_z" adv 2; i/e 1ie with W(2,wc) "r_" -> "x" adv 3.
+//        "_zavx_": a kept, x is a vowel code that is never replaced.
+// QUINN  q/u 1qu -> "kw" adv 2; n/n 4n.
+// SCHOLES key drops the S: s/c 1sc with "h@" -> "sk" adv 3; o/l magic e
+//        "e_" -> "Ol". Comparison: magic e "e%", tail onto the e, e/s 1&s
+//        with C(2) "_" -> "s_".
+// BATTY  t/t 1tt, L(2) y -> "t" adv 2; y/blank "E".
+// BRYAN  r/y 1%y, C(2) "@" -> "r"; y/a 1y&, C(-2) not "_" -> "J".
+// BYRNE  b/y 1%y with W(2,wc) "r%" -> "b" "ir" adv 3; n/e 1%e at the end
+//        -> "n_" adv 3.
+// HAIR   a/i 1ai with L(2) r: "H", C(3) "_" -> adv 3.
+// BARR   a/r 1ar with W(2,wc) "r_" -> "R_" adv 4.
+// DREW   e/w 1ew after a consonant -> "U"; EWART at the start -> "JU",
+//        then a/r 1ar -> "R": "_JURt_", U kept, R -> y.
+// WHITE  _/w 1_w with h and no o after -> "_w" adv 3; i/t magic e -> "It".
+// GIBSON g/i 1gi at the start -> "g"; b/s 1%s -> "b".
+// ALICE  i/c 1&c with a magic e -> "Is" and the tail.
+// SCOTT  s/c 1sc, no h -> "s"; t/t 1tt -> "t" adv 2.
+// YOUNG  y/o 1y& at the start -> "J"; o/u 1ou -> "q" adv 2; n/g 1ng -> "N".
 const Case kWords[] = {
     {"SMITH", "smyT", "smiT"},
     {"SMYTH", "smyT", "smiT"},  // y counts as i in the &% rule
@@ -91,6 +115,26 @@ const Case kWords[] = {
     {"HUGHES", "hy", "hUs"},
     {"ABS", "abs", "abs"},         // under 4 characters nothing is dropped
     {"KNIGHT", "nyt", "nIt"},
+    {"HOUGH", "hyf", "hof"},
+    {"BURROUGH", "byry", "burq"},
+    {"HEAD", "hyt", "hed"},
+    {"STEPHEN", "styvym", "stevyn"},
+    {"PSALM", "sym", "sRm"},
+    {"XAVIER", "zyvy", "zavx"},
+    {"QUINN", "kwym", "kwin"},
+    {"SCHOLES", "skyl", "skOls"},
+    {"BATTY", "byty", "batE"},
+    {"BRYAN", "brJym", "brJan"},
+    {"BYRNE", "byrm", "birn"},
+    {"HAIR", "hy", "hH"},
+    {"BARR", "by", "bR"},
+    {"DREW", "dry", "drU"},
+    {"EWART", "Jyyt", "JUyt"},
+    {"WHITE", "wyt", "wIt"},
+    {"GIBSON", "gybsym", "gibsyn"},
+    {"ALICE", "alys", "alIs"},
+    {"SCOTT", "skyt", "skot"},
+    {"YOUNG", "JyN", "JqN"},
     {"WRIGHT", "ryt", "rIt"},
     {"PHILLIPS", "fylyp", "filyps"},
     {"THOMPSON", "Tymsym", "Tomsyn"},
@@ -158,6 +202,35 @@ TEST(Soundit, StarInsideAWordDoesNotEndIt) {
   // other character (a dot, removed), t and h.  _/s 1_% -> "_"; s/m 1sm
   // -> "s"; m/* "m"; */t "."; t/h 1th -> "T".
   EXPECT_EQ(comparison("sm*th"), "smT");
+}
+
+TEST(Soundit, AnyBytesGiveABoundedCode) {
+  // Every word of up to three characters over letters, blanks, marks and an
+  // accented letter, and long runs of every byte: the code stays within 40
+  // characters and, for a word with a letter, holds no blank or dot.
+  const std::string alphabet = std::string("abcdefghijklmnopqrstuvwxyz '.-*") + "\xF8\xDC";
+  std::string word;
+  const auto check = [](const std::string& w) {
+    for (const CodeVariant v : {CodeVariant::kKey, CodeVariant::kComparison}) {
+      PhoneticCode out;
+      soundit_code(w, v, out);
+      ASSERT_LE(out.size(), kMaxPhoneticCode) << w;
+      bool letter = false;
+      for (const char c : w.substr(0, kSounditWordLimit))
+        letter = letter || (c >= 'a' && c <= 'z') || c == '\xF8' || c == '\xDC';
+      if (letter) {
+        ASSERT_EQ(out.view().find_first_of("_. "), std::string_view::npos) << w;
+      }
+    }
+  };
+  for (const char a : alphabet) {
+    check(std::string(1, a));
+    for (const char b : alphabet) {
+      check(std::string{a, b});
+      for (const char c : alphabet) check(std::string{a, b, c});
+    }
+  }
+  for (int b = 1; b < 256; ++b) check(std::string(60, static_cast<char>(b)));
 }
 
 }  // namespace
