@@ -80,4 +80,18 @@ ZipResult read_zip(std::string_view text) noexcept {
   return none;
 }
 
+void write_zip(const ZipResult& zip, ZipBlock& block) noexcept {
+  if (!zip.valid()) {
+    block.StatePart.clear();
+    block.ZipText.clear();
+    block.Zip.clear();
+    block.Extension.clear();
+    return;
+  }
+  block.StatePart.assign(zip.state_part.view());
+  block.ZipText.assign(zip.zip_text.view());
+  block.Zip.assign(zip.zip.view());
+  block.Extension.assign(zip.extension.view());
+}
+
 }  // namespace lorvex

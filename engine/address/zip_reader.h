@@ -28,6 +28,7 @@
 
 #include <string_view>
 
+#include "object/engine_record.h"
 #include "object/fixed_text.h"
 
 namespace lorvex {
@@ -47,5 +48,10 @@ struct ZipResult {
 };
 
 ZipResult read_zip(std::string_view text) noexcept;
+
+// The zip's parts into the record's zip block: StatePart, ZipText, Zip (the
+// first 5 characters of the zip part) and Extension (its first 4); Zipcode
+// is left to the caller. An invalid zip empties the four.
+void write_zip(const ZipResult& zip, ZipBlock& block) noexcept;
 
 }  // namespace lorvex

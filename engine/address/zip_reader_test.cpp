@@ -59,5 +59,19 @@ TEST(ZipReader, OverLongTextIsCutNotOverrun) {
   EXPECT_EQ(z.zip_text.size(), 100u);  // the separator no longer fits
 }
 
+TEST(ZipReader, WritesTheZipBlockCutToItsWidths) {
+  ZipBlock block{};
+  write_zip(read_zip("NY 123456789-12345"), block);
+  EXPECT_EQ(block.StatePart.view(), "NY");
+  EXPECT_EQ(block.ZipText.view(), "123456789-12345");
+  EXPECT_EQ(block.Zip.view(), "12345");
+  EXPECT_EQ(block.Extension.view(), "1234");
+
+  write_zip(read_zip("123"), block);
+  EXPECT_EQ(block.ZipText.view(), "");
+  EXPECT_EQ(block.Zip.view(), "");
+  EXPECT_EQ(block.StatePart.view(), "");
+}
+
 }  // namespace
 }  // namespace lorvex
