@@ -347,7 +347,9 @@ void Parser::assign_person(const int* idx, int m, int person, bool want_surname)
   // Leading titles (a joint "Mr & Mrs" arrives with its "&" already a prefix).
   int k = 0;
   while (k < n && (W(k).cls == 'P' || W(k).role == 'p' || (W(k).cls == '>' && k > 0 && W(k - 1).role == 'p'))) {
-    W(k).role = 'p';
+    // A title given in Prefix and again in Addressee is written once.
+    const bool repeated = k > 0 && W(k).cls == 'P' && W(k).upper.view() == W(k - 1).upper.view();
+    W(k).role = repeated ? 'x' : 'p';
     ++k;
   }
   // Titles alone: a last one of two or more is the surname ("Dr Major").
@@ -500,6 +502,8 @@ void Parser::assign_parts_roles() {
       case 'p': w.role = 'p'; break;
       case 'f': w.role = 'f'; break;
       case 'i':
+        // "JRR" in Initials is three initials, so that casing keeps them capitals.
+        w.spelled_initials = s_.proper_address && w.length > 1 && all_letters(w.upper.view());
         w.role = had_initial ? 'j' : 'i';
         had_initial = true;
         break;

@@ -274,6 +274,13 @@ TEST_F(NameParser, ReadsNamePartsWithTheirRolesFixed) {
       << "a forename takes its forename reading";
   EXPECT_EQ(keys(block), "MACDONALD,JAMES,");
 
+  input = make_blank_input_copy().Fields;
+  input.Initials.text.assign("JRR");
+  input.Surname.text.assign("TOLKIEN");
+  parse(EntryMode::kParts);
+  EXPECT_EQ(render(block), "Initials=J R R; Surname=TOLKIEN") << "initials written together are spelled out";
+  EXPECT_EQ(keys(block), "TOLKIEN,J,R");
+
   settings.proper_address = 0;
   input = make_blank_input_copy().Fields;
   input.Forenames.text.assign("JOHN  ");
@@ -292,6 +299,9 @@ TEST_F(NameParser, RecordsHowThePrefixCameAbout) {
   parse(EntryMode::kAddressee);
   EXPECT_EQ(block.prefix_fact, PrefixFact::kKept);
   EXPECT_EQ(block.Prefix.view(), "Mr");
+  input.Addressee.text.assign("MR John Smith");
+  parse(EntryMode::kAddressee);
+  EXPECT_EQ(block.Prefix.view(), "Mr") << "a title given twice is written once";
   parse_addressee("Smith");
   EXPECT_EQ(block.prefix_fact, PrefixFact::kNone);
 }
