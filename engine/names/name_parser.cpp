@@ -632,19 +632,11 @@ void Parser::write_keys() {
       for (char c : s)
         if (size < 60) out[size++] = c;
     };
-    const NameWord* head = nullptr;
     const NameWord* forename_words[kMaxWords];
     std::size_t forename_count = 0;
     for (std::size_t i = 0; i < l.n; ++i) {
       const NameWord& w = l.w[i];
       if (w.role == roles.surname_part || w.role == roles.surname) {
-        if (head == nullptr) {
-          head = &w;
-          if (w.by_neighbour && !w.equivalent.empty() && s_.use_equiv_name) {
-            add(key, key_size, w.equivalent.view());
-            break;
-          }
-        }
         const SurnameParticle* particle = w.role == roles.surname_part ? find_particle(w.upper.view()) : nullptr;
         if (particle != nullptr && !particle->fused && key_size == 0) {
           add(prefix, prefix_size, w.upper.view());
