@@ -1,0 +1,91 @@
+// TOptionsForm, the options dialog "Twinsift Options Screen": the matching
+// level, the two must-match switches, the minimum score (with the possible
+// score beside it) and the switch that asks for the level before every run.
+//
+// The dialog keeps its own copies of the values. The parameters set them,
+// show the dialog (or, silently, only apply a level's defaults) and take
+// them back after OK only; after Cancel they take nothing back. Choosing
+// a level in the list resets gender, premise, minimum score and possible
+// score to that level's defaults; the Company level cannot match on gender.
+//
+// Decisions of this implementation: the Family level is recognised by
+// either of its captions; OK with no level selected in the list (a stored
+// level the list does not show) keeps the stored level rather than storing
+// an empty one.
+//
+// User-interface thread only. The controls are public so that tests can act
+// on them as a user would without showing the dialog.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QString>
+
+#include "shell/modal_dialog.h"
+
+namespace twinsift::shell {
+
+class TOptionsForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TOptionsForm(QWidget* parent = nullptr);
+
+  // Stores the caption and selects its level in the list.
+  void SetMatchingLevel(const QString& caption);
+  void SetMatchGender(bool v) { matchGender_ = v; }
+  void SetMatchPremise(bool v) { matchPremise_ = v; }
+  void SetMinimumScore(int v) { minimumScore_ = v; }
+  void SetPossibleScore(int v) { possibleScore_ = v; }
+  void SetOptionsAlways(bool v) { optionsAlways_ = v; }
+  void SetNationality(const QString& v) { nationality_ = v; }
+
+  QString MatchingLevel() const { return matchingLevel_; }
+  bool MatchGender() const { return matchGender_; }
+  bool MatchPremise() const { return matchPremise_; }
+  int MinimumScore() const { return minimumScore_; }
+  int PossibleScore() const { return possibleScore_; }
+  bool OptionsAlways() const { return optionsAlways_; }
+
+  // Gender, premise, minimum score and possible score := the stored level's
+  // defaults; a caption of no level changes nothing.
+  void RefreshMatchingLevel();
+
+  // The activation step: refills the list for the nationality, selects the
+  // stored level and puts the stored values into the controls.
+  void FormShow();
+  // FormShow, then `run`; returns 1 (OK) or 2 (Cancel, or the close box).
+  int ShowModal(const ModalRunner& run = execModal);
+
+  void cbo_MatchingLevelChange();
+  void cmd_OKClick();
+  void cmd_CancelClick();
+  void reject() override { cmd_CancelClick(); }
+
+  QComboBox* cbo_MatchingLevel;
+  QCheckBox* chk_MatchGender;
+  QCheckBox* chk_MatchPremise;
+  QSpinBox* spn_MinimumScore;
+  QLineEdit* edt_PossibleScore;
+  QCheckBox* chk_OptionsAlways;
+  QPushButton* cmd_OK;
+  QPushButton* cmd_Cancel;
+
+ private:
+  void putValuesIntoControls();
+  void applyCompanyRule();
+
+  QString matchingLevel_;
+  bool matchGender_ = true;
+  bool matchPremise_ = false;
+  int minimumScore_ = 80;
+  int possibleScore_ = 120;
+  bool optionsAlways_ = false;
+  QString nationality_ = QStringLiteral("UK");
+};
+
+}  // namespace twinsift::shell
