@@ -36,6 +36,7 @@ PostcodeInWords find_postcode_in_words(std::span<AddressWord> words, std::int16_
   std::string_view outward, inward;
   bool whole_word = false;
   while (at-- > 0) {
+    if (words[at].line_code == kLineRemoved) continue;
     const std::string_view w = bare(words[at]);
     if (!holds_digit(w) || w.size() > kMaxPostcodeAlnum) continue;
     if (w.size() >= 5) {

@@ -7,7 +7,8 @@
 //      characters of which the first length - 3 are an outward code and the
 //      last 3 an inward code, or (b) has at most 4 characters and is an
 //      outward code, is the postcode's word. Every other word is passed
-//      over. A "," or "." ending a word is not part of it here.
+//      over, and so are removed words (line code '-'). A "," or "." ending a
+//      word is not part of it here.
 //   2. For (b) the next word is its inward code when it holds a digit, has
 //      fewer than 4 characters, is an inward code and stands on the same
 //      line. Without an inward code there is no postcode.
