@@ -98,6 +98,9 @@ struct Case {
 // GIBSON g/i 1gi at the start -> "g"; b/s 1%s -> "b".
 // ALICE  i/c 1&c with a magic e -> "Is" and the tail.
 // SCOTT  s/c 1sc, no h -> "s"; t/t 1tt -> "t" adv 2.
+// SERGE  e/r 1er, C(2) "%" -> "Y" adv 2; g/e 1ge, not after a Mac prefix
+//        -> "j"; e/blank 2.
+// SIGN   i/g 1ig with W(2,wc) "n_" -> "In" adv 2, onto the n, coded again.
 // YOUNG  y/o 1y& at the start -> "J"; o/u 1ou -> "q" adv 2; n/g 1ng -> "N".
 const Case kWords[] = {
     {"SMITH", "smyT", "smiT"},
@@ -135,6 +138,8 @@ const Case kWords[] = {
     {"ALICE", "alys", "alIs"},
     {"SCOTT", "skyt", "skot"},
     {"YOUNG", "JyN", "JqN"},
+    {"SERGE", "syj", "sYj"},
+    {"SIGN", "symm", "sInn"},
     {"WRIGHT", "ryt", "rIt"},
     {"PHILLIPS", "fylyp", "filyps"},
     {"THOMPSON", "Tymsym", "Tomsyn"},
