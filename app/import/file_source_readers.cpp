@@ -42,9 +42,11 @@ bool FileSourceReaders::poll() {
 
 int FileSourceReaders::end(TWorkTable& work, int count) {
   if (valuesCut_ > 0 && prompt_)
-    prompt_->message(QStringLiteral("%1 values were longer than the %2 characters a column holds and were cut to fit.\n\n%3")
+    prompt_->message(QStringLiteral("%1 %2 longer than the %3 characters a column holds and %4 cut to fit.\n\n%5")
                          .arg(valuesCut_)
+                         .arg(valuesCut_ == 1 ? QStringLiteral("value was") : QStringLiteral("values were"))
                          .arg(tables::kMaxColumnWidth)
+                         .arg(valuesCut_ == 1 ? QStringLiteral("was") : QStringLiteral("were"))
                          .arg(FileDetail(work.SourceFile)),
                      QStringLiteral("Import"), shell::Prompt::Icon::Information);
   return count;

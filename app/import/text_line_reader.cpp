@@ -33,11 +33,11 @@ TextLineReader::Status TextLineReader::Next(QString* line) {
     const void* lf = avail > scanned ? std::memchr(start + scanned, '\n', static_cast<std::size_t>(avail - scanned)) : nullptr;
     if (lf || (eof_ && avail > 0)) {
       const qsizetype length = lf ? static_cast<const char*>(lf) - start : avail;
-      if (length > kMaxLineBytes) {
+      const qsizetype text = (length > 0 && start[length - 1] == '\r') ? length - 1 : length;
+      if (text > kMaxLineBytes) {
         ++lineNumber_;
         return Status::TooLong;
       }
-      const qsizetype text = (length > 0 && start[length - 1] == '\r') ? length - 1 : length;
       DecodeLine(start, text, encoding_, line);
       const qsizetype used = lf ? length + 1 : length;
       begin_ += used;
@@ -46,7 +46,7 @@ TextLineReader::Status TextLineReader::Next(QString* line) {
       return Status::Line;
     }
     if (eof_) return Status::End;
-    if (avail > kMaxLineBytes) {
+    if (avail > kMaxLineBytes + 1) {
       ++lineNumber_;
       return Status::TooLong;
     }

@@ -74,7 +74,8 @@ class XlsxSource : public DatabaseSource {
     std::vector<QString> header;
     std::optional<int> headerRow = readRow(&header);
     firstCol_ = dimFirst_ >= 0 ? dimFirst_ : rowFirst_;
-    lastCol_ = dimLast_ >= 0 ? dimLast_ : rowLast_;
+    // Some writers leave the used range at "A1": the name row counts too.
+    lastCol_ = std::max(dimLast_, rowLast_);
     if (!headerRow || lastCol_ < firstCol_) fail(QStringLiteral("The sheet %1 holds no cells.").arg(name));
     columns_.clear();
     for (int c = firstCol_; c <= lastCol_; ++c) {

@@ -1,0 +1,174 @@
+// Test support for the import sources: source files made by the tests
+// themselves (text, dBase through shapelib, .xlsx through libxlsxwriter), a
+// RecordLoader that records what the readers drive, and a work table with
+// its status object, prompt and message catalogue in a temporary folder.
+#pragma once
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "import/file_source_readers.h"
+#include "import/record_loader.h"
+#include "import/source_recognition.h"
+#include "import/text_line_reader.h"
+#include "import/work_table.h"
+#include "shell/message_catalogue.h"
+#include "shell/scripted_prompt.h"
+#include "shell/settings_store.h"
+#include "shell/status.h"
+#include "tables/dbf_file.h"
+
+namespace twinsift::import::testing {
+
+inline QString fixture(const char* name) {
+  return QStringLiteral(TWINSIFT_SOURCE_DIR "/tests/fixtures/import/") + QLatin1String(name);
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// `n` lines made by `line(i)` (i from 1), each followed by `eol`.
+inline QByteArray lines(int n, const std::function<QByteArray(int)>& line, const char* eol = "\r\n") {
+  QByteArray out;
+  for (int i = 1; i <= n; ++i) out += line(i) + eol;
+  return out;
+}
+
+// A name-and-address line padded so that the file passes the size rule.
+inline QByteArray personCsv(int i) {
+  return QByteArrayLiteral("Mr,John,Smith") + QByteArray::number(i) + ",\"" + QByteArray::number(i) +
+         " High Street, Clifton\",Bristol,BS8 " + QByteArray::number(i % 10) + "AB,Customer since 2019";
+}
+
+// A dBase table with character fields of the given names and widths.
+inline void writeDbf(const QString& path, const std::vector<std::pair<const char*, int>>& fields, int records,
+                     const std::function<QStringList(int)>& values) {
+  std::vector<tables::DbfField> defs;
+  for (const auto& [name, width] : fields) defs.push_back({QLatin1String(name), 'C', width, 0});
+  tables::DbfWriter w(path, defs);
+  for (int r = 1; r <= records; ++r) w.append(values(r));
+  w.close();
+}
+
+// An .xlsx workbook, written by twinsift_make_xlsx (see make_xlsx_tool.cpp):
+// per sheet its name and rows; a cell that parses as a number is written as
+// one, a cell with a type prefix ("d:", "t:", "b:") as that type.
+// `inlineStrings` keeps text in the cells rather than in shared strings.
+struct Sheet {
+  const char* name;
+  std::vector<QStringList> rows;
+};
+inline void writeXlsx(const QString& path, const std::vector<Sheet>& sheets, bool inlineStrings = false) {
+  QByteArray spec;
+  for (const Sheet& s : sheets) {
+    spec += QByteArray("S\t") + s.name + "\n";
+    for (const QStringList& row : s.rows) {
+      spec += "R";
+      for (const QString& v : row) {
+        bool number = false;
+        v.toDouble(&number);
+        spec += "\t" + ((number ? QStringLiteral("n:") : QString()) + v).toUtf8();
+      }
+      spec += "\n";
+    }
+  }
+  const QString specPath = path + QStringLiteral(".spec");
+  writeBytes(specPath, spec);
+  QStringList args = {specPath, path};
+  if (inlineStrings) args << QStringLiteral("inline");
+  ASSERT_EQ(QProcess::execute(QStringLiteral(TWINSIFT_MAKE_XLSX), args), 0) << path.toStdString();
+}
+
+// Records what a reader drives and writes the record number as UNIQUE_REF.
+class RecordingLoader : public RecordLoader {
+ public:
+  explicit RecordingLoader(TWorkTable* work) : work_(work) {}
+  void BeginRecord() override { ++begun; }
+  void PassField(int column) override { passed.push_back(column); }
+  void FinishRecord(int record, qint64 bytesRead) override {
+    records.push_back(record);
+    lastBytes = bytesRead;
+    work_->SetGenerated(Generated::UniqueRef, QStringLiteral("%1").arg(record, 10, 10, QLatin1Char('0')));
+    if (stopAfter > 0 && static_cast<int>(records.size()) == stopAfter && status) status->StopClick();
+  }
+  int begun = 0;
+  std::vector<int> passed;
+  std::vector<int> records;
+  qint64 lastBytes = 0;
+  int stopAfter = 0;
+  shell::TStatus* status = nullptr;
+
+ private:
+  TWorkTable* work_;
+};
+
+class ImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    status_ = std::make_unique<shell::TStatus>(std::make_unique<shell::SettingsStore>(
+        std::make_unique<QSettings>(dir_.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
+        std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
+    work_ = std::make_unique<TWorkTable>(dir_.path(), dir_.path());
+    work_->Connect(nullptr, status_.get());
+    loader_ = std::make_unique<RecordingLoader>(work_.get());
+    loader_->status = status_.get();
+    readers_ = std::make_unique<FileSourceReaders>(loader_.get(), &prompt_, status_.get());
+    work_->SetReaders(readers_.get());
+    messages_.Open(QStringLiteral(TWINSIFT_BIN_DIR "/Messages"));
+    ctx_.prompt = &prompt_;
+    ctx_.messages = &messages_;
+    ctx_.status = status_.get();
+  }
+
+  QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
+
+  Recognition recognise(const QString& file) {
+    work_->Reset();
+    prompt_.clearShown();
+    return RecogniseSource(file, *work_, ctx_);
+  }
+
+  // Every field OTHER; the table created; the file loaded.
+  int load(const QString& file) {
+    for (int k = 1; k <= work_->layout.FieldCount; ++k) work_->layout.RoleNames[static_cast<std::size_t>(k)] = QStringLiteral("OTHER");
+    work_->CreateTable(file, QStringLiteral("UK"));
+    work_->SourceFile = file;
+    return work_->LoadFile();
+  }
+
+  // The stored value of source field k (1-based) of the record numbered `ref`.
+  QString stored(int ref, int k) {
+    tables::Table* t = work_->WorkTable1();
+    if (!t) return QStringLiteral("<closed>");
+    const auto row = t->find(QStringLiteral("UNIQUE_REF"), {QStringLiteral("%1").arg(ref, 10, 10, QLatin1Char('0'))});
+    if (!row) return QStringLiteral("<none>");
+    return t->read(*row).text(k - 1);
+  }
+
+  // The last message shown, as text and caption.
+  QString lastShown() const { return prompt_.shown().empty() ? QString() : prompt_.shown().back().text; }
+  QString lastCaption() const { return prompt_.shown().empty() ? QString() : prompt_.shown().back().caption; }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<shell::TStatus> status_;
+  std::unique_ptr<TWorkTable> work_;
+  std::unique_ptr<RecordingLoader> loader_;
+  std::unique_ptr<FileSourceReaders> readers_;
+  shell::ScriptedPrompt prompt_;
+  shell::TTWMessage messages_{&prompt_};
+  RecognitionContext ctx_;
+};
+
+}  // namespace twinsift::import::testing
