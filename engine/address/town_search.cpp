@@ -1,0 +1,200 @@
+#include "address/town_search.h"
+
+#include "address/character_tests.h"
+#include "address/town_lookup.h"
+#include "names/word_classifier.h"
+#include "refdata/keyed_file_table.h"
+#include "refdata/reference_records.h"
+
+namespace lorvex {
+namespace {
+
+bool counts(const AddressAnalysis& a, int i) noexcept {
+  return a.live(i) && a.track(i) != 'd' && a.track(i) != 'x' && a.track(i) != 'z';
+}
+
+bool is_number_word(const AddressAnalysis& a, int i) noexcept {
+  return a.track(i) == '0' || (holds_digit(a.bare(i)) && all_digits(a.bare(i)));
+}
+
+bool left_out_of_town(char t) noexcept { return t == '-' || t == 'c' || t == 's' || t == 'o' || t == 'q'; }
+
+bool is_initial(const AddressAnalysis& a, int i) noexcept {
+  const std::string_view w = a.bare(i);
+  return w.size() == 1 && is_ascii_letter(w[0]);
+}
+
+bool is_po_box_word(std::string_view w) noexcept { return w == "BOX" || w == "BOITE" || w == "POSTFACH"; }
+
+}  // namespace
+
+bool find_town(AddressAnalysis& a, KeyedFileTable& towns, std::string_view post_town, FixedText<3>& code) noexcept {
+  code.clear();
+  if (!post_town.empty()) return lookup_town(towns, post_town, &code);
+  int tries = 0;
+  int i = a.count() - 1;
+  while (i >= 0 && !counts(a, i)) --i;
+  while (i >= 0 && tries < 2) {
+    const char line = a.line(i);
+    if (a.foreign && a.country != kNoWord && line == a.line(a.country)) return false;
+    int first = i;
+    for (int j = i; j >= 0; --j) {
+      if (!counts(a, j)) continue;
+      if (a.line(j) != line) break;
+      if (j == a.thoroughfare_type) return false;
+      first = j;
+    }
+    int above = first - 1;
+    while (above >= 0 && !counts(a, above)) --above;
+    const int next_line_start = above;
+
+    bool numbers_only = true;
+    for (int j = first; j < a.count(); ++j) {
+      if (!counts(a, j)) continue;
+      if (a.line(j) != line) break;
+      if (!is_number_word(a, j) && a.track(j) != '-') numbers_only = false;
+    }
+    if (numbers_only || first == a.country || line == 'c') {
+      i = next_line_start;
+      continue;
+    }
+
+    char buffer[101];
+    std::size_t n = 0;
+    int last_town_word = kNoWord;
+    for (int j = first; j < a.count(); ++j) {
+      if (counts(a, j) && a.line(j) != line) break;
+      if (!counts(a, j) || left_out_of_town(a.track(j)) || a.track(j) == '>') {
+        if (a.track(j) == '>' && last_town_word == j - 1) {
+          if (n != 0 && n < 100) buffer[n++] = ' ';
+          for (char c : a.bare(j))
+            if (n < 100) buffer[n++] = c;
+        }
+        continue;
+      }
+      if (is_number_word(a, j) || a.track(j) == 'p' || a.track(j) == 'f') break;
+      if (n != 0 && n < 100) buffer[n++] = ' ';
+      for (char c : a.bare(j))
+        if (n < 100) buffer[n++] = c;
+      last_town_word = j;
+      if (a.ends_with_comma(j)) break;
+    }
+    const bool after_premise = next_line_start != kNoWord && a.track(next_line_start) == 'p';
+    if (n != 0 && lookup_town(towns, {buffer, n}, &code) && !after_premise) {
+      for (int j = first; j <= last_town_word; ++j)
+        if (counts(a, j) && !left_out_of_town(a.track(j)) && a.track(j) != '>') a.set_track(j, 'w');
+      a.town_found = true;
+      if (a.foreign) {
+        a.foreign = false;
+        for (int j = a.country; j >= 0 && j < a.count(); ++j)
+          if (counts(a, j) && a.track(j) != 'w' && a.track(j) != '>') a.set_track(j, 'b');
+      }
+      return true;
+    }
+    code.clear();
+    ++tries;
+    i = next_line_start;
+  }
+  return false;
+}
+
+void country_from_initials(AddressAnalysis& a, KeyedFileTable& names, bool country_field_given) noexcept {
+  if (a.country != kNoWord && !country_field_given) return;
+  int last = kNoWord;
+  for (int i = a.count() - 1; i >= 0; --i)
+    if (a.live(i) && is_initial(a, i)) {
+      last = i;
+      break;
+    }
+  if (last == kNoWord || (country_field_given && a.line(last) != 'c')) return;
+  int start = last;
+  for (int j = a.prev_live(last); j != kNoWord && a.line(j) == a.line(last) && is_initial(a, j); j = a.prev_live(j))
+    start = j;
+  int words = 0;
+  for (int j = start; j <= last; ++j)
+    if (a.live(j)) ++words;
+  if (words < 2) return;
+  if (a.thoroughfare_type != kNoWord && start <= a.thoroughfare_type) return;
+  if (a.county != kNoWord && start <= a.county) return;
+
+  char joined[kMaxAddressWords + 1];
+  std::size_t n = 0;
+  for (int j = start; j <= last; ++j)
+    if (a.live(j)) joined[n++] = a.bare(j)[0];
+  const std::string_view text{joined, n};
+  if (!names.lookup(text, 0, 0)) return;
+  NamesRecord r;
+  parse_record(names.record(), r);
+  const char cls = r.word_class.chars[0];
+  if (cls != 'O' && cls != 'L') return;
+
+  a.word(start).text.assign(text);
+  a.word(start).upper.assign(text);
+  NameWord& reading = a.reading(start);
+  set_word_text(reading, text);
+  reading.cls = cls;
+  reading.cased.assign(trim_right(r.cased_form.view()));
+  reading.equivalent.assign(trim_right(r.equivalent_name.view()));
+  reading.code.assign(r.code.view());
+  a.set_track(start, 'o');
+  for (int j = start + 1; j <= last; ++j) {
+    if (!a.live(j)) continue;
+    a.set_track(j, '-');
+    a.word(j).line_code = kLineRemoved;
+    a.word(j).kept = kNotKept;
+  }
+  a.country = start;
+  a.foreign = cls == 'O';
+  if (cls == 'L') a.home_country = true;
+}
+
+void find_po_box(AddressAnalysis& a) noexcept {
+  int number = kNoWord;
+  for (int i = 0; i < a.count(); ++i)
+    if (a.live(i) && a.track(i) == '0') {
+      number = i;
+      break;
+    }
+  if (number == kNoWord) return;
+  int box = a.prev_live(number);
+  if (box != kNoWord && a.track(box) == '-') box = a.prev_live(box);
+  if (box == kNoWord || !is_po_box_word(a.bare(box))) return;
+  a.po_box[static_cast<std::size_t>(box)] = true;
+  if (a.track(box) == 't' || a.track(box) == 'a') {
+    a.set_track(box, 't');
+    a.set_track(number, 'p');
+    if (a.premise == kNoWord) a.premise = number;
+  }
+}
+
+void assign_leftover_numbers(AddressAnalysis& a) noexcept {
+  const int type = a.thoroughfare_type;
+  for (int i = 0; i < a.count(); ++i) {
+    if (!a.live(i) || a.track(i) != '0') continue;
+    char role;
+    if (type == kNoWord || i > type) {
+      const int prev = a.prev_live(i);
+      if (a.county != kNoWord && prev == a.county) role = 'd';
+      else if (a.country != kNoWord && i > a.country) role = 'q';
+      else role = 'b';
+    } else {
+      role = a.line(i) >= a.line(type) ? 't' : 'h';
+    }
+    a.set_track(i, role);
+  }
+}
+
+void apply_default_thoroughfare(AddressAnalysis& a, int line) noexcept {
+  if (line < 1 || line > 9) return;
+  for (int i = 0; i < a.count(); ++i)
+    if (a.live(i) && a.track(i) == 't') return;
+  const char code = static_cast<char>('0' + line);
+  for (int i = 0; i < a.count(); ++i) {
+    if (!a.live(i) || a.line(i) != code) continue;
+    const char t = a.track(i);
+    if (t == 'f' || t == 'p' || t == 'd' || t == 'x' || t == 'z') continue;
+    a.set_track(i, 't');
+  }
+}
+
+}  // namespace lorvex

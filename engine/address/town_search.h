@@ -1,0 +1,72 @@
+// The town search, the country written in initials, and PO boxes.
+//
+// find_town(analysis, towns, post_town, code):
+//   - A PostTown given by the host is looked up for its code only
+//     (town_lookup.h); no word becomes a town word.
+//   - Otherwise the lines are tried from the last word upwards, and at most
+//     two lines are looked up. A country word that has made the address
+//     foreign stops the search on its line; a line holding the thoroughfare
+//     type ends it. A line made only of numbers, a line whose first word is
+//     the country word, and the Country field's line are passed over
+//     without counting.
+//   - A line's town text is its words from the first, hyphens and the
+//     county, state, country and postcode words left out, up to the first
+//     number word, or up to and including the first word that ends with a
+//     comma; each word without the "," or "." after it. So
+//     "SPRINGFIELD IL 62704" looks up SPRINGFIELD, and "LEEDS, YORKSHIRE"
+//     (YORKSHIRE the county) looks up LEEDS, while "LEEDS YORKSHIRE" looks
+//     up the two words together.
+//   - When TOWNS.DAT has the text and the word just before the line is not
+//     the premise, those words become town words "w", the town-found flag is
+//     set, and an address made foreign by its country word is not foreign
+//     after all: the words from the country word on that are not town words
+//     become locality words "b".
+//   Returns whether a town (given or found) is in TOWNS.DAT; `code`
+//   receives its three-character code.
+//
+// country_from_initials(analysis, names, country_field_given): when no
+// country word was found, or the Country field was given, the last run of
+// two or more single letters on one line (from the Country field when it
+// was given), beginning after the thoroughfare type and the county word, is
+// joined ("U S A" gives "USA") and looked up in NAMES.DAT; a first record of
+// class O or L makes the run's first word the country word "o" with that
+// text and the record's forms, the other letters are removed, and the
+// address is foreign for class O and not foreign for class L.
+//
+// find_po_box(analysis): the first number still without a role, when the
+// word before it (or before a hyphen before it) is BOX, BOITE or POSTFACH:
+// that word is marked as the PO box word, and when it is a thoroughfare
+// word ("t" or "a") it becomes "t" and the number the premise "p".
+//
+// Requires: roles assigned. No allocation; table record buffers change.
+#pragma once
+
+#include <string_view>
+
+#include "address/address_analysis.h"
+#include "object/fixed_text.h"
+
+namespace lorvex {
+
+class KeyedFileTable;
+
+bool find_town(AddressAnalysis& analysis, KeyedFileTable& towns, std::string_view post_town,
+               FixedText<3>& code) noexcept;
+void country_from_initials(AddressAnalysis& analysis, KeyedFileTable& names, bool country_field_given) noexcept;
+void find_po_box(AddressAnalysis& analysis) noexcept;
+
+// The leftover numbers and the default thoroughfare.
+//
+// assign_leftover_numbers(analysis): every number that did not become a
+// premise, flat, postcode or zip word: after the thoroughfare type (or with
+// none) "d" when the word just before it is the county word, "q" after the
+// country word, else "b"; before the type "t" when it is on the type's line
+// or a later one, else the house name "h".
+//
+// apply_default_thoroughfare(analysis, line): when no word is a thoroughfare
+// word "t" and `line` (default_thoroughfare) is 1 to 9 and that address line
+// has words, every word of it except the flat and premise becomes "t".
+void assign_leftover_numbers(AddressAnalysis& analysis) noexcept;
+void apply_default_thoroughfare(AddressAnalysis& analysis, int line) noexcept;
+
+}  // namespace lorvex
