@@ -352,8 +352,11 @@ void Parser::assign_person(const int* idx, int m, int person, bool want_surname)
     W(k).role = repeated ? 'x' : 'p';
     ++k;
   }
-  // Titles alone: a last one of two or more is the surname ("Dr Major").
-  if (k == n && n >= 2 && want_surname && W(n - 1).cls == 'P') --k, W(k).role = ' ';
+  // Titles alone: a last one of two or more is the surname ("Dr Major"),
+  // but not under a joint title ("Mr & Mrs" alone names nobody).
+  bool joint_title = false;
+  for (int j = 0; j < k; ++j) joint_title |= W(j).cls == '&';
+  if (k == n && n >= 2 && want_surname && W(n - 1).cls == 'P' && !joint_title) --k, W(k).role = ' ';
   // Words after the name proper, from the end.
   int e = n - 1;
   while (e > k) {
@@ -734,6 +737,31 @@ bool second_word_is_amp(std::string_view prefix) {
   return rest.size() > 2 && rest[0] == '&' && rest[1] == ' ';
 }
 
+// A joint title made of Mr, Mrs, Ms and Miss only ("Mrs & Mr").
+bool is_plain_couple_title(std::string_view prefix) {
+  constexpr std::array<std::string_view, 5> kPlain{{"&", "MR", "MRS", "MS", "MISS"}};
+  bool any = false;
+  std::size_t pos = 0;
+  while (pos < prefix.size()) {
+    while (pos < prefix.size() && prefix[pos] == ' ') ++pos;
+    const std::size_t start = pos;
+    while (pos < prefix.size() && prefix[pos] != ' ') ++pos;
+    if (start == pos) break;
+    char up[8];
+    const std::size_t len = pos - start;
+    if (len >= sizeof up) return false;
+    for (std::size_t i = 0; i < len; ++i) {
+      const char c = prefix[start + i];
+      up[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    bool plain = false;
+    for (std::string_view w : kPlain) plain |= w == std::string_view(up, len);
+    if (!plain) return false;
+    any = true;
+  }
+  return any;
+}
+
 void Parser::default_prefixes() {
   if (b_.Prefix.empty() && code_[0] <= 1) {
     b_.Prefix.assign(code_[0] == 0 ? "Mr" : "Ms");
@@ -757,7 +785,9 @@ void Parser::default_prefixes() {
         touched = true;
       }
     }
-    if ((code_[0] == 1 && code_[1] == 0 && s_.JoinMarriedPrefixes) || !touched) {
+    // "Mr & Mrs" standardises a couple's plain titles only: "Dr & Mrs" keeps its doctor.
+    if (((code_[0] == 1 && code_[1] == 0 && s_.JoinMarriedPrefixes) || !touched) &&
+        is_plain_couple_title(b_.Prefix.view())) {
       b_.SalutationTitle.assign("Mr & Mrs");
       b_.SalutationTitleMarker.assign("TTTTTTTT");
     }

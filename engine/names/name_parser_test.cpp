@@ -112,6 +112,7 @@ TEST_F(NameParser, ReadsNameLinesAsAPersonWould) {
        "sex=MF; n2f=Y",
        "SMITH,J,,&,SMITH,MARY,", "the second person takes the surname of the first"},
       {"Mrs Smith", C::kName, "Prefix=Mrs; Surname=Smith; sex=F", "SMITH,,", ""},
+      {"Mr & Mrs", C::kName, "Prefix=Mr & Mrs; sex=MF", ",,", "a joint title alone: its last title is no surname"},
       {"Smith", C::kName, "Surname=Smith", "SMITH,,", "a surname alone"},
       {"Mary-Jane Watson", C::kName, "Prefix=Ms; Forenames=Mary-Jane; Surname=Watson; sex=F; n2f=Y",
        "WATSON,MARY-JANE,", "a hyphenated forename is one forename"},
@@ -186,6 +187,9 @@ TEST_F(NameParser, SetsSalutationTitleAndStyle) {
   EXPECT_EQ(block.SalutationTitleMarker.view(), "TTTTTTTT");
   parse_addressee("Mrs & Mr J Smith");
   EXPECT_EQ(block.SalutationTitle.view(), "Mr & Mrs") << "the wife-first title salutes the husband first";
+  parse_addressee("Dr & Mrs J Smith");
+  EXPECT_EQ(block.Prefix.view(), "Dr & Mrs");
+  EXPECT_TRUE(block.SalutationTitle.empty()) << "a joint title with a doctor in it is not made Mr & Mrs";
 }
 
 TEST_F(NameParser, BuildsTheJointPrefixFromTheSexesWhenTheTitleIsNotJoint) {
