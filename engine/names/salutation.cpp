@@ -35,7 +35,7 @@ constexpr std::array<std::string_view, 4> kPluralTitles{{"MESSRS", "MESDAMES", "
 struct TitleSalutation {
   std::string_view title, salutation;
 };
-constexpr std::array<TitleSalutation, 1> kTitleSalutations{{{"MESSRS", "Sirs"}}};
+constexpr std::array<TitleSalutation, 2> kTitleSalutations{{{"MESSRS", "Sirs"}, {"MISSES", "Mesdames"}}};
 
 constexpr std::string_view kPluralDefault = "Dear Customer";
 

@@ -66,6 +66,8 @@ TEST_F(Salutation, NameLinesGiveSexName2foundSalutationAndContact) {
       {"Mr & Mrs John Smith", {'M', "Y", "Dear Mr & Mrs Smith", "Mr & Mrs J Smith", 'G'}, "a joint title"},
       {"Mrs & Mr John Smith", {' ', "X", "Dear Mr & Mrs Smith", "Mr & Mrs J Smith", 'G'},
        "the husband's forename counts for person 1; the salutation title puts him first in both"},
+      {"Dr & Mrs J Smith", {' ', "", "Dear Dr & Mrs Smith", "Dr & Mrs J Smith", 'G'}, "a joint title kept whole"},
+      {"Mr & Mrs", {'M', "", "Dear Customers", "Mr & Mrs", 'S'}, "a joint title alone: the plural default"},
       {"John & Mary Smith", {'M', "Y", "Dear Mr & Mrs Smith", "Mr J & Mrs M Smith", 'G'},
        "a couple under one surname: Ms becomes Mrs, the surname once"},
       {"Mary Smith & John Smith", {'F', "Y", "Dear Mr & Mrs Smith", "Mr J & Mrs M Smith", 'G'},
@@ -162,6 +164,7 @@ TEST(SalutationStyles, TitleAndSexWordsAndMissingParts) {
   const Case cases[] = {
       {{"Messrs", "", "", "Smith", 'M'}, "PT", "Dear Sirs", true, "Messrs is written as Sirs"},
       {{"Madam", "", "", "", 'F'}, "PT", "Dear Madam", true, "a title alone"},
+      {{"Misses", "", "", "Brown", 'F'}, "PT", "Dear Mesdames", true, ""},
       {{"Messrs", "", "", "", 'M'}, "PS", "Dear Customers", false, "a plural title without a surname"},
       {{"Mrs", "", "", "Smith", 'F'}, "B", "Dear Madam", true, ""},
       {{"Dr", "", "", "Smith", ' '}, "B", "Dear Sir/Madam", true, "sex undecided"},
