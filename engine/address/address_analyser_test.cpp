@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "address/address_casing.h"
 #include "address/postcode.h"
 #include "object/settings.h"
 #include "refdata/reference_data.h"
@@ -274,6 +275,28 @@ TEST_F(AddressCases, CasedFormsAndMarkers) {
   o = run({"12 HIGH STREET", "Leeds"}, "", "", s);
   EXPECT_EQ(o.result.PostTown.view(), "LEEDS");
   EXPECT_EQ(o.result.PostTownMarker.view(), "T");
+}
+
+TEST_F(AddressCases, CasingOfTheAddressFieldsFollowsTheMarkers) {
+  GenerationSettings s = base_settings(kNationalityUK);
+  s.proper_address = 1;
+  const Outcome o = run({"12 HIGH STREET", "MACKINTOSH FARM", "LEEDS, YORKSHIRE"}, "", "", s);
+  AddressBlock working = make_blank_working_copy().Fields.Address;
+  for (int i = 0; i < kAddressLines; ++i) working.Address[i].text = o.result.Address[static_cast<std::size_t>(i)];
+  working.Thoroughfare = o.result.Thoroughfare;
+  working.PostTown = o.result.PostTown;
+  working.County = o.result.County;
+  working.State.assign("il  ");
+  case_address_fields(working, o.result, s, nullptr);
+  EXPECT_EQ(working.Address[0].text.view(), "12 High Street");
+  EXPECT_EQ(working.Address[1].text.view(), "MacKintosh Farm");  // mac_name_treatment 6
+  EXPECT_EQ(working.Address[2].text.view(), "Leeds, Yorkshire");
+  EXPECT_EQ(working.Thoroughfare.view(), "High Street");
+  EXPECT_EQ(working.PostTown.view(), "Leeds");
+  EXPECT_EQ(working.State.view(), "IL");
+  working.State.assign("NEW SOUTH WALES");
+  case_address_fields(working, o.result, s, nullptr);
+  EXPECT_EQ(working.State.view(), "New South Wales");
 }
 
 class RecordingDispatcher : public LineDispatcher {
