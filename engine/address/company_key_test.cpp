@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "address/company.h"
 #include "address/company_fixture.h"
 #include "keys/phonetic_code.h"
@@ -120,6 +122,48 @@ TEST_F(CompanyKeys, KeyingTwiceGivesTheSameKeys) {
   EXPECT_EQ(first.coy_name.view(), second.coy_name.view());
   EXPECT_EQ(first.companykey.view(), second.companykey.view());
   EXPECT_EQ(first.name3.view(), second.name3.view());
+}
+
+}  // namespace
+}  // namespace lorvex
+
+namespace lorvex {
+namespace {
+
+// The same companies against the generated reference data, when it is there.
+TEST(CompanyKeysRealData, CommonCompanies) {
+  const std::filesystem::path folder = std::filesystem::path(TWINSIFT_BIN_DIR) / "DATUK";
+  if (!std::filesystem::exists(folder / "NAMES.DAT")) GTEST_SKIP() << "no generated reference data in " << folder;
+  ReferenceData tables;
+  ASSERT_EQ(tables.load(folder.string()).status, LoadStatus::kLoaded);
+  struct Case {
+    const char* company;
+    const char* text;
+    const char* coy_name;
+    const char* companykey;
+    char dataflag2;
+  };
+  const Case cases[] = {
+      {"I B M LTD", "IBM Ltd", "IBM,,", "IBM ", '1'},
+      {"THE ACME COMPANY", "ACME Company", "ACME,,", "A25 ", ' '},
+      {"A.B.C. Ltd", "A.B.C. Ltd", "ABC,,", "ABC ", '1'},
+      {"Marks & Spencer plc", "Marks & Spencer PLC", "MARKS,SPENCER,", "M62 S152", ' '},
+      {"3M", "3M", "3M,,", "3M  ", '1'},
+      {"Smith & Sons Builders", "Smith & Sons Builders", "SMITH,,", "S53 ", ' '},
+      {"ICI", "ICI", "ICI,,", "ICI ", '1'},
+      {"John Lewis Partnership", "John Lewis Partnership", "JOHN,LEWIS,", "J5  L   ", ' '},
+  };
+  for (const auto& c : cases) {
+    testing::AnalysisUnderTest t(tables, field_switches(GenerationSettings{}));
+    t.analysis.supplied.company = true;
+    EXPECT_EQ(analyse_company(c.company, t.analysis), LineType::kCompany) << c.company;
+    KeyOutput out;
+    build_company_keys(t.company, ',', kPhoneticSoundex, kMatchingPersonal, out.fields());
+    EXPECT_EQ(t.company.Company.view(), c.text) << c.company;
+    EXPECT_EQ(out.coy_name.view(), c.coy_name) << c.company;
+    EXPECT_EQ(out.companykey.view(), c.companykey) << c.company;
+    EXPECT_EQ(out.dataflag.chars[2], c.dataflag2) << c.company;
+  }
 }
 
 }  // namespace
