@@ -193,7 +193,7 @@ std::span<const SalutationStyleRule> salutation_style_rules() { return kStyleRul
 SalutationStyleLetters salutation_style_letters(std::string_view code) {
   code = trim(code);
   if (code.empty()) return {'S', ' '};
-  if (code[0] == 'P' && code.size() >= 2) return {upper(code[1]), ' '};
+  if (code[0] == 'P') return {code.size() >= 2 ? upper(code[1]) : 'S', ' '};  // "P" alone: a title without a style
   return {upper(code[0]), code.size() >= 2 ? upper(code[1]) : ' '};
 }
 

@@ -55,8 +55,8 @@ std::span<const SalutationStyleRule> salutation_style_rules();
 // The style letter and the second letter of a SalutationStyle code. A
 // NAMES.DAT title code ("PS", "PF", "PT") carries its letter after the
 // prefix mark "P" and has no second letter; any other code is the letter
-// followed by the second letter ("FF"). An empty or blank code is the
-// built-in default style "S".
+// followed by the second letter ("FF"). An empty or blank code, and a
+// title code without its letter ("P "), are the built-in default style "S".
 struct SalutationStyleLetters {
   char style;
   char variant;  // ' ' when the code has none

@@ -128,6 +128,7 @@ TEST(SalutationStyles, EachStyleLetterWritesItsForm) {
   const Case cases[] = {
       {"PS", "Dear Mr Smith", "Dear Mr & Mrs Smith", "Mr J P R Smith"},
       {"", "Dear Mr Smith", "Dear Mr & Mrs Smith", "Mr J P R Smith"},
+      {"P ", "Dear Mr Smith", "Dear Mr & Mrs Smith", "Mr J P R Smith"},
       {"C", "Dear Mr Smith", "Dear Mr & Mrs Smith", "Mr J P R Smith"},
       {"B", "Dear Sir", "Dear Sir/Madam", "Mr J P R Smith"},
       {"PF", "Dear Mr John", "Dear Mr John & Mrs Mary", "Mr John Paul R Smith"},
