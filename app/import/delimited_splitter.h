@@ -32,25 +32,37 @@ bool SplitDelimited(QStringView line, QChar delimiter, QString* field, OnField&&
   bool inDouble = false;
   bool inSingle = false;
   int number = 1;
+  // Taken characters are copied a run at a time, not one by one.
+  qsizetype run = -1;
+  auto flush = [&](qsizetype end) {
+    if (run >= 0) field->append(line.sliced(run, end - run));
+    run = -1;
+  };
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = i < line.size() ? line[i] : delimiter;
     const bool open = inDouble || inSingle;
-    if (!taken && !open && c == QLatin1Char(' ')) continue;
-    if (!taken && !open && c == QLatin1Char('"')) {
-      inDouble = true;
-    } else if (!taken && !open && c == QLatin1Char('\'')) {
-      inSingle = true;
-    } else if (inDouble && c == QLatin1Char('"')) {
-      inDouble = false;
-    } else if (inSingle && c == QLatin1Char('\'')) {
-      inSingle = false;
+    if (!taken && !open) {
+      if (c == QLatin1Char(' ')) continue;
+      if (c == QLatin1Char('"')) {
+        inDouble = true;
+        continue;
+      }
+      if (c == QLatin1Char('\'')) {
+        inSingle = true;
+        continue;
+      }
+    }
+    if ((inDouble && c == QLatin1Char('"')) || (inSingle && c == QLatin1Char('\''))) {
+      flush(i);
+      inDouble = inSingle = false;
     } else if (c == delimiter && !open) {
+      flush(i);
       onField(number, *field);
       ++number;
       field->resize(0);
       taken = false;
     } else {
-      field->append(c);
+      if (run < 0) run = i;
       taken = true;
     }
   }

@@ -1,5 +1,7 @@
 #include "import/file_source_readers.h"
 
+#include <QDir>
+
 #include "import/import_test_support.h"
 #include "import/source_error.h"
 
@@ -105,6 +107,19 @@ TEST_F(ReadersTest, BadLinesAfterTheSampleStopTheLoadAndLeaveNothingUsable) {
     EXPECT_EQ(work_->WorkTable1(), nullptr);
     EXPECT_THROW(tables::Table::open(work_->TablePath(), tables::Table::Mode::Shared), tables::TableError);
   }
+}
+
+TEST_F(ReadersTest, ASourceThatCannotBeOpenedWhenLoadingStopsTheLoad) {
+  const QString file = path("list.csv");
+  writeBytes(file, lines(60, personCsv));
+  ASSERT_EQ(recognise(file).result, 0);
+  // Replaced by a folder between the wizard and the loading.
+  QFile::remove(file);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("list.csv")));
+  EXPECT_THROW(load(file), SourceError);
+  EXPECT_EQ(lastCaption(), QStringLiteral("Error reading file"));
+  EXPECT_TRUE(lastShown().contains(QStringLiteral("File: ") + file)) << lastShown().toStdString();
+  EXPECT_EQ(work_->WorkTable1(), nullptr);
 }
 
 TEST_F(ReadersTest, AStopRequestEndsTheLoadInGoodOrder) {

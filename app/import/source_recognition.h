@@ -9,7 +9,8 @@
 //
 // Text sources: lines may end in CR LF or in LF alone; a file in UTF-8 (with
 // or without a byte-order mark) is recognised and converted, any other text
-// is read as Windows-1252 (see text_encoding.h). A delimited field is never
+// is read as Windows-1252 (see text_encoding.h); a sample of plain ASCII
+// reports Ascii, the choice left to the first line with another byte. A delimited field is never
 // given a width above 254, the most a work table column holds: a wider
 // sample value is counted in widthsCapped, and at loading every value is cut
 // to its column's width (the readers count those cut at 254).
@@ -57,7 +58,7 @@ struct Recognition {
   int result = 0;
   QStringList sampleLines;
   QString lastMessage;  // the text of the last message shown, without the file line
-  TextEncoding encoding = TextEncoding::Windows1252;  // of a text source
+  TextEncoding encoding = TextEncoding::Windows1252;  // of a text source, as far as the sample tells
   int widthsCapped = 0;  // fields whose sampled width was above 254
 };
 

@@ -181,10 +181,10 @@ Recognition RecogniseDatabase(const QString& path, TWorkTable& work, const Recog
     std::vector<QString> values;
     while (static_cast<int>(rows.size()) < wanted && source->NextRow(&values)) rows.push_back(values);
 
-    std::vector<QString> names2;
+    std::vector<QString> fieldNames;
     std::vector<int> widths;
     for (int k = 0; k < count; ++k) {
-      names2.push_back(columns[static_cast<std::size_t>(k)].name);
+      fieldNames.push_back(columns[static_cast<std::size_t>(k)].name);
       int w = columns[static_cast<std::size_t>(k)].size == 0 ? 255 : columns[static_cast<std::size_t>(k)].size;
       if (w > tables::kMaxColumnWidth) {
         // A memo or a field without a size: half as wide again as its longest
@@ -199,7 +199,7 @@ Recognition RecogniseDatabase(const QString& path, TWorkTable& work, const Recog
     LayoutDescription& layout = work.layout;
     work.SourceTable = name;
     layout.FormatName = QLatin1String(excel ? kFormatExcel : kFormatAccess);
-    describeFields(names2, widths, &layout);
+    describeFields(fieldNames, widths, &layout);
     for (const auto& row : rows) rec.sampleLines << sampleLine(row, widths);
   } catch (const SourceError& e) {
     return Refuse(ctx, -1, e);

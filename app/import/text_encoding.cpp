@@ -86,12 +86,28 @@ TextProbe ProbeText(const QByteArray& head) {
     multiByte = multiByte || len > 1;
     i += len;
   }
-  if (multiByte) probe.encoding = TextEncoding::Utf8;
+  probe.encoding = multiByte ? TextEncoding::Utf8 : TextEncoding::Ascii;
   return probe;
 }
 
+bool IsValidUtf8(const char* bytes, qsizetype length) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+  for (qsizetype i = 0; i < length;) {
+    char32_t code = 0;
+    const int len = utf8Sequence(p + i, length - i, &code);
+    if (len <= 0) return false;
+    i += len;
+  }
+  return true;
+}
+
 QString EncodingName(TextEncoding e) {
-  return e == TextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
+  switch (e) {
+    case TextEncoding::Utf8: return QStringLiteral("UTF-8");
+    case TextEncoding::Ascii: return QStringLiteral("ASCII");
+    case TextEncoding::Windows1252: break;
+  }
+  return QStringLiteral("Windows-1252");
 }
 
 void DecodeLine(const char* bytes, qsizetype length, TextEncoding encoding, QString* out) {
@@ -100,7 +116,7 @@ void DecodeLine(const char* bytes, qsizetype length, TextEncoding encoding, QStr
   QChar* dst = out->data();
   const auto* p = reinterpret_cast<const unsigned char*>(bytes);
   qsizetype w = 0;
-  if (encoding == TextEncoding::Windows1252) {
+  if (encoding != TextEncoding::Utf8) {
     for (qsizetype i = 0; i < length; ++i) dst[w++] = QChar(cp1252::toUnicode(p[i]));
   } else {
     for (qsizetype i = 0; i < length;) {

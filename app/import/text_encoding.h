@@ -9,9 +9,12 @@
 //   few well-known signatures name what the file looks like (an Excel
 //   workbook, an Access database, a zip archive, a PDF document).
 //
-// Recognition and the readers probe the same block, so they agree. A file
-// that turns out to hold invalid UTF-8 after the probed block decodes those
-// bytes as U+FFFD. Stateless; any thread.
+// When the probed block is plain ASCII the choice waits (Ascii): the line
+// reader makes it at the first line holding another byte, UTF-8 when that
+// line is valid UTF-8, else Windows-1252. The lines before it are ASCII and
+// read the same either way. Recognition and the readers probe the same bytes,
+// so they agree. Invalid UTF-8 met after the choice decodes as U+FFFD.
+// Stateless; any thread.
 #pragma once
 
 #include <QByteArray>
@@ -19,7 +22,8 @@
 
 namespace twinsift::import {
 
-enum class TextEncoding { Windows1252, Utf8 };
+// Ascii: nothing but ASCII seen so far; the choice is still to be made.
+enum class TextEncoding { Windows1252, Utf8, Ascii };
 
 struct TextProbe {
   enum class Kind { Text, Empty, Binary, Utf16 };
@@ -35,10 +39,14 @@ inline constexpr qsizetype kProbeBytes = 64 * 1024;
 // `head` is the start of the file, at most kProbeBytes of it.
 TextProbe ProbeText(const QByteArray& head);
 
-// The name shown to the user: "UTF-8" or "Windows-1252".
+// True when the bytes are valid UTF-8 (ASCII is).
+bool IsValidUtf8(const char* bytes, qsizetype length);
+
+// The name shown to the user: "UTF-8", "Windows-1252" or "ASCII".
 QString EncodingName(TextEncoding e);
 
-// Decodes one line into `out`, reusing its storage.
+// Decodes one line into `out`, reusing its storage. Ascii decodes as
+// Windows-1252.
 void DecodeLine(const char* bytes, qsizetype length, TextEncoding encoding, QString* out);
 
 }  // namespace twinsift::import

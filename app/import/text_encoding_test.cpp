@@ -19,9 +19,10 @@ TEST(ProbeText, EncodingOrWhyItIsNotText) {
   };
   const Case cases[] = {
       {"", K::Empty, TextEncoding::Windows1252, false},
-      {"Smith,John\r\n", K::Text, TextEncoding::Windows1252, false},
+      {"Smith,John\r\n", K::Text, TextEncoding::Ascii, false},
       {"Zo\xC3\xAB Caf\xC3\xA9\n", K::Text, TextEncoding::Utf8, false},
       {"\xEF\xBB\xBFplain\n", K::Text, TextEncoding::Utf8, false},         // the mark alone says UTF-8
+      {"caf\xC3", K::Text, TextEncoding::Ascii, false},                     // undecided: the line reader settles it
       {"Zo\xEB Caf\xE9\n", K::Text, TextEncoding::Windows1252, false},     // not valid UTF-8
       {"\xC3\xA9t\xC3", K::Text, TextEncoding::Utf8, false},                // cut at the block's end
       {"\xFF\xFEx\0y\0", K::Utf16, TextEncoding::Windows1252, false},
@@ -70,6 +71,31 @@ TEST(TextLineReader, CrLfAndLfLineEndsReadAlike) {
   EXPECT_EQ(consumed, 13);
   EXPECT_EQ(readAll("a\n\nb\rc\nd", &last, &consumed), expected);  // no end on the last line
   EXPECT_EQ(last, TextLineReader::Status::End);
+}
+
+TEST(TextLineReader, AnAsciiStartSettlesAtTheFirstOtherByte) {
+  QByteArray ascii;
+  while (ascii.size() < kProbeBytes + 10) ascii += "Smith,John,1 High Street\r\n";
+  const std::pair<QByteArray, TextEncoding> cases[] = {
+      {"Zo\xC3\xAB\r\nCaf\xE9\r\n", TextEncoding::Utf8},  // invalid later on: U+FFFD
+      {"Zo\xEB\r\nCaf\xC3\xA9\r\n", TextEncoding::Windows1252},
+  };
+  for (const auto& [tail, encoding] : cases) {
+    const QByteArray data = ascii + tail;
+    EXPECT_EQ(ProbeText(data.left(kProbeBytes)).encoding, TextEncoding::Ascii);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    TextLineReader reader(&buffer, TextEncoding::Ascii);
+    QString line, last1, last2;
+    while (reader.Next(&line) == TextLineReader::Status::Line) {
+      last1 = last2;
+      last2 = line;
+    }
+    EXPECT_EQ(reader.Encoding(), encoding);
+    EXPECT_EQ(last1, QString::fromUtf8("Zoë"));
+    EXPECT_EQ(last2, encoding == TextEncoding::Utf8 ? QStringLiteral("Caf\uFFFD") : QString::fromUtf8("CafÃ©"));
+  }
 }
 
 TEST(TextLineReader, LinesAcrossTheBufferAndTheLongestLine) {

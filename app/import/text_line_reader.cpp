@@ -25,6 +25,15 @@ bool TextLineReader::fill() {
   return true;
 }
 
+void TextLineReader::settle(const char* bytes, qsizetype length) {
+  for (qsizetype i = 0; i < length; ++i) {
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+      encoding_ = IsValidUtf8(bytes, length) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+      return;
+    }
+  }
+}
+
 TextLineReader::Status TextLineReader::Next(QString* line) {
   qsizetype scanned = 0;  // bytes after begin_ already known to hold no LF
   for (;;) {
@@ -38,6 +47,7 @@ TextLineReader::Status TextLineReader::Next(QString* line) {
         ++lineNumber_;
         return Status::TooLong;
       }
+      if (encoding_ == TextEncoding::Ascii) settle(start, text);
       DecodeLine(start, text, encoding_, line);
       const qsizetype used = lf ? length + 1 : length;
       begin_ += used;

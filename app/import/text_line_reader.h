@@ -4,6 +4,8 @@
 // CR LF and with LF line ends read alike (a lone CR is an ordinary
 // character). The last line needs no line end. A line longer than
 // kMaxLineBytes is refused (TooLong) rather than buffered without bound.
+// An Ascii encoding is settled at the first line holding a byte above 0x7F:
+// UTF-8 when that line is valid UTF-8, else Windows-1252 (Encoding() tells).
 // The reader holds one buffer of kBufferBytes, never the whole file; the line
 // handed out reuses its storage from call to call.
 //
@@ -36,9 +38,11 @@ class TextLineReader {
   qint64 BytesRead() const { return consumed_; }
   // Number of the line last returned (1-based), or of the refused line.
   qint64 LineNumber() const { return lineNumber_; }
+  TextEncoding Encoding() const { return encoding_; }
 
  private:
   bool fill();
+  void settle(const char* bytes, qsizetype length);
 
   QIODevice* device_;
   TextEncoding encoding_;

@@ -87,6 +87,7 @@ Recognition RecogniseText(const QString& path, TWorkTable& work, const Recogniti
       return Refuse(ctx, -1, QLatin1String(kCannotOpen), error, FileDetail(path, file.errorString() + QLatin1Char('.')));
     rec.sampleLines << line;
   }
+  rec.encoding = reader.Encoding();
   const int n = static_cast<int>(rec.sampleLines.size());
   if (n < kMinSampleLines)
     return RefuseNumbered(ctx, -1, 3, FileDetail(path, QStringLiteral("It has %1 lines; at least %2 are needed.").arg(n).arg(kMinSampleLines)));
