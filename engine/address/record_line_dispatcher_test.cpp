@@ -1,6 +1,8 @@
 // The scan of the first address lines hands its lines through
 // RecordLineDispatcher to the company, job-title and name analysis.
-#include "address/company_fixture.h"  // before the analyser: see the report on kKept
+// name_block.h (through the fixture) comes before address_words.h: the
+// other way round, PrefixFact::kKept trips -Wshadow against the global kKept.
+#include "address/company_fixture.h"
 #include "address/record_line_dispatcher.h"
 
 #include <gtest/gtest.h>
