@@ -214,6 +214,10 @@ int AddressAnalyser::analyse(const AddressAnalyserInput& in, const GenerationSet
     if (a_.country != kNoWord) result.ForeignCountry.assign(a_.bare(a_.country));
   }
 
+  // Trimming runs once the town code and the foreign reset have had their
+  // say; it is idempotent, so Generate may run it again.
+  trim_mailsort_code(MailsortSwitches{}, postcode);
+
   write_address_result(a_, block, gv, s, result);
   if (!state_from_zip.empty()) result.State.assign(state_from_zip.view());
   return result.flags[0];

@@ -38,7 +38,8 @@
 // PO box (town_search.h), taking the town's code for the mailsort code
 // (mailsort.h take_town_code); the zip and the state from the zip for
 // non-UK data; leftover numbers and the default thoroughfare; the foreign
-// address rules; writing the result (address_result_writer.h).
+// address rules; the mailsort code trimming (mailsort.h, off by its switch);
+// writing the result (address_result_writer.h).
 //
 // The scan of the first lines: a name, company (extract_company on) or job
 // title (extract_jobtitle on) line is offered to the LineDispatcher, which

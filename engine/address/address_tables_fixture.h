@@ -24,7 +24,7 @@ struct AddressNameEntry {
 constexpr AddressNameEntry kAddressNames[] = {
     {"A", "STREET", "", "Street"}, {"A", "ROAD", "", "Road"},     {"A", "ST", "", "St"},
     {"A", "AVENUE", "", "Avenue"}, {"A", "BOX", "", "Box"},       {"A", "LANE", "", "Lane"},
-    {"C", "YORKSHIRE", "", "Yorkshire"}, {"C", "KENT", "", "Kent"},
+    {"C", "YORKSHIRE", "", "Yorkshire"}, {"C", "KENT", "", "Kent"}, {"C", "LONDON", "", "London"},
     {"T", "IL", "IL", "IL"},       {"T", "NY", "NY", "NY"},       {"T", "ILLINOIS", "IL", "Illinois"},
     {"O", "FRANCE", "", "France"}, {"O", "IRELAND", "", "Ireland"}, {"L", "ENGLAND", "", "England"},
     {"O", "USA", "", "USA"},       {"E", "OCCUPIER", "", ""},

@@ -17,8 +17,6 @@ bool is_number_word(const AddressAnalysis& a, int i) noexcept {
   return a.track(i) == '0' || (holds_digit(a.bare(i)) && all_digits(a.bare(i)));
 }
 
-bool left_out_of_town(char t) noexcept { return t == '-' || t == 'c' || t == 's' || t == 'o' || t == 'q'; }
-
 bool is_initial(const AddressAnalysis& a, int i) noexcept {
   const std::string_view w = a.bare(i);
   return w.size() == 1 && is_ascii_letter(w[0]);
@@ -63,16 +61,21 @@ bool find_town(AddressAnalysis& a, KeyedFileTable& towns, std::string_view post_
     std::size_t n = 0;
     int last_town_word = kNoWord;
     for (int j = first; j < a.count(); ++j) {
-      if (counts(a, j) && a.line(j) != line) break;
-      if (!counts(a, j) || left_out_of_town(a.track(j)) || a.track(j) == '>') {
-        if (a.track(j) == '>' && last_town_word == j - 1) {
+      if (!counts(a, j)) continue;
+      if (a.line(j) != line) break;
+      const char t = a.track(j);
+      if (t == '-') continue;
+      if (t == '>') {
+        if (last_town_word == j - 1) {
           if (n != 0 && n < 100) buffer[n++] = ' ';
           for (char c : a.bare(j))
             if (n < 100) buffer[n++] = c;
+          last_town_word = j;
         }
         continue;
       }
-      if (is_number_word(a, j) || a.track(j) == 'p' || a.track(j) == 'f') break;
+      if (is_number_word(a, j) || t == 'p' || t == 'f' || t == 's') break;
+      if ((t == 'c' || t == 'o' || t == 'q') && last_town_word != kNoWord) break;
       if (n != 0 && n < 100) buffer[n++] = ' ';
       for (char c : a.bare(j))
         if (n < 100) buffer[n++] = c;
@@ -81,8 +84,11 @@ bool find_town(AddressAnalysis& a, KeyedFileTable& towns, std::string_view post_
     }
     const bool after_premise = next_line_start != kNoWord && a.track(next_line_start) == 'p';
     if (n != 0 && lookup_town(towns, {buffer, n}, &code) && !after_premise) {
-      for (int j = first; j <= last_town_word; ++j)
-        if (counts(a, j) && !left_out_of_town(a.track(j)) && a.track(j) != '>') a.set_track(j, 'w');
+      for (int j = first; j <= last_town_word; ++j) {
+        if (!counts(a, j) || a.track(j) == '-' || a.track(j) == '>') continue;
+        if (j == a.county) a.county = kNoWord;  // a town that is also a county name ("LONDON")
+        a.set_track(j, 'w');
+      }
       a.town_found = true;
       if (a.foreign) {
         a.foreign = false;

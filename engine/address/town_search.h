@@ -9,13 +9,15 @@
 //     type ends it. A line made only of numbers, a line whose first word is
 //     the country word, and the Country field's line are passed over
 //     without counting.
-//   - A line's town text is its words from the first, hyphens and the
-//     county, state, country and postcode words left out, up to the first
-//     number word, or up to and including the first word that ends with a
-//     comma; each word without the "," or "." after it. So
-//     "SPRINGFIELD IL 62704" looks up SPRINGFIELD, and "LEEDS, YORKSHIRE"
-//     (YORKSHIRE the county) looks up LEEDS, while "LEEDS YORKSHIRE" looks
-//     up the two words together.
+//   - A line's town text is its words from the first, hyphens and postcode
+//     words left out, ending before the first number, premise, flat or
+//     state word, before a county or country word that follows a town word,
+//     or after the first word that ends with a comma; each word is taken
+//     without the "," or "." after it. So "SPRINGFIELD IL 62704" looks up
+//     SPRINGFIELD, "LEEDS, YORKSHIRE" looks up LEEDS, "LEEDS YORKSHIRE"
+//     (YORKSHIRE no county there) the two words together, and "LONDON"
+//     alone is looked up even when NAMES.DAT calls it a county (it then is
+//     the town, not the county).
 //   - When TOWNS.DAT has the text and the word just before the line is not
 //     the premise, those words become town words "w", the town-found flag is
 //     set, and an address made foreign by its country word is not foreign
