@@ -175,7 +175,10 @@ HRESULT Lorvex2::Generate() {
     set_last_error(kKeysNotInitialised);
     return kGenerateNotInitialised;
   }
-  return not_built("Generate");
+  RecordSlot& slot = current();
+  slot.Working = blank_working_;
+  generate_record(slot.Input, slot.Working, settings_.generation, reference_, presence_);
+  return com::S_OK;
 }
 
 HRESULT Lorvex2::Compare() {

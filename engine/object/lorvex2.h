@@ -22,6 +22,7 @@
 
 #include "compare/matching_matrix.h"
 #include "compare/weights_table.h"
+#include "keys/generate_pipeline.h"
 #include "lorvexactivex.h"
 #include "object/engine_record.h"
 #include "object/field_properties.h"
@@ -292,10 +293,7 @@ class Lorvex2 final : public ILorvex2 {
   MatchingMatrix company_matrix_ = empty_matrix();  // built by Initialise
   ResultsBlock results_;
   RecordSlot slots_[2];
-  // Set by Generate: name, company, job title, department and state given.
-  struct PresenceFlags {
-    bool name = false, company = false, job_title = false, department = false, state = false;
-  } presence_;
+  PresenceFlags presence_;  // set by Generate
   ReferenceData reference_;
   const InputCopy blank_input_;
   const WorkingCopy blank_working_;
