@@ -107,8 +107,16 @@ HRESULT Lorvex2::put_Temp(std::int16_t value) {
 HRESULT Lorvex2::Initialise(BSTR* dat_path, BSTR*) {
   set_last_error({});
   initialised_ = false;
-  char path[kMaxDataPathLength + 1];
-  to_windows1252(bstr_view(dat_path ? *dat_path : nullptr), path, kMaxDataPathLength);
+  // The folder is named in the file system's own encoding: UTF-8 outside
+  // Windows, so that a folder whose name has characters beyond Windows-1252
+  // still opens.
+  std::u16string_view wide = bstr_view(dat_path ? *dat_path : nullptr);
+  if (wide.size() > kMaxDataPathLength) wide = wide.substr(0, kMaxDataPathLength);
+#if defined(_WIN32)
+  const std::string path = to_windows1252(wide);
+#else
+  const std::string path = com::utf16_to_utf8(wide);
+#endif
   const LoadOutcome outcome = reference_.load(path);
   if (outcome.status != LoadStatus::kLoaded) {
     set_last_error(outcome.message);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "object/object_test_util.h"
 #include "refdata/reference_file_fixture.h"
 
@@ -159,6 +162,18 @@ TEST_F(InitialisedObject, InitialiseSetsTheMinimumScoreAndAFailedOneLeavesTheObj
   EXPECT_EQ(last_error(*o_), "No DAT path passed to initialisation routine");
   EXPECT_EQ(initialise(*o_, folder_.path().string() + "/   "), com::S_OK);
   EXPECT_EQ(last_error(*o_), "");
+}
+
+TEST(Object, InitialiseOpensAFolderWhoseNameIsOutsideTheSingleByteCodePage) {
+  lorvex::testing::TempFolder parent;
+  const std::filesystem::path folder = parent.path() / "Łódź data";
+  std::filesystem::create_directory(folder);
+  for (const char* f : {"NAMES.DAT", "NAMES2.DAT", "SURNAMES.DAT", "MAILSORT.DAT", "TOWNS.DAT"})
+    std::ofstream(folder / f).flush();
+  auto o = new_object();
+  com::Bstr p = com::Bstr::from_utf8(folder.string());
+  com::BSTR raw = p.get();
+  EXPECT_EQ(o->Initialise(&raw, nullptr), com::S_OK) << last_error(*o);
 }
 
 TEST_F(InitialisedObject, WipeInputFieldsBlanksBothCopiesOfTheCurrentSlotOnly) {
