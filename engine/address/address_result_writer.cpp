@@ -17,7 +17,7 @@ class FieldWriter {
     const std::size_t size = text_.size();
     const bool hyphen = word == "-";
     const bool no_blank = size == 0 || hyphen || last_hyphen_ || text_.chars[size - 1] == '/' ||
-                          (range && last_range_) || join_previous;
+                          text_.chars[size - 1] == '(' || word == ")" || (range && last_range_) || join_previous;
     char buffer[N + 1];
     std::size_t n = size;
     for (std::size_t k = 0; k < size; ++k) buffer[k] = text_.chars[k];
@@ -65,10 +65,13 @@ char written_role(const AddressAnalysis& a, int i) noexcept {
   while (head > 0 && a.track(head) == '>' && a.line(head - 1) == a.line(i)) --head;
   const char t = a.track(head);
   if (!is_joining_mark(t) || !a.live(i)) return t;
-  // A joining mark goes with the words on both sides of it when they share
-  // a role; otherwise it has none of its own.
   const int prev = a.prev_live(i);
   const int next = a.next_live(i);
+  // An opening bracket goes with the word after it, a closing one with the
+  // word before it; a hyphen or "&" with the words on both sides when they
+  // share a role. Otherwise the mark has no role and stays in its line.
+  if (t == '(') return next != kNoWord && a.line(next) == a.line(i) && a.track(next) != '(' ? written_role(a, next) : t;
+  if (t == ')') return prev != kNoWord && a.line(prev) == a.line(i) && a.track(prev) != ')' ? written_role(a, prev) : t;
   if (prev == kNoWord || next == kNoWord || a.line(prev) != a.line(i) || a.line(next) != a.line(i)) return t;
   const char left = written_role(a, prev);
   const char right = a.track(next) == '>' ? left : a.track(next);

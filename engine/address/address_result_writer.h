@@ -16,13 +16,14 @@
 // | z    | none (Generate writes the zip)                    | extract_zip EXTRACT     |
 // | d    | none                                              | never                   |
 // Excluded, removed and postcode-moved-out words are written nowhere. A
-// continuation is written with the role of the word it belongs to; a
-// hyphen, "&" or bracket between two words of one role goes with them to
-// that role's field, and otherwise stays in its line only. Words of the
+// continuation is written with the role of the word it belongs to; an
+// opening bracket goes with the word after it and a closing one with the
+// word before it; a hyphen or "&" between two words of one role goes with
+// them to that role's field, and otherwise stays in its line only. Words of the
 // Premise, flat-number and Country fields are their field's "line".
 //
-// Joining: a blank between words, none around "-" or after "/", none inside
-// a premise range ("12-14"). The text of a word is the word as written;
+// Joining: a blank between words, none around "-", after "/" or "(" or
+// before ")", none inside a premise range ("12-14"). The text of a word is the word as written;
 // with proper_address on, the tables' cased form (marker "T") when there is
 // one; a town word with upper_case_town and proper_address on is written in
 // capitals (marker "T"). A "," or "." that ended a word stays on it in its

@@ -183,9 +183,10 @@ void roles_by_position(AddressAnalysis& a) noexcept {
   const int type = a.thoroughfare_type;
   // FLAT, UNIT and the like before the flat number say what the number is:
   // they stay in their line but are no house name or locality.
-  if (a.flat != kNoWord) {
-    const int before = a.prev_live(a.flat);
-    if (before != kNoWord && a.line(before) == a.line(a.flat) && is_flat_word(a.bare(before)) &&
+  for (int number : {a.flat, a.premise}) {
+    if (number == kNoWord) continue;
+    const int before = a.prev_live(number);
+    if (before != kNoWord && a.line(before) == a.line(number) && is_flat_word(a.bare(before)) &&
         !AddressAnalysis::is_role(a.track(before)))
       a.set_track(before, 'd');
   }

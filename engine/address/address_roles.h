@@ -42,8 +42,8 @@
 //   6. Roles by position, over the words still holding a class: before the
 //      type "t", the type "a", after it and before the county or state word
 //      "b"; else the county "c", the state "s", the country "o", after the
-//      country "q". A flat word (FLAT, UNIT, ...) just before the flat number
-//      becomes "d": it stays in its line but is neither house name nor
+//      country "q". A flat word (FLAT, UNIT, ...) just before the flat or
+//      premise number becomes "d": it stays in its line but is neither house name nor
 //      locality. Then every word still holding a class, or "t", on a line
 //      before the type's line becomes the house name "h". Then the words
 //      still holding a class become "d" at or after the county word, else

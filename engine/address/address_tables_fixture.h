@@ -29,7 +29,7 @@ constexpr AddressNameEntry kAddressNames[] = {
     {"O", "FRANCE", "", "France"}, {"O", "IRELAND", "", "Ireland"}, {"L", "ENGLAND", "", "England"},
     {"O", "USA", "", "USA"},       {"E", "OCCUPIER", "", ""},
     {"P", "MR", "PS", "Mr"},       {"M", "JOHN", "", "John"},     {"S", "SMITH", "", "Smith"},
-    {"B", "LTD", "", "Ltd"},
+    {"B", "LTD", "", "Ltd"},       {"0", "FIFTH", "", "Fifth"},
 };
 
 constexpr std::string_view kAddressTowns[][2] = {

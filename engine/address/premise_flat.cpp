@@ -88,6 +88,9 @@ void find_premise_and_flat(AddressAnalysis& a, bool premise_given, bool flat_giv
     const char cls = a.track(i);
     if (cls != '0' && cls != 'I') continue;
     const std::string_view w = a.bare(i);
+    // A number word written in letters (FIFTH, ONE) is part of a name, as
+    // in FIFTH AVENUE, never a premise or flat number.
+    if (cls == '0' && !holds_digit(w)) continue;
     const bool number_like = is_number_like(w);
     const bool flat_like = (number_like || is_single_letter(w)) && prev != kNoWord && is_flat_word(a.bare(prev));
     if (cls == 'I' && !flat_like) continue;

@@ -16,7 +16,8 @@
 //     word, makes a range: when the word before was the flat, a premise
 //     found earlier becomes the flat instead; the three words become "p"
 //     (marked in_range, written "12-14") and the last is the premise word.
-//   - A candidate is a number (class 0) or a single letter (class I). It is
+//   - A candidate is a number (class 0) holding a digit (FIFTH in FIFTH
+//     AVENUE is none), or a single letter (class I). It is
 //     number-like when it holds a digit and at most one letter ("12",
 //     "12A"), flat-like when it is number-like or a single letter and the
 //     word before it is FLAT, UNIT, UNITS, SUITE, APARTMENT or APT (a "."
