@@ -124,6 +124,12 @@ const Case kCases[] = {
      {"350 FIFTH AVENUE, SUITE 3300", "NEW YORK, NY 10118"}, "", "", none,
      {"3300", "350", "", "FIFTH AVENUE", "", "NEW YORK", "", "NY", "", "", "10118",
       {"350 FIFTH AVENUE, SUITE 3300", "NEW YORK, NY 10118"}}},
+    {"US: a PO box with the town, state and zip below it", kNationalityUS, {"PO BOX 1234", "SPRINGFIELD IL 62704"},
+     "", "", none,
+     {"", "1234", "", "PO BOX", "", "SPRINGFIELD", "", "IL", "", "", "62704", {"PO BOX 1234", "SPRINGFIELD IL 62704"}}},
+    {"a premise ending the line above makes the next line its street, not a town", kNationalityUK,
+     {"ROSE COTTAGE, 12", "LONDON", "LS1 4AP"}, "", "", none,
+     {"", "12", "", "", "ROSE COTTAGE", "", "LONDON", "", "", "LS1 4AP", "", {"ROSE COTTAGE, 12", "LONDON", ""}}},
     {"a dropped excluded word leaves its line", kNationalityUK, {"OCCUPIER", "12 HIGH STREET", "LEEDS"}, "", "", none,
      {"", "12", "", "HIGH STREET", "", "LEEDS", "", "", "", "", "", {"", "12 HIGH STREET", "LEEDS"}}},
 };

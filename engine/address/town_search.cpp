@@ -82,7 +82,15 @@ bool find_town(AddressAnalysis& a, KeyedFileTable& towns, std::string_view post_
       last_town_word = j;
       if (a.ends_with_comma(j)) break;
     }
-    const bool after_premise = next_line_start != kNoWord && a.track(next_line_start) == 'p';
+    // A premise ending the line above means this line is its street
+    // ("FLAT 3, 12 / LONDON ROAD"), except for a box number, after which the
+    // town follows ("PO BOX 1234 / AUSTIN TX 78767").
+    bool after_premise = next_line_start != kNoWord && a.track(next_line_start) == 'p';
+    if (after_premise) {
+      int box = a.prev_live(next_line_start);
+      if (box != kNoWord && a.track(box) == '-') box = a.prev_live(box);
+      if (box != kNoWord && is_po_box_word(a.bare(box))) after_premise = false;
+    }
     if (n != 0 && lookup_town(towns, {buffer, n}, &code) && !after_premise) {
       for (int j = first; j <= last_town_word; ++j) {
         if (!counts(a, j) || a.track(j) == '-' || a.track(j) == '>') continue;

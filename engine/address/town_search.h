@@ -19,7 +19,7 @@
 //     alone is looked up even when NAMES.DAT calls it a county (it then is
 //     the town, not the county).
 //   - When TOWNS.DAT has the text and the word just before the line is not
-//     the premise, those words become town words "w", the town-found flag is
+//     the premise (a box number after BOX, BOITE or POSTFACH aside), those words become town words "w", the town-found flag is
 //     set, and an address made foreign by its country word is not foreign
 //     after all: the words from the country word on that are not town words
 //     become locality words "b".
