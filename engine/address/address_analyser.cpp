@@ -118,7 +118,7 @@ int AddressAnalyser::analyse(const AddressAnalyserInput& in, const GenerationSet
   find_premise_and_flat(a_, premise_given, flat_given, s.premise_first != 0);
   assign_roles(a_, tables, gv.country);
 
-  if (find_town(a_, tables.towns(), gv.post_town ? trim_right(block.PostTown.view()) : std::string_view{},
+  if (find_town(a_, tables, gv.post_town ? trim_right(block.PostTown.view()) : std::string_view{},
                 result.TownCode))
     take_town_code(result.TownCode.view(), MailsortSwitches{}, postcode);
   country_from_initials(a_, tables.names(), gv.country);

@@ -130,6 +130,9 @@ const Case kCases[] = {
     {"a premise ending the line above makes the next line its street, not a town", kNationalityUK,
      {"ROSE COTTAGE, 12", "LONDON", "LS1 4AP"}, "", "", none,
      {"", "12", "", "", "ROSE COTTAGE", "", "LONDON", "", "", "LS1 4AP", "", {"ROSE COTTAGE, 12", "LONDON", ""}}},
+    {"US: a state that also reads as a thoroughfare type comes from the zip", kNationalityUS,
+     {"12 MAIN ST", "HARTFORD CT 06103"}, "", "", none,
+     {"", "12", "", "MAIN ST", "", "HARTFORD", "", "CT", "", "", "06103", {"12 MAIN ST", "HARTFORD CT 06103"}}},
     {"a dropped excluded word leaves its line", kNationalityUK, {"OCCUPIER", "12 HIGH STREET", "LEEDS"}, "", "", none,
      {"", "12", "", "HIGH STREET", "", "LEEDS", "", "", "", "", "", {"", "12 HIGH STREET", "LEEDS"}}},
 };

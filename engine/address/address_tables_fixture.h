@@ -25,7 +25,7 @@ constexpr AddressNameEntry kAddressNames[] = {
     {"A", "STREET", "", "Street"}, {"A", "ROAD", "", "Road"},     {"A", "ST", "", "St"},
     {"A", "AVENUE", "", "Avenue"}, {"A", "BOX", "", "Box"},       {"A", "LANE", "", "Lane"},
     {"C", "YORKSHIRE", "", "Yorkshire"}, {"C", "KENT", "", "Kent"}, {"C", "LONDON", "", "London"},
-    {"T", "IL", "IL", "IL"},       {"T", "NY", "NY", "NY"},       {"T", "ILLINOIS", "IL", "Illinois"},
+    {"T", "IL", "IL", "IL"},  {"A", "CT", "", "Ct"}, {"T", "CT", "CT", "CT"},       {"T", "NY", "NY", "NY"},       {"T", "ILLINOIS", "IL", "Illinois"},
     {"O", "FRANCE", "", "France"}, {"O", "IRELAND", "", "Ireland"}, {"L", "ENGLAND", "", "England"},
     {"O", "USA", "", "USA"},       {"E", "OCCUPIER", "", ""},
     {"P", "MR", "PS", "Mr"},       {"M", "JOHN", "", "John"},     {"S", "SMITH", "", "Smith"},
@@ -33,7 +33,7 @@ constexpr AddressNameEntry kAddressNames[] = {
 };
 
 constexpr std::string_view kAddressTowns[][2] = {
-    {"LONDON", "A01"}, {"LEEDS", "5LS"}, {"SPRINGFIELD", "S01"}, {"NEW YORK", "N01"}, {"DUBLIN", "D01"},
+    {"LONDON", "A01"}, {"LEEDS", "5LS"}, {"SPRINGFIELD", "S01"}, {"NEW YORK", "N01"}, {"DUBLIN", "D01"}, {"HARTFORD", "H01"},
 };
 
 class AddressTables : public ::testing::Test {

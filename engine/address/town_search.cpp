@@ -1,9 +1,11 @@
 #include "address/town_search.h"
 
+#include "address/address_roles.h"
 #include "address/character_tests.h"
 #include "address/town_lookup.h"
 #include "names/word_classifier.h"
 #include "refdata/keyed_file_table.h"
+#include "refdata/reference_data.h"
 #include "refdata/reference_records.h"
 
 namespace lorvex {
@@ -26,7 +28,8 @@ bool is_po_box_word(std::string_view w) noexcept { return w == "BOX" || w == "BO
 
 }  // namespace
 
-bool find_town(AddressAnalysis& a, KeyedFileTable& towns, std::string_view post_town, FixedText<3>& code) noexcept {
+bool find_town(AddressAnalysis& a, ReferenceData& tables, std::string_view post_town, FixedText<3>& code) noexcept {
+  KeyedFileTable& towns = tables.towns();
   code.clear();
   if (!post_town.empty()) return lookup_town(towns, post_town, &code);
   int tries = 0;
@@ -75,6 +78,9 @@ bool find_town(AddressAnalysis& a, KeyedFileTable& towns, std::string_view post_
         continue;
       }
       if (is_number_word(a, j) || t == 'p' || t == 'f' || t == 's') break;
+      // A state abbreviation the role rules did not take (it read as a
+      // thoroughfare type first, as CT does) still ends a US town.
+      if (!a.uk && last_town_word != kNoWord && a.bare(j).size() == 2 && is_state_word(tables, a.bare(j))) break;
       if ((t == 'c' || t == 'o' || t == 'q') && last_town_word != kNoWord) break;
       if (n != 0 && n < 100) buffer[n++] = ' ';
       for (char c : a.bare(j))
@@ -131,7 +137,8 @@ void country_from_initials(AddressAnalysis& a, KeyedFileTable& names, bool count
   if (a.thoroughfare_type != kNoWord && start <= a.thoroughfare_type) return;
   if (a.county != kNoWord && start <= a.county) return;
 
-  char joined[kMaxAddressWords + 1];
+  // Room for a whole address field, so the copy into the word below stays in bounds.
+  char joined[101];
   std::size_t n = 0;
   for (int j = start; j <= last; ++j)
     if (a.live(j)) joined[n++] = a.bare(j)[0];

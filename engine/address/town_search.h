@@ -1,6 +1,6 @@
 // The town search, the country written in initials, and PO boxes.
 //
-// find_town(analysis, towns, post_town, code):
+// find_town(analysis, tables, post_town, code):
 //   - A PostTown given by the host is looked up for its code only
 //     (town_lookup.h); no word becomes a town word.
 //   - Otherwise the lines are tried from the last word upwards, and at most
@@ -11,7 +11,9 @@
 //     without counting.
 //   - A line's town text is its words from the first, hyphens and postcode
 //     words left out, ending before the first number, premise, flat or
-//     state word, before a county or country word that follows a town word,
+//     state word (for non-UK data also before a two-letter word that
+//     NAMES.DAT knows as a state, as CT which reads as a thoroughfare type
+//     first), before a county or country word that follows a town word,
 //     or after the first word that ends with a comma; each word is taken
 //     without the "," or "." after it. So "SPRINGFIELD IL 62704" looks up
 //     SPRINGFIELD, "LEEDS, YORKSHIRE" looks up LEEDS, "LEEDS YORKSHIRE"
@@ -51,8 +53,9 @@
 namespace lorvex {
 
 class KeyedFileTable;
+class ReferenceData;
 
-bool find_town(AddressAnalysis& analysis, KeyedFileTable& towns, std::string_view post_town,
+bool find_town(AddressAnalysis& analysis, ReferenceData& tables, std::string_view post_town,
                FixedText<3>& code) noexcept;
 void country_from_initials(AddressAnalysis& analysis, KeyedFileTable& names, bool country_field_given) noexcept;
 void find_po_box(AddressAnalysis& analysis) noexcept;
