@@ -317,6 +317,14 @@ TEST_F(AddressCases, NoWordsGiveAnEmptyResult) {
   EXPECT_TRUE(o.result.Address[0].empty());
 }
 
+TEST_F(AddressCases, RunsOfBracketsAndHyphensAreWrittenInTheirLines) {
+  // Marks next to marks once sent the role of a bracket and of a hyphen
+  // after it looking at each other for ever.
+  const Outcome o = run({"ROSE ( - ) & - ( COTTAGE", "12 HIGH STREET", "LEEDS"}, "", "", base_settings(kNationalityUK));
+  EXPECT_EQ(o.result.Address[0].view(), "ROSE (-) &-(COTTAGE");
+  EXPECT_EQ(o.result.Premise.view(), "12");
+}
+
 TEST_F(AddressCases, FiftyWordsAtMost) {
   std::vector<std::string> lines(9, std::string());
   for (auto& l : lines)

@@ -60,21 +60,31 @@ struct WordText {
 
 }  // namespace
 
-char written_role(const AddressAnalysis& a, int i) noexcept {
+namespace {
+
+// The role of a word, a continuation taking the role of its head.
+char head_role(const AddressAnalysis& a, int i) noexcept {
   int head = i;
   while (head > 0 && a.track(head) == '>' && a.line(head - 1) == a.line(i)) --head;
-  const char t = a.track(head);
+  return a.track(head);
+}
+
+}  // namespace
+
+char written_role(const AddressAnalysis& a, int i) noexcept {
+  const char t = head_role(a, i);
   if (!is_joining_mark(t) || !a.live(i)) return t;
   const int prev = a.prev_live(i);
   const int next = a.next_live(i);
+  const bool prev_here = prev != kNoWord && a.line(prev) == a.line(i);
+  const bool next_here = next != kNoWord && a.line(next) == a.line(i);
+  const char left = prev_here ? head_role(a, prev) : 0;
+  const char right = next_here ? head_role(a, next) : 0;
   // An opening bracket goes with the word after it, a closing one with the
   // word before it; a hyphen or "&" with the words on both sides when they
   // share a role. Otherwise the mark has no role and stays in its line.
-  if (t == '(') return next != kNoWord && a.line(next) == a.line(i) && a.track(next) != '(' ? written_role(a, next) : t;
-  if (t == ')') return prev != kNoWord && a.line(prev) == a.line(i) && a.track(prev) != ')' ? written_role(a, prev) : t;
-  if (prev == kNoWord || next == kNoWord || a.line(prev) != a.line(i) || a.line(next) != a.line(i)) return t;
-  const char left = written_role(a, prev);
-  const char right = a.track(next) == '>' ? left : a.track(next);
+  if (t == '(') return AddressAnalysis::is_role(right) ? right : t;
+  if (t == ')') return AddressAnalysis::is_role(left) ? left : t;
   return left == right && AddressAnalysis::is_role(left) ? left : t;
 }
 

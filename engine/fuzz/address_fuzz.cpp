@@ -8,7 +8,7 @@
 //
 // Build with clang: CXX=clang++ cmake -S . -B build-address/fuzz -G Ninja
 //   -DTWINSIFT_BUILD_FUZZ=ON -DTWINSIFT_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
-// Run: build-address/fuzz/bin/address_fuzz -max_total_time=600
+// Run: build-address/fuzz/bin/address_fuzz -dict=engine/fuzz/address.dict -max_total_time=600
 // The reference data folder is $LORVEX_FUZZ_DATA; without it a small set of
 // tables with address words, towns and mailsort districts is written to a
 // temporary folder, so that every role rule has words to work on.
