@@ -10,6 +10,7 @@
 #include "names/name_block.h"
 #include "names/name_parser.h"
 #include "names/proper_case.h"
+#include "names/salutation.h"
 #include "refdata/reference_data.h"
 
 namespace lorvex {
@@ -266,8 +267,10 @@ void generate_record(const InputCopy& input, WorkingCopy& w, const GenerationSet
                      NameCodeFields{w.Out.NAME1, w.Out.NAME2, w.Out.NAME3, w.Out.NAMEKEY});
   }
   build_unique_reference(input, s, w.Out.UNIQUEREFERENCE);
+  const char contact = write_salutation_and_contact(names, s, w);
   w.Carried = input.Carried;
   build_dataflag(input, w, s, names);
+  w.Out.DATAFLAG.chars[8] = contact;
 }
 
 }  // namespace lorvex

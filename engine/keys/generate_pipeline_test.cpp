@@ -73,6 +73,17 @@ TEST_F(GenerateTest, DataflagPositions) {
   EXPECT_EQ(out("DATAFLAG")[14], 'C');  // B, and the next letter with fast_address on
 }
 
+TEST_F(GenerateTest, SalutationAndContactAreBuiltUnlessGenerateContactIsOff) {
+  record({{"Prefix", "Mr"}, {"Forenames", "John"}, {"Surname", "Smith"}});
+  EXPECT_EQ(out("SALUTATION"), "Dear Mr Smith");
+  EXPECT_FALSE(out("CONTACT").empty());
+  EXPECT_EQ(out("DATAFLAG")[8], 'G');
+  ASSERT_EQ(put_int(*o_, "generate_contact", 0), com::S_OK);
+  record({{"Prefix", "Mr"}, {"Surname", "Smith"}});
+  EXPECT_EQ(out("SALUTATION"), "");
+  EXPECT_EQ(out("DATAFLAG")[8], ' ');
+}
+
 TEST_F(GenerateTest, PostcodeAndTelephoneFields) {
   record({{"Surname", "Smith"}, {"Postcode", "sw1a1aa"}, {"TelephoneNumber", "020 7946 0000"}});
   EXPECT_EQ(out("Postcode"), "SW1A 1AA");
