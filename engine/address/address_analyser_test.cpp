@@ -298,6 +298,11 @@ TEST_F(AddressCases, ScanOfTheFirstLinesHandsACompanyOver) {
   EXPECT_EQ(o.result.flags[1], 6);
   EXPECT_EQ(o.result.Premise.view(), "12");
 
+  // Without a dispatcher the line is taken out and left for Generate.
+  o = run({"ACME LTD", "12 HIGH STREET", "LEEDS"}, "", "", s, nullptr);
+  EXPECT_EQ(o.result.scanned[0], LineType::kCompany);
+  EXPECT_EQ(o.result.Address[0].view(), "");
+
   // Refused by the dispatcher, or with extract_company off: the line stays.
   dispatcher.accept = false;
   o = run({"ACME LTD", "12 HIGH STREET", "LEEDS"}, "", "", s, &dispatcher);
