@@ -132,12 +132,15 @@ TEST_F(RecognitionTest, BadTextFilesAreRefusedWithTheFileAndTheReason) {
   }
 }
 
-TEST_F(RecognitionTest, MissingFolderAndUnreadableFiles) {
+TEST_F(RecognitionTest, AMissingFileAndAFolderAreRefused) {
   EXPECT_EQ(recognise(path("gone.csv")).result, -1);
   EXPECT_TRUE(lastShown().contains(QStringLiteral("Twinsift cannot open this file."))) << lastShown().toStdString();
   QDir(dir_.path()).mkdir(QStringLiteral("folder.csv"));
   EXPECT_EQ(recognise(path("folder.csv")).result, -1);
   EXPECT_TRUE(lastShown().contains(QStringLiteral("It is a folder"))) << lastShown().toStdString();
+}
+
+TEST_F(RecognitionTest, AFileWithoutReadPermission) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
   const QString locked = path("locked.csv");
   writeBytes(locked, lines(60, personCsv));
