@@ -1,0 +1,80 @@
+// Generate calls a second through the engine object, on a mix of UK
+// records (names with titles, joint names, initials, a company line,
+// addresses with postcodes, telephone numbers), with the reference data of
+// build/bin/DATUK (skipped with a message when it is missing).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "com/com.h"
+#include "lorvexactivex.h"
+#include "object/class_factory.h"
+
+namespace {
+
+using lorvex::ILorvex2;
+
+struct Record {
+  const char16_t* addressee;
+  const char16_t* address1;
+  const char16_t* address2;
+  const char16_t* address3;
+  const char16_t* postcode;
+  const char16_t* telephone;
+};
+
+constexpr std::array<Record, 8> kRecords = {{
+    {u"Mr John Smith", u"12 High Street", u"Kings Heath", u"Birmingham", u"B14 7JZ", u"0121 444 1234"},
+    {u"MRS M JONES", u"Flat 3", u"45 Park Road", u"Leeds", u"LS6 2AB", u""},
+    {u"Dr. Jane A. Doe-Jones PhD", u"The Old Rectory", u"Church Lane", u"Little Snoring", u"NR21 0HX", u""},
+    {u"Mr & Mrs J Smith", u"7 Argyle Street", u"Glasgow", u"", u"G2 8AD", u"0141 221 7000"},
+    {u"Ronald Mac Donald", u"22 Victoria Avenue", u"Clifton", u"Bristol", u"bs81th", u""},
+    {u"Acme Widgets Ltd", u"Unit 4 Trade Park", u"Reading", u"", u"RG1 5AQ", u"0118 958 1111"},
+    {u"Elizabeth Thomas", u"9 Queen's Drive", u"Edinburgh", u"", u"EH8 8HG", u"0131 556 1234"},
+    {u"Peter & Susan Taylor", u"5 Mill Lane", u"Cambridge", u"", u"CB2 1RX", u"01223 350000"},
+}};
+
+com::BSTR bstr(const char16_t* s) { return com::SysAllocString(s); }
+
+void BM_Generate(benchmark::State& state) {
+  const std::string folder = std::string(TWINSIFT_BIN_DIR) + "/DATUK";
+  if (!std::filesystem::exists(folder + "/NAMES.DAT")) {
+    state.SkipWithError(("no reference data in " + folder).c_str());
+    return;
+  }
+  ILorvex2* e = nullptr;
+  lorvex::lorvex2_class_factory().CreateInstance(nullptr, lorvex::IID_ILorvex2, reinterpret_cast<void**>(&e));
+  com::BSTR path = com::SysAllocString(com::utf8_to_utf16(folder).c_str());
+  e->Initialise(&path, nullptr);
+  com::SysFreeString(path);
+
+  // The puts are part of what a host does per record, so they are timed too.
+  std::vector<std::array<com::BSTR, 6>> values;
+  for (const auto& r : kRecords)
+    values.push_back({bstr(r.addressee), bstr(r.address1), bstr(r.address2), bstr(r.address3), bstr(r.postcode),
+                      bstr(r.telephone)});
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& v = values[i];
+    e->WipeInputFields();
+    e->put_Addressee(v[0]);
+    e->put_Address1(v[1]);
+    e->put_Address2(v[2]);
+    e->put_Address3(v[3]);
+    e->put_Postcode(v[4]);
+    e->put_TelephoneNumber(v[5]);
+    benchmark::DoNotOptimize(e->Generate());
+    i = (i + 1) % values.size();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  for (auto& v : values)
+    for (auto b : v) com::SysFreeString(b);
+  e->Release();
+}
+
+}  // namespace
+
+BENCHMARK(BM_Generate)->Name("generate/DATUK/uk_mix");
