@@ -5,6 +5,7 @@
 
 #include "object/code_page.h"
 #include "object/dispatch_table.h"
+#include "object/stringtype_classifier.h"
 
 namespace lorvex {
 
@@ -262,8 +263,10 @@ HRESULT Lorvex2::put_MatchingMatrix(BSTR value) {
 }
 
 HRESULT Lorvex2::get_Stringtype(BSTR* value) {
-  if (value) *value = nullptr;
-  return not_built("Stringtype");
+  // Classifies the stored text afresh on every get: the tables or the
+  // nationality may have changed since the put.
+  const char letter = classify_stringtype(stringtype_text_.view(), settings_.generation.nationality_of_data, reference_);
+  return return_text(std::string_view(&letter, 1), value);
 }
 
 HRESULT Lorvex2::put_Stringtype(BSTR value) {
