@@ -133,6 +133,13 @@ const Case kCases[] = {
     {"US: a state that also reads as a thoroughfare type comes from the zip", kNationalityUS,
      {"12 MAIN ST", "HARTFORD CT 06103"}, "", "", none,
      {"", "12", "", "MAIN ST", "", "HARTFORD", "", "CT", "", "", "06103", {"12 MAIN ST", "HARTFORD CT 06103"}}},
+    {"county EXTRACT drops the comma left dangling before it", kNationalityUK, {"12 HIGH STREET", "LEEDS, YORKSHIRE"},
+     "", "", [](GenerationSettings& s) { s.extract_county = kExtract; },
+     {"", "12", "", "HIGH STREET", "", "LEEDS", "YORKSHIRE", "", "", "", "", {"12 HIGH STREET", "LEEDS"}}},
+    {"US: abbreviate_state writes the state's code", kNationalityUS, {"123 MAIN ST", "SPRINGFIELD ILLINOIS 62704"}, "",
+     "", [](GenerationSettings& s) { s.abbreviate_state = 1; },
+     {"", "123", "", "MAIN ST", "", "SPRINGFIELD", "", "IL", "", "", "62704",
+      {"123 MAIN ST", "SPRINGFIELD ILLINOIS 62704"}}},
     {"a dropped excluded word leaves its line", kNationalityUK, {"OCCUPIER", "12 HIGH STREET", "LEEDS"}, "", "", none,
      {"", "12", "", "HIGH STREET", "", "LEEDS", "", "", "", "", "", {"", "12 HIGH STREET", "LEEDS"}}},
 };

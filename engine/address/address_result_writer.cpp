@@ -138,10 +138,7 @@ void write_address_result(const AddressAnalysis& a, const AddressBlock& input, c
 
     FixedText<100> field_text;
     char mark = 'F';
-    if (role == 's' && s.abbreviate_state != 0 && !trim_right(r.code.view()).empty()) {
-      field_text.assign(trim_right(r.code.view()));
-      mark = 'T';
-    } else if (role == 'w' && proper && s.upper_case_town != 0) {
+    if (role == 'w' && proper && s.upper_case_town != 0) {
       field_text.assign(bare_written);
       to_upper_ascii(field_text.chars, field_text.size());
       mark = 'T';
@@ -157,6 +154,10 @@ void write_address_result(const AddressAnalysis& a, const AddressBlock& input, c
     for (char c : end_marks)
       if (ln < 200) line_buffer[ln++] = c;
     const std::string_view line_text{line_buffer, ln};
+    // The state's code goes to State only; its line keeps the word.
+    if (role == 's' && s.abbreviate_state != 0 && !trim_right(r.code.view()).empty()) {
+      field_text.assign(trim_right(r.code.view()));
+    }
     const bool range = a.in_range[static_cast<std::size_t>(i)];
     const bool continuation = a.track(i) == '>';
     (void)continuation;
