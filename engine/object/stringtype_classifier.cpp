@@ -152,9 +152,14 @@ char refine_address(std::string_view text, const Words& words) noexcept {
   if (read_zip(text).valid()) return 'Z';
   if (words.n == 1 && words.cls[0] == 'A') return 'T';
   if (text.size() == 2 && is_ascii_digit(text[0]) && is_ascii_letter(text[1])) return 'E';
-  if (made_of(words, "0-", "")) return 'U';
-  const std::string_view first = words.w[0].upper.view();
-  if (all_digits(first) && first.front() == '0') return 'U';
+  // Numbers in brackets or joined by "+" or "&" are no address line either:
+  // "(020) 7946 0018", "+44 20 7946 0018".
+  if (made_of(words, "0-", "()&")) return 'U';
+  for (std::size_t i = 0; i < words.n; ++i) {
+    if (words.cls[i] == '(' || words.cls[i] == ')') continue;
+    const std::string_view first = words.w[i].upper.view();
+    return all_digits(first) && first.front() == '0' ? 'U' : 'A';
+  }
   return 'A';
 }
 

@@ -48,9 +48,12 @@
 //            (ROAD, AVE);
 //          - digit-and-letter "E": the text is two characters, a digit then
 //            a letter;
-//          - nothing "U": every word a number word ("0") or a hyphen, or the
-//            first word is digits only beginning with "0" (a telephone that
-//            failed its test, "0800 FLOWERS");
+//          - nothing "U": every word a number word ("0") or a hyphen, with
+//            brackets and joining words between them ("(020) 7946 0018",
+//            "+44 20 7946 0018": telephone numbers that fail the test above,
+//            whose later parts have fewer than 5 digits), or the first word
+//            outside brackets is digits only beginning with "0"
+//            ("0800 FLOWERS");
 //          - otherwise "A".
 //   4. The character pattern: A-Z becomes "L", 0-9 "N", anything else
 //      (lower case too) stays; at most 99 characters.

@@ -114,6 +114,8 @@ TEST_F(StringtypeClassifier, ClassifiesSampleTexts) {
       {"(01632) 960123", 'H', 'H', "a dialling code in brackets"},
       {"01632960123", 'H', 'H', "a telephone number written together"},
       {"0800 FLOWERS", 'U', 'U', "a telephone word that fails the test"},
+      {"(020) 7946 0018", 'U', 'U', "numbers in brackets that fail the telephone test are no address"},
+      {"+44 20 7946 0018", 'U', 'U', "nor are numbers after a plus"},
       {"Road", 'T', 'T', "a thoroughfare type alone"},
       {"12 High Road", 'A', 'A', "an address line"},
       {"London", 'A', 'A', "a county"},
@@ -149,6 +151,90 @@ TEST_F(StringtypeClassifier, LongAndOddTextsAreClassifiedSafely) {
   EXPECT_EQ(classify_stringtype("...", kNationalityUK, tables_), 'U') << "separators only";
   EXPECT_EQ(classify_stringtype("( )", kNationalityUK, tables_), 'U');
   EXPECT_EQ(classify_stringtype("\xC9.", kNationalityUK, tables_), 'I') << "an accented initial";
+}
+
+// Realistic column values over the generated reference data. The letters
+// follow from the readings the generated NAMES.DAT gives first: SMITH is a
+// surname, ROAD a thoroughfare type, MR a title.
+struct RealCase {
+  const char* role;
+  const char* text;
+  char uk;
+  char us;
+};
+
+constexpr RealCase kRealCases[] = {
+    {"name", "Mr John Smith", 'N', 'N'},
+    {"name", "Mrs Mary Jones", 'N', 'N'},
+    {"name", "Dr A Patel", 'N', 'N'},
+    {"name", "Mr J R Smith", 'N', 'N'},
+    {"name", "John Smith", 'N', 'N'},
+    {"surname alone: no test has a positive", "Smith", 'U', 'U'},
+    {"title", "Mr", 'X', 'X'},
+    {"title", "Mrs", 'X', 'X'},
+    {"title", "Miss", 'X', 'X'},
+    {"title", "Dr", 'X', 'X'},
+    {"title", "Revd", 'X', 'X'},
+    {"title", "Mr & Mrs", 'X', 'X'},
+    {"forename", "John", 'F', 'F'},
+    {"forename", "Mary", 'F', 'F'},
+    {"forename", "Sarah", 'F', 'F'},
+    {"initials", "J", 'I', 'I'},
+    {"initials", "J R", 'I', 'I'},
+    {"initials", "A. B. C.", 'I', 'I'},
+    {"company", "Acme Widgets Ltd", 'C', 'C'},
+    {"company", "Marks & Spencer plc", 'C', 'C'},
+    {"company", "Tesco Stores Limited", 'C', 'C'},
+    {"company", "Smith & Sons", 'C', 'C'},
+    {"address line", "12 High Street", 'A', 'A'},
+    {"address line", "45 Church Lane", 'A', 'A'},
+    {"address line", "1 Station Road", 'A', 'A'},
+    {"address line", "Flat 3", 'A', 'A'},
+    {"address line", "1600 Pennsylvania Avenue", 'A', 'A'},
+    {"premise", "12", 'O', 'O'},
+    {"premise", "147", 'O', 'O'},
+    {"premise", "12-14", 'O', 'O'},
+    {"thoroughfare word", "Road", 'T', 'T'},
+    {"postcode", "SW1A 1AA", 'P', 'P'},
+    {"postcode", "M1 1AE", 'P', 'P'},
+    {"postcode", "B14 7JZ", 'P', 'P'},
+    {"postcode", "EC1A1BB", 'P', 'P'},
+    {"postcode district", "SW1", 'P', 'P'},
+    {"zip", "10001", 'H', 'Z'},
+    {"zip", "90210-1234", 'H', 'Z'},
+    {"zip", "902101234", 'H', 'Z'},
+    {"telephone", "01632 960123", 'H', 'H'},
+    {"telephone", "07700 900123", 'H', 'H'},
+    {"telephone", "(01632) 960123", 'H', 'H'},
+    {"telephone with four-digit parts", "020 7946 0018", 'U', 'U'},
+    {"job title", "Managing Director", 'J', 'J'},
+    {"job title", "Sales Manager", 'J', 'J'},
+    {"job title", "Director", 'J', 'J'},
+    {"department", "Sales", 'D', 'D'},
+    {"department", "Accounts", 'D', 'D'},
+    {"department", "Human Resources", 'D', 'D'},
+    {"e-mail", "john.smith@example.com", 'E', 'E'},
+    {"e-mail", "info@acme.co.uk", 'E', 'E'},
+    {"flag", "Y", 'U', 'U'},
+    {"country word", "UNITED", 'O', 'O'},
+};
+
+bool load_generated(ReferenceData& tables, const char* folder) {
+  for (const std::string& bin : {std::string(TWINSIFT_BIN_DIR), std::string(TWINSIFT_SOURCE_DIR) + "/build/bin"}) {
+    const std::string path = bin + "/" + folder + "/";
+    if (std::filesystem::exists(path + "NAMES.DAT")) return tables.load(path).status == LoadStatus::kLoaded;
+  }
+  return false;
+}
+
+TEST(StringtypeRealistic, ColumnValuesOverDatukAndDatus) {
+  ReferenceData uk, us;
+  if (!load_generated(uk, "DATUK") || !load_generated(us, "DATUS"))
+    GTEST_SKIP() << "DATUK and DATUS have not been generated (build the refdata target)";
+  for (const RealCase& c : kRealCases) {
+    EXPECT_EQ(classify_stringtype(c.text, kNationalityUK, uk), c.uk) << c.role << " \"" << c.text << "\" (DATUK)";
+    EXPECT_EQ(classify_stringtype(c.text, kNationalityUS, us), c.us) << c.role << " \"" << c.text << "\" (DATUS)";
+  }
 }
 
 // The property: put stores the text, get classifies it with the object's
