@@ -104,6 +104,24 @@ TEST(LorvexCommand, ARefusedSettingValueIsAUsageError) {
             std::string::npos) << r.err;
 }
 
+// The generated data folder beside the programs, or in the main build.
+std::string generated_folder(const char* name) {
+  for (const std::string& bin : {std::string(TWINSIFT_BIN_DIR), std::string(TWINSIFT_SOURCE_DIR) + "/build/bin"})
+    if (std::filesystem::exists(bin + "/" + name + "/NAMES.DAT")) return bin + "/" + name;
+  return {};
+}
+
+TEST(LorvexCommand, StringtypePrintsOneLetterPerText) {
+  const std::string uk = generated_folder("DATUK"), us = generated_folder("DATUS");
+  if (uk.empty() || us.empty()) GTEST_SKIP() << "DATUK and DATUS have not been generated (build the refdata target)";
+  ProgramRun r = lorvex("stringtype --data " + uk + " SW1 BFPO @ UNITED 'J. R.' Y 'Mr John Smith' 10001 1234 ''");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "P\nP\nE\nO\nI\nU\nN\nH\nU\nU\n");
+  r = lorvex("stringtype --data " + us + " --nationality US 10001 100011234 1234");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Z\nZ\nU\n");
+}
+
 TEST(LorvexCommand, AMissingDataFolderExitsWithOne) {
   ProgramRun r = lorvex("generate --data /nonexistent/DATUK /dev/null");
   EXPECT_EQ(r.status, 1);
