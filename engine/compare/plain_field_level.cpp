@@ -1,0 +1,78 @@
+#include "compare/plain_field_level.h"
+
+#include "compare/comparison_text.h"
+#include "compare/near_match.h"
+
+namespace lorvex {
+namespace {
+
+// A Sure weight of this value marks a field whose agreement is worth nothing.
+constexpr std::int32_t kNoPointsForEqual = -999;
+
+std::string_view single(const char& c) { return {&c, 1}; }
+
+const OtherField kOtherFields[] = {
+    {WeightField::JobTitle, OtherFieldRule::kPlain, [](const WorkingCopy& r) { return r.Fields.JobTitle.text.view(); }},
+    {WeightField::Department, OtherFieldRule::kPlain,
+     [](const WorkingCopy& r) { return r.Fields.Department.text.view(); }},
+    {WeightField::Sex, OtherFieldRule::kSingleCharacter, [](const WorkingCopy& r) { return single(r.Out.SEX); }},
+    {WeightField::Country, OtherFieldRule::kPlain,
+     [](const WorkingCopy& r) { return r.Fields.Address.Country.text.view(); }},
+    {WeightField::AreaCode, OtherFieldRule::kPlain,
+     [](const WorkingCopy& r) { return r.Fields.Telephone.AreaCode.view(); }},
+    {WeightField::LocalCode, OtherFieldRule::kPlain,
+     [](const WorkingCopy& r) { return r.Fields.Telephone.LocalCode.view(); }},
+    {WeightField::Telephone, OtherFieldRule::kPlain,
+     [](const WorkingCopy& r) { return r.Fields.Telephone.Number.view(); }},
+    {WeightField::Fax, OtherFieldRule::kPlain, [](const WorkingCopy& r) { return r.Fields.Fax.Number.view(); }},
+    {WeightField::Prefix, OtherFieldRule::kPlain, [](const WorkingCopy& r) { return r.Fields.Prefix.text.view(); }},
+    {WeightField::Forenames, OtherFieldRule::kPlain,
+     [](const WorkingCopy& r) { return r.Fields.Forenames.text.view(); }},
+    {WeightField::Surname, OtherFieldRule::kPlain, [](const WorkingCopy& r) { return r.Fields.Surname.text.view(); }},
+    {WeightField::CompanyKey, OtherFieldRule::kPlain, [](const WorkingCopy& r) { return r.Out.COMPANYKEY.view(); }},
+    {WeightField::PostOut, OtherFieldRule::kPlain, [](const WorkingCopy& r) { return r.Fields.Post.PostOut.text.view(); }},
+    {WeightField::PostIn, OtherFieldRule::kPlain, [](const WorkingCopy& r) { return r.Fields.Post.PostIn.text.view(); }},
+    {WeightField::MailsortSelectionCode, OtherFieldRule::kPlain,
+     [](const WorkingCopy& r) { return r.Out.MAILSORTSELECTIONCODE.view(); }},
+    {WeightField::ResidueIndicator, OtherFieldRule::kSingleCharacter,
+     [](const WorkingCopy& r) { return single(r.Out.RESIDUECODE); }},
+    {WeightField::Premise, OtherFieldRule::kPlain,
+     [](const WorkingCopy& r) { return r.Fields.Address.Premise.text.view(); }},
+};
+
+char read_single(char c) {
+  const char u = upper_1252(c);
+  return u == '\0' ? ' ' : u;
+}
+
+}  // namespace
+
+std::int32_t plain_field_points(std::string_view a, std::string_view b, const Weight& weight) {
+  FixedText<100> x, y;
+  assign_upper(x, trim_blanks(a.substr(0, a.size() < 100 ? a.size() : 100)));
+  assign_upper(y, trim_blanks(b.substr(0, b.size() < 100 ? b.size() : 100)));
+  if (x.empty() && y.empty()) return weight.both_empty;
+  if (x.empty() || y.empty()) return weight.one_empty;
+  if (x.view() == y.view()) return weight.sure == kNoPointsForEqual ? 0 : weight.sure;
+  if (is_near(x.view(), y.view())) return weight.likely;
+  return 0;
+}
+
+std::int32_t single_character_points(char a, char b, const Weight& weight) {
+  const char x = read_single(a), y = read_single(b);
+  if (x == ' ' && y == ' ') return weight.both_empty;
+  if (x == ' ' || y == ' ') return weight.one_empty;
+  return x == y ? weight.sure : 0;
+}
+
+std::span<const OtherField> other_fields() { return kOtherFields; }
+
+std::int32_t other_field_points(const OtherField& entry, const WorkingCopy& record1, const WorkingCopy& record2,
+                                const Weight& weight) {
+  const std::string_view a = entry.text(record1), b = entry.text(record2);
+  if (entry.rule == OtherFieldRule::kSingleCharacter)
+    return single_character_points(a.empty() ? '\0' : a[0], b.empty() ? '\0' : b[0], weight);
+  return plain_field_points(a, b, weight);
+}
+
+}  // namespace lorvex
