@@ -14,7 +14,9 @@
 //      "." "/" "-" ","; each bracket ( ) [ ] { } and each "&" "+" is a word
 //      of its own. At most 25 words are read.
 //   2. When every word, reduced to its letters and digits, is one letter
-//      (no digit), the text is initials, "I": "J. R.", "J R", "A".
+//      (no digit; the accented letters of Windows-1252 count), the text is
+//      initials, "I": "J. R.", "J R", "A". A bracket or "&" reduces to
+//      nothing, so "J & R" is not initials.
 //   3. Otherwise the words get the name parser's word classes over NAMES.DAT
 //      and NAMES2.DAT with every class allowed and joining words looked for
 //      (a word read through NAMES2.DAT makes the next word its continuation
@@ -82,6 +84,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
