@@ -138,6 +138,8 @@ const PairCase kPairCases[] = {
      "initials crossed between forename and third part"},
     {kPhoneticSoundex, "SMITH,JOHN,D", "SMITH,JAMES,K", kEqual, kSoundsEqual, kUnequal,
      "the third-part cross needs an UNEQUAL forename or the initial-cross flag"},
+    {kPhoneticSoundit, "SMITH,PHILIPS,F", "SMITH,FILLIPPS,P", kEqual, kSoundsEqual, kUnequal,
+     "crossed initials count only after an UNEQUAL forename or a crossing one, not after a sound match"},
     {kPhoneticSoundex, "SMITH,JOHN,", "SMITH,JOHN,P", kEqual, kEqual, kOneEmpty, "one third part empty"},
 };
 

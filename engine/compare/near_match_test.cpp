@@ -17,7 +17,7 @@ const NearCase kNearCases[] = {
     {"SMITH", "SMIHT", true, "adjacent swap"},
     {"ABCDE", "EBCDA", true, "a swap need not be adjacent"},
     {"ABCDE", "ABDCF", false, "a swap and a change are three differences"},
-    {"ABCD", "ACBE", false, "two differences that are not a swap"},
+    {"ABCD", "AXCY", false, "two differences that are not a swap"},
     {"SMITH", "SMITHS", true, "one extra character at the end"},
     {"SMITH", "SMIITH", true, "one extra character inside"},
     {"SMITH", "XSMITH", true, "one extra character at the start"},
