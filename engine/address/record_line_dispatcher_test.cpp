@@ -1,7 +1,7 @@
 // The scan of the first address lines hands its lines through
 // RecordLineDispatcher to the company, job-title and name analysis.
 // name_block.h (through the fixture) comes before address_words.h: the
-// other way round, PrefixFact::kKept trips -Wshadow against the global kKept.
+// other way round, PrefixFact::kKeptAsGiven trips -Wshadow against the global kKept.
 #include "address/company_fixture.h"
 #include "address/record_line_dispatcher.h"
 

@@ -3,7 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "address/address_casing.h"
+#include "address/address_key.h"
+#include "address/company.h"
+#include "address/company_key.h"
+#include "address/job_title.h"
+#include "address/line_analysis.h"
 #include "address/postcode.h"
+#include "address/record_line_dispatcher.h"
 #include "address/zip_reader.h"
 #include "keys/name_key.h"
 #include "keys/telephone_split.h"
@@ -74,7 +81,7 @@ void run_names(const InputCopy& input, WorkingCopy& w, const GenerationSettings&
     if (block.changed) set_changed(w, kChangedNames);
   }
   if (input.Fields.Surname.given) {
-    NameBlock parts;
+    NameBlock parts{};
     load_name_block(input.Fields, parts);
     parse_name(parts, EntryMode::kParts, s, tables, supplied);
     merge_name_results(parts, w);
@@ -85,33 +92,69 @@ void run_names(const InputCopy& input, WorkingCopy& w, const GenerationSettings&
   if (!input.Fields.Addressee.given && !input.Fields.Surname.given) merge_name_results(block, w);
 }
 
-// Steps 6 and 10: the postcode and zip fields.
-void run_postcode(const InputCopy& input, WorkingCopy& w, ReferenceData& tables) {
-  PostcodeResult result = make_postcode_result();
-  if (analyse_postcode_fields(input.Fields.Post, MailsortSwitches{}, tables.mailsort(), result)) {
-    fill_if_empty(w.Fields.Post.Postcode.text, result.Postcode);
-    fill_if_empty(w.Fields.Post.PostOut.text, result.PostOut);
-    fill_if_empty(w.Fields.Post.PostIn.text, result.PostIn);
-    fill_if_empty(w.Fields.Post.Sector, result.Sector);
-    if (w.Out.MAILSORTSELECTIONCODE.empty()) {
-      w.Out.MAILSORTSELECTIONCODE.assign(result.MAILSORTSELECTIONCODE.view());
-      w.Out.RESIDUECODE = result.RESIDUECODE;
-    }
-  }
+// Step 6: the postcode and zip fields. Returns whether the postcode fields
+// gave a postcode.
+bool analyse_post_fields(const InputCopy& input, WorkingCopy& w, ReferenceData& tables, PostcodeResult& result,
+                         bool& zip_valid) {
+  const bool found = analyse_postcode_fields(input.Fields.Post, MailsortSwitches{}, tables.mailsort(), result);
+  zip_valid = false;
   if (input.Fields.Zip.Zipcode.given) {
     w.Fields.Zip.Zipcode.text.assign(input.Fields.Zip.Zipcode.text.view());
-    write_zip(read_zip(input.Fields.Zip.Zipcode.text.view()), w.Fields.Zip);
+    const ZipResult zip = read_zip(input.Fields.Zip.Zipcode.text.view());
+    zip_valid = zip.valid();
+    write_zip(zip, w.Fields.Zip);
+  }
+  return found;
+}
+
+// Step 11 for the postcode group.
+void merge_postcode(const PostcodeResult& result, WorkingCopy& w) {
+  if (!result.present) return;
+  fill_if_empty(w.Fields.Post.Postcode.text, result.Postcode);
+  fill_if_empty(w.Fields.Post.PostOut.text, result.PostOut);
+  fill_if_empty(w.Fields.Post.PostIn.text, result.PostIn);
+  fill_if_empty(w.Fields.Post.Sector, result.Sector);
+  if (w.Out.MAILSORTSELECTIONCODE.empty()) {
+    w.Out.MAILSORTSELECTIONCODE.assign(result.MAILSORTSELECTIONCODE.view());
+    w.Out.RESIDUECODE = result.RESIDUECODE;
   }
 }
 
-// Step 7 without the address analyser: the given address fields as they are.
+// Step 11 for the address group: every element only where still empty.
+void merge_address(const AddressResult& r, WorkingCopy& w) {
+  AddressBlock& a = w.Fields.Address;
+  fill_if_empty(a.FlatNumber.text, r.FlatNumber);
+  fill_if_empty(a.Premise.text, r.Premise);
+  for (int i = 0; i < kAddressLines; ++i) fill_if_empty(a.Address[i].text, r.Address[static_cast<std::size_t>(i)]);
+  fill_if_empty(a.HouseName, r.HouseName);
+  fill_if_empty(a.Thoroughfare, r.Thoroughfare);
+  fill_if_empty(a.Locality, r.Locality);
+  fill_if_empty(a.PostTown, r.PostTown);
+  fill_if_empty(a.County, r.County);
+  fill_if_empty(a.State, r.State);
+  fill_if_empty(a.Country.text, r.Country);
+  fill_if_empty(w.Out.ForeignCountry, r.ForeignCountry);
+}
+
+// The zip text without the separator that stands before an empty extension.
+std::string_view zip_text(const ZipResult& zip) {
+  std::string_view t = zip.zip_text.view();
+  while (!t.empty() && (t.back() == ' ' || t.back() == '-')) t.remove_suffix(1);
+  return t;
+}
+
+// Step 7 without the address analysis: the given address fields as they are.
 void copy_address(const InputCopy& input, WorkingCopy& w) { w.Fields.Address = input.Fields.Address; }
 
-// Steps 8 and 9 without the company analysis: the given fields as they are.
-void copy_company_fields(const InputCopy& input, WorkingCopy& w) {
-  fill_if_empty(w.Fields.Company.text, input.Fields.Company.text);
-  fill_if_empty(w.Fields.JobTitle.text, input.Fields.JobTitle.text);
-  fill_if_empty(w.Fields.Department.text, input.Fields.Department.text);
+// The ChangedFlags of a line that an analyser took out of another field.
+void mark_line_taken(WorkingCopy& w, LineType type) {
+  switch (type) {
+    case LineType::kName: set_changed(w, kChangedNames); break;
+    case LineType::kCompany: set_changed(w, kChangedCompany); break;
+    case LineType::kJobTitle: set_changed(w, kChangedJobTitle); break;
+    case LineType::kDepartment: set_changed(w, kChangedDepartment); break;
+    default: break;
+  }
 }
 
 // Step 12: telephone and fax.
@@ -243,21 +286,76 @@ PresenceFlags presence_of(const InputCopy& input) {
 }
 
 void generate_record(const InputCopy& input, WorkingCopy& w, const GenerationSettings& s, ReferenceData& tables,
-                     PresenceFlags& presence) {
+                     PresenceFlags& presence, GenerateWorkspace& workspace) {
   presence = presence_of(input);
   copy_given_flags(input.Fields, w.Fields);
+  const SuppliedFields supplied{presence.name, presence.company, presence.job_title, presence.department};
 
-  NameBlock names;
+  NameBlock names{};
   run_names(input, w, s, tables, presence, names);
-  run_postcode(input, w, tables);
-  copy_address(input, w);
-  copy_company_fields(input, w);
+
+  PostcodeResult post = make_postcode_result();
+  bool zip_valid = false;
+  const bool postcode_from_field = analyse_post_fields(input, w, tables, post, zip_valid);
+
+  // Step 7: the address lines, with the scan of the first lines handing a
+  // name, company or job-title line to its analyser.
+  CompanyResult company{};
+  JobResult job{};
+  NameBlock scanned_name{};
+  load_name_block(input.Fields, scanned_name);
+  FixedText<100> handed_line{};
+  FoundElements found{};
+  found.name = !names.KeySurname.empty();
+  LineAnalysis scan{s, tables, scan_switches(s), supplied, found, company, job, &scanned_name, &handed_line};
+  AddressResult address{};
+  const bool address_given = input.Fields.Address.Address[0].given != 0;
+  if (address_given && (!s.fast_address || s.extract_postcode != kLeave || s.proper_address)) {
+    AddressAnalyserInput in{input.Fields.Address};
+    in.postcode_text = input.Fields.Post.Postcode.text.view();
+    in.postcode_from_field = postcode_from_field && !post.PostOut.empty();
+    in.zip_result_exists = zip_valid;
+    in.found = scan.found;
+    in.supplied = supplied;
+    RecordLineDispatcher dispatcher(scan);
+    workspace.address.analyse(in, s, tables, post, address, &dispatcher);
+    for (int i = 1; i <= kScannedLines; ++i) mark_line_taken(w, static_cast<LineType>(address.flags[static_cast<std::size_t>(i)]));
+    merge_name_results(scanned_name, w);
+    merge_address(address, w);
+    if (address.zip_found && s.extract_zip != kLeave && w.Fields.Zip.Zipcode.text.empty()) {
+      w.Fields.Zip.Zipcode.text.assign(zip_text(address.zip));
+      write_zip(address.zip, w.Fields.Zip);
+    }
+  } else {
+    copy_address(input, w);
+  }
+
+  // Steps 8 and 9: company, job title and department, including what the
+  // name parse took out of the addressee.
+  LineAnalysis fields{s, tables, field_switches(s), supplied, scan.found, company, job};
+  if (!input.Fields.Company.text.empty()) mark_line_taken(w, analyse_company(input.Fields.Company.text.view(), fields));
+  if (!names.Company.empty()) analyse_company(names.Company.view(), fields);
+  if (!input.Fields.JobTitle.text.empty() || !input.Fields.Department.text.empty())
+    mark_line_taken(w, analyse_job(input.Fields.JobTitle.text.view(), input.Fields.Department.text.view(), fields));
+  if (!names.JobTitle.empty() || !names.Department.empty())
+    analyse_job(names.JobTitle.view(), names.Department.view(), fields);
+
+  // Step 11: the rest of the merge.
+  merge_postcode(post, w);
+  fill_if_empty(w.Fields.Company.text, company.Company);
+  fill_if_empty(w.Fields.JobTitle.text, job.JobTitle);
+  fill_if_empty(w.Fields.Department.text, job.Department);
+
   split_phone(input.Fields.Telephone, w.Fields.Telephone);
   split_phone(input.Fields.Fax, w.Fields.Fax);
+  if (address_given)
+    build_address_key(input.Fields.Address, address.KeyThoroughfare.view(), address.KeyTown.view(), s.fast_address,
+                      s.phonetic_type, w.Out.ADDRESSKEY);
 
   if (s.proper_address) {
     for (auto& flag : w.Out.ChangedFlags) flag = 1;
     case_names(w, names, s, tables.names());
+    if (address_given) case_address_fields(w.Fields.Address, address, s, &tables.names());
   }
 
   build_name_field(names, s.name_delimiter, w.Out.NAME_field);
@@ -266,11 +364,17 @@ void generate_record(const InputCopy& input, WorkingCopy& w, const GenerationSet
                                                      names.KeyThird.view()},
                      NameCodeFields{w.Out.NAME1, w.Out.NAME2, w.Out.NAME3, w.Out.NAMEKEY});
   }
+  char initials_flag = ' ';
+  build_company_keys(company, s.name_delimiter ? s.name_delimiter : ' ', s.phonetic_type, s.matching_type,
+                     CompanyKeyFields{w.Out.COY_NAME, w.Out.COMPANYKEY, initials_flag, w.Out.NAME1, w.Out.NAME2,
+                                      w.Out.NAME3, w.Out.NAMEKEY});
   build_unique_reference(input, s, w.Out.UNIQUEREFERENCE);
   const char contact = write_salutation_and_contact(names, s, w);
   w.Carried = input.Carried;
   build_dataflag(input, w, s, names);
+  w.Out.DATAFLAG.chars[2] = initials_flag;
   w.Out.DATAFLAG.chars[8] = contact;
+  if (address.flags[0] == 1) w.Out.DATAFLAG.chars[12] = 'F';
 }
 
 }  // namespace lorvex

@@ -11,13 +11,12 @@
 //   key and mailsort code; proper casing; NAME_field, the name codes and
 //   NAMEKEY; DATAFLAG; UNIQUEREFERENCE; salutation and contact; the carried
 //   fields.
-// Steps whose analyser the engine does not have yet copy their given fields
-// into the working copy unchanged (see generate_pipeline.cpp).
 //
 // Requires: `working` is the blank working copy. Runs on the object's
 // thread; nothing is allocated; the tables' read buffers change.
 #pragma once
 
+#include "address/address_analyser.h"
 #include "object/engine_record.h"
 #include "object/settings.h"
 
@@ -36,7 +35,14 @@ struct PresenceFlags {
 
 PresenceFlags presence_of(const InputCopy& input);
 
+// What Generate reuses from record to record so that nothing is allocated
+// per call: the address analyser's working words. Owned by the engine
+// object; nothing in it carries over between records.
+struct GenerateWorkspace {
+  AddressAnalyser address;
+};
+
 void generate_record(const InputCopy& input, WorkingCopy& working, const GenerationSettings& settings,
-                     ReferenceData& tables, PresenceFlags& presence);
+                     ReferenceData& tables, PresenceFlags& presence, GenerateWorkspace& workspace);
 
 }  // namespace lorvex

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "object/field_properties.h"
 #include "object/object_test_util.h"
+
+#include <string>
+#include <vector>
 
 namespace lorvex {
 namespace {
@@ -95,13 +99,22 @@ TEST_F(GenerateTest, PostcodeAndTelephoneFields) {
 }
 
 TEST_F(GenerateTest, GenerateTwiceGivesTheSameWorkingCopyAndCarriesTheGivenFlags) {
-  record({{"Surname", "Smith"}, {"Address1", "12 High Street"}, {"Company", "Acme"}});
-  const WorkingCopy first = static_cast<Lorvex2*>(o_.get())->slot(1).Working;
+  record({{"Addressee", "Mr J Smith"}, {"Address1", "12 High Street"}, {"Address2", "Leeds"}, {"Company", "Acme"},
+          {"Postcode", "LS6 2AB"}, {"TelephoneNumber", "0113 275 9900"}});
+  // Every field a host can read, before and after a second Generate.
+  auto snapshot = [&] {
+    std::vector<std::string> values;
+    for (std::size_t f = 0; f < static_cast<std::size_t>(TextField::kCount); ++f)
+      values.push_back(out(std::string(text_field_property(static_cast<TextField>(f)).name).c_str()));
+    return values;
+  };
+  const std::vector<std::string> first = snapshot();
   ASSERT_EQ(o_->Generate(), com::S_OK);
-  const WorkingCopy& second = static_cast<Lorvex2*>(o_.get())->slot(1).Working;
-  EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0);
-  EXPECT_EQ(second.Fields.Address.Address[0].given, 1);
-  EXPECT_EQ(second.Fields.Company.given, 1);
+  EXPECT_EQ(snapshot(), first);
+  const WorkingCopy& w = static_cast<Lorvex2*>(o_.get())->slot(1).Working;
+  EXPECT_EQ(w.Fields.Address.Address[0].given, 1);
+  EXPECT_EQ(w.Fields.Company.given, 1);
+  EXPECT_EQ(w.Fields.Forenames.given, 0);
   EXPECT_EQ(out("Address1"), "12 High Street");
 }
 

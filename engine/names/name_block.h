@@ -39,7 +39,7 @@ enum class PrefixFact : char {
   kNone = ' ',      // Prefix is empty
   kSupplied = 'P',  // the parser supplied it (none was given)
   kReplaced = 'Q',  // a given prefix was replaced by its standard form
-  kKept = 'S',      // the given prefix was kept as it was
+  kKeptAsGiven = 'S',  // the given prefix was kept as it was
 };
 
 struct NameMarkers {

@@ -901,7 +901,7 @@ NameLineClass Parser::run(const SuppliedFields& supplied) {
   else if (!b_.prefix_given)
     b_.prefix_fact = PrefixFact::kSupplied;
   else
-    b_.prefix_fact = b_.Prefix.view() == trim_right(b_.given_prefix.view()) ? PrefixFact::kKept : PrefixFact::kReplaced;
+    b_.prefix_fact = b_.Prefix.view() == trim_right(b_.given_prefix.view()) ? PrefixFact::kKeptAsGiven : PrefixFact::kReplaced;
   b_.changed = b_.changed || !same(before, snapshot(b_));
   return cls;
 }

@@ -301,7 +301,7 @@ TEST_F(NameParser, RecordsHowThePrefixCameAbout) {
   input.Prefix.text.assign("Mr");
   input.Prefix.given = 1;
   parse(EntryMode::kAddressee);
-  EXPECT_EQ(block.prefix_fact, PrefixFact::kKept);
+  EXPECT_EQ(block.prefix_fact, PrefixFact::kKeptAsGiven);
   EXPECT_EQ(block.Prefix.view(), "Mr");
   input.Addressee.text.assign("MR John Smith");
   parse(EntryMode::kAddressee);

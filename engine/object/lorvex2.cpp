@@ -186,7 +186,7 @@ HRESULT Lorvex2::Generate() {
   }
   RecordSlot& slot = current();
   slot.Working = blank_working_;
-  generate_record(slot.Input, slot.Working, settings_.generation, reference_, presence_);
+  generate_record(slot.Input, slot.Working, settings_.generation, reference_, presence_, workspace_);
   return com::S_OK;
 }
 

@@ -294,6 +294,7 @@ class Lorvex2 final : public ILorvex2 {
   ResultsBlock results_;
   RecordSlot slots_[2];
   PresenceFlags presence_;  // set by Generate
+  GenerateWorkspace workspace_;
   ReferenceData reference_;
   const InputCopy blank_input_;
   const WorkingCopy blank_working_;
