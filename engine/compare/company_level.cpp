@@ -8,19 +8,19 @@ namespace lorvex {
 namespace {
 
 bool initials_like(const CompanyRecordParts& c) {
-  const std::size_t p1 = c.part[0].size();
-  return c.initials_flag == '1' || p1 == 2 || p1 == 3 || (p1 == 1 && c.part[1].size() == 1);
+  const std::size_t p1 = text_of(c.part[0]).size();
+  return c.initials_flag == '1' || p1 == 2 || p1 == 3 || (p1 == 1 && text_of(c.part[1]).size() == 1);
 }
 
 // Parts 1 and 2 written as one word: "I" and "BM" make "IBM".
 bool equals_joined(std::string_view x, const CompanyRecordParts& c) {
-  const std::string_view a = c.part[0].view(), b = c.part[1].view();
+  const std::string_view a = text_of(c.part[0]), b = text_of(c.part[1]);
   return x.size() == a.size() + b.size() && x.substr(0, a.size()) == a && x.substr(a.size()) == b;
 }
 
 // The letters of an initials-like record.
 std::string_view initials_letters(const CompanyRecordParts& c, char (&buffer)[4]) {
-  const std::string_view p1 = c.part[0].view();
+  const std::string_view p1 = text_of(c.part[0]);
   if (p1.size() >= 4) return p1.substr(0, 3);
   if (p1.size() >= 2) return p1;
   std::size_t n = 0;
@@ -56,14 +56,14 @@ InitialsOutcome initials_rule(const CompanyWorkspace& w, Verdict& verdict) {
   const CompanyRecordParts& r2 = w.record[1];
   const bool like1 = initials_like(r1), like2 = initials_like(r2);
   if (like1 && like2) {
-    if (r1.part[0].view() == r2.part[0].view()) {
+    if (text_of(r1.part[0]) == text_of(r2.part[0])) {
       if (r1.part[1].empty() && r2.part[1].empty()) {
         verdict = kSure;
         return InitialsOutcome::kVerdict;
       }
       return InitialsOutcome::kPartLevels;
     }
-    if (equals_joined(r1.part[0].view(), r2) || equals_joined(r2.part[0].view(), r1))
+    if (equals_joined(text_of(r1.part[0]), r2) || equals_joined(text_of(r2.part[0]), r1))
       return InitialsOutcome::kPartLevels;
     return InitialsOutcome::kNoScore;
   }
@@ -73,7 +73,7 @@ InitialsOutcome initials_rule(const CompanyWorkspace& w, Verdict& verdict) {
   char lbuf[4], wbuf[4];
   const std::string_view letters = initials_letters(short_form, lbuf);
   std::string_view initials;
-  if (!word_initials(spelt.company.view(), wbuf, initials)) return InitialsOutcome::kPartLevels;
+  if (!word_initials(text_of(spelt.company), wbuf, initials)) return InitialsOutcome::kPartLevels;
   if (letters != initials) return InitialsOutcome::kPartLevels;
   if (initials.size() == 2) verdict = kPossible;
   else if (initials.size() == 3) verdict = kLikely;
@@ -84,7 +84,7 @@ InitialsOutcome initials_rule(const CompanyWorkspace& w, Verdict& verdict) {
 }  // namespace
 
 Level company_part_level(CompanyWorkspace& w, int part) {
-  const std::string_view x = w.record[0].part[part].view(), y = w.record[1].part[part].view();
+  const std::string_view x = text_of(w.record[0].part[part]), y = text_of(w.record[1].part[part]);
   if (part > 0) {
     if (x.empty() && y.empty()) return kBothEmpty;
     if (x.empty() || y.empty()) return kOneEmpty;
@@ -96,8 +96,8 @@ Level company_part_level(CompanyWorkspace& w, int part) {
   if (is_near(cx, cy)) return kSoundsApprox;
   for (int a = 0; a < 2; ++a) {
     FixedText<99> alnum;
-    assign_alphanumeric(alnum, w.record[a].part[part].view());
-    if (alnum.size() >= 2 && is_contained(alnum.view(), w.record[1 - a].company_alphanumeric.view())) return kContains;
+    assign_alphanumeric(alnum, text_of(w.record[a].part[part]));
+    if (alnum.size() >= 2 && is_contained(text_of(alnum), text_of(w.record[1 - a].company_alphanumeric))) return kContains;
   }
   return kUnequal;
 }
@@ -108,7 +108,7 @@ FieldScore compare_company(CompanyWorkspace& w, const Weight& company_weight, co
   if (empty1 && empty2) return {company_weight.both_empty, kBothEmpty, kNoVerdict};
   if (empty1 || empty2) return {company_weight.one_empty, kOneEmpty, kNoVerdict};
   Verdict verdict = kNoVerdict;
-  if (w.record[0].company_alphanumeric.view() == w.record[1].company_alphanumeric.view()) {
+  if (text_of(w.record[0].company_alphanumeric) == text_of(w.record[1].company_alphanumeric)) {
     verdict = kSure;
   } else {
     switch (initials_rule(w, verdict)) {

@@ -6,12 +6,12 @@
 namespace lorvex {
 
 void load_company_parts(const WorkingCopy& record, char name_delimiter, CompanyRecordParts& out) {
-  const DelimitedFields f = split_delimited(record.Out.COY_NAME.view(), name_delimiter);
+  const DelimitedFields f = split_delimited(text_of(record.Out.COY_NAME), name_delimiter);
   for (int k = 0; k < kCompanyParts; ++k) {
     assign_upper(out.part[k], f[static_cast<std::size_t>(k)]);
     out.coded[k] = false;
   }
-  const std::string_view company = record.Fields.Company.text.view();
+  const std::string_view company = text_of(record.Fields.Company.text);
   assign_upper(out.company, company);
   assign_alphanumeric(out.company_alphanumeric, company);
   out.company_empty = is_blank(company);
@@ -29,10 +29,10 @@ void CompanyWorkspace::prepare(const WorkingCopy& record1, const WorkingCopy& re
 std::string_view CompanyWorkspace::code(int r, int p) {
   CompanyRecordParts& c = record[r];
   if (!c.coded[p]) {
-    sound_code(phonetic_type, c.part[p].view(), c.code[p]);
+    sound_code(phonetic_type, text_of(c.part[p]), c.code[p]);
     c.coded[p] = true;
   }
-  return c.code[p].view();
+  return text_of(c.code[p]);
 }
 
 }  // namespace lorvex

@@ -19,6 +19,15 @@
 
 namespace lorvex {
 
+// The text of a fixed field, measured inline: the fields compared are mostly
+// short or empty, where a loop is cheaper than a library call per field.
+template <std::size_t N>
+std::string_view text_of(const FixedText<N>& t) {
+  std::size_t n = 0;
+  while (n < N && t.chars[n] != '\0') ++n;
+  return {t.chars, n};
+}
+
 // `text` without its leading and trailing blanks.
 std::string_view trim_blanks(std::string_view text);
 
@@ -46,6 +55,14 @@ void assign_alphanumeric(FixedText<N>& out, std::string_view text) {
     if (is_letter_1252(c) || is_digit(c)) out.chars[n++] = upper_1252(c);
   }
   out.chars[n] = '\0';
+}
+
+// True when the two texts are equal once upper-cased.
+inline bool equal_upper(std::string_view x, std::string_view y) {
+  if (x.size() != y.size()) return false;
+  for (std::size_t k = 0; k < x.size(); ++k)
+    if (x[k] != y[k] && upper_1252(x[k]) != upper_1252(y[k])) return false;
+  return true;
 }
 
 // True when `x` occurs as a contiguous part of `y`. An empty `x` is never

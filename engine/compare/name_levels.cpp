@@ -45,7 +45,7 @@ std::string_view joined(const Side& s, FixedText<198>& buffer) {
   const std::string_view surname = s.text(kSurnamePart);
   for (std::size_t k = 0; k < surname.size(); ++k) buffer.chars[n + k] = surname[k];
   buffer.chars[n + surname.size()] = '\0';
-  return buffer.view();
+  return text_of(buffer);
 }
 
 bool single_letter(std::string_view s) { return s.size() == 1; }

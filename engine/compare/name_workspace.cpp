@@ -22,7 +22,7 @@ void clear_person(NamePerson& p) {
 void fill_person(NamePerson& p, std::string_view surname, std::string_view forename, std::string_view third) {
   FixedText<99> whole;
   assign_upper(whole, surname);
-  const std::string_view w = whole.view();
+  const std::string_view w = text_of(whole);
   std::size_t split = std::string_view::npos;
   for (char c : kSplitCharacters) {
     const std::size_t at = w.rfind(c);
@@ -50,7 +50,7 @@ char initial_of(char c) {
 void load_name_persons(const WorkingCopy& record, char name_delimiter, NamePerson (&persons)[2]) {
   clear_person(persons[0]);
   clear_person(persons[1]);
-  const DelimitedFields f = split_delimited(record.Out.NAME_field.view(), name_delimiter);
+  const DelimitedFields f = split_delimited(text_of(record.Out.NAME_field), name_delimiter);
   std::size_t first_count = 3;
   for (std::size_t k = 0; k < 3; ++k) {
     if (f[k] == "&") {
@@ -88,10 +88,10 @@ void NameWorkspace::prepare(const WorkingCopy& record1, const WorkingCopy& recor
 std::string_view NameWorkspace::code(int record, int person_index, NamePart p) {
   NamePerson& n = person[record][person_index];
   if (!n.coded[p]) {
-    sound_code(phonetic_type, n.part[p].view(), n.code[p]);
+    sound_code(phonetic_type, text_of(n.part[p]), n.code[p]);
     n.coded[p] = true;
   }
-  return n.code[p].view();
+  return text_of(n.code[p]);
 }
 
 }  // namespace lorvex

@@ -35,6 +35,7 @@
 #include <string_view>
 
 #include "compare/comparison_level.h"
+#include "compare/comparison_text.h"
 #include "compare/sound_code.h"
 #include "object/engine_record.h"
 #include "object/settings.h"
@@ -50,7 +51,7 @@ struct NamePerson {
   bool coded[kNamePartCount];
   SoundCode code[kNamePartCount];
 
-  std::string_view text(NamePart p) const { return part[p].view(); }
+  std::string_view text(NamePart p) const { return text_of(part[p]); }
 };
 
 // Reads one record's NAME_field into its two persons.

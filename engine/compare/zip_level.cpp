@@ -36,7 +36,7 @@ FieldScore compare_unrecognised(std::string_view raw1, std::string_view raw2, co
   FixedText<100> alnum1, alnum2;
   assign_alphanumeric(alnum1, raw1);
   assign_alphanumeric(alnum2, raw2);
-  const std::string_view a = alnum1.view(), b = alnum2.view();
+  const std::string_view a = text_of(alnum1), b = text_of(alnum2);
   const std::size_t longest = a.size() > b.size() ? a.size() : b.size();
   const std::size_t shortest = a.size() < b.size() ? a.size() : b.size();
   if (a == b) return scored(weight, kEqual, longest >= 6 ? kSure : kLikely);
@@ -55,7 +55,7 @@ ZipForm read_zip_form(std::string_view value) {
   while (end > begin && !alphanumeric(value[end - 1])) --end;
   FixedText<100> cleaned;
   assign_upper(cleaned, value.substr(begin, end - begin));
-  const std::string_view v = cleaned.view();
+  const std::string_view v = text_of(cleaned);
   if (read_canadian(v, form)) return form;
 
   std::size_t i = 0;
@@ -79,8 +79,8 @@ ZipForm read_zip_form(std::string_view value) {
 
 FieldScore compare_zips(const WorkingCopy& record1, const WorkingCopy& record2, const Weight& weight) {
   if (!weight.is_active()) return {};
-  const std::string_view raw1 = record1.Fields.Zip.Zipcode.text.view();
-  const std::string_view raw2 = record2.Fields.Zip.Zipcode.text.view();
+  const std::string_view raw1 = text_of(record1.Fields.Zip.Zipcode.text);
+  const std::string_view raw2 = text_of(record2.Fields.Zip.Zipcode.text);
   const bool empty1 = is_blank(raw1), empty2 = is_blank(raw2);
   if (empty1 && empty2) return {weight.both_empty, kBothEmpty, kNoVerdict};
   if (empty1 || empty2) return {weight.one_empty, kOneEmpty, kNoVerdict};
@@ -88,8 +88,8 @@ FieldScore compare_zips(const WorkingCopy& record1, const WorkingCopy& record2, 
   const ZipForm f1 = read_zip_form(raw1), f2 = read_zip_form(raw2);
   if (!f1.recognised || !f2.recognised) return compare_unrecognised(raw1, raw2, weight);
 
-  const std::string_view z1 = f1.zip.view(), z2 = f2.zip.view();
-  const std::string_view e1 = f1.extension.view(), e2 = f2.extension.view();
+  const std::string_view z1 = text_of(f1.zip), z2 = text_of(f2.zip);
+  const std::string_view e1 = text_of(f1.extension), e2 = text_of(f2.extension);
   const std::size_t len1 = z1.size() + e1.size(), len2 = z2.size() + e2.size();
   const bool is_short = (len1 > len2 ? len1 : len2) < 6;
   const bool z_same = z1 == z2, e_same = e1 == e2;
