@@ -64,7 +64,7 @@
 // flags[0] is 1.
 //
 // Ownership and threads: one analyser per engine object, reused for every
-// record (it holds its working words, about 20 KB, so that nothing is
+// record (it holds its working words, about 25 KB, so that nothing is
 // allocated per call); nothing carries over between calls. It belongs to the
 // object's thread, as do the tables. analyse() never fails: words it cannot
 // place keep the locality role or stay in their lines, and words beyond the
