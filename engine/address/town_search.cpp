@@ -88,14 +88,16 @@ bool find_town(AddressAnalysis& a, ReferenceData& tables, std::string_view post_
       last_town_word = j;
       if (a.ends_with_comma(j)) break;
     }
-    // A premise ending the line above means this line is its street
-    // ("FLAT 3, 12 / LONDON ROAD"), except for a box number, after which the
-    // town follows ("PO BOX 1234 / AUSTIN TX 78767").
+    // A premise alone on the line above means this line is its street
+    // ("12 / BROADWAY"). A premise at the end of a longer line is a suite or
+    // box number, after which the town follows ("500 W MADISON ST STE 1000 /
+    // CHICAGO IL 60661", "PO BOX 1234 / AUSTIN TX 78767").
     bool after_premise = next_line_start != kNoWord && a.track(next_line_start) == 'p';
     if (after_premise) {
-      int box = a.prev_live(next_line_start);
-      if (box != kNoWord && a.track(box) == '-') box = a.prev_live(box);
-      if (box != kNoWord && is_po_box_word(a.bare(box))) after_premise = false;
+      const int before = a.prev_live(next_line_start);
+      if (before != kNoWord && a.line(before) == a.line(next_line_start) &&
+          !a.in_range[static_cast<std::size_t>(before)])
+        after_premise = false;
     }
     if (n != 0 && lookup_town(towns, {buffer, n}, &code) && !after_premise) {
       for (int j = first; j <= last_town_word; ++j) {

@@ -20,8 +20,9 @@
 //     (YORKSHIRE no county there) the two words together, and "LONDON"
 //     alone is looked up even when NAMES.DAT calls it a county (it then is
 //     the town, not the county).
-//   - When TOWNS.DAT has the text and the word just before the line is not
-//     the premise (a box number after BOX, BOITE or POSTFACH aside), those words become town words "w", the town-found flag is
+//   - When TOWNS.DAT has the text and the line above is not a premise alone
+//     (a premise ending a longer line is a suite or box number, and the town
+//     may follow it), those words become town words "w", the town-found flag is
 //     set, and an address made foreign by its country word is not foreign
 //     after all: the words from the country word on that are not town words
 //     become locality words "b".
