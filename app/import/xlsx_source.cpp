@@ -258,8 +258,8 @@ class XlsxSource : public DatabaseSource {
         if (rowLast_ >= 0) return r;
       }
     }
-    if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-      fail(QStringLiteral("A sheet part is damaged: %1.").arg(xml.errorString()));
+    // A sheet cut short (a damaged zip entry) is an error too, not an early end.
+    if (xml.hasError()) fail(QStringLiteral("A sheet part is damaged: %1.").arg(xml.errorString()));
     return std::nullopt;
   }
 
