@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "object/object_test_util.h"
 #include "refdata/reference_file_fixture.h"
@@ -151,6 +153,93 @@ TEST(MatchingMatrixBeforeInitialise, IsRefused) {
   EXPECT_EQ(put_text(*o, "MatchingMatrix", "FAMILY"), com::E_FAIL);
   EXPECT_EQ(last_error(*o), "The LX_SCORE library has not been initialised");
   EXPECT_EQ(get_text(*o, "MatchingMatrix"), "PERSONAL");
+}
+
+}  // namespace
+}  // namespace lorvex
+
+namespace lorvex {
+namespace {
+
+// The built-in matrices transcribed a second time, row by row as the
+// reference tables print them (table level, row level, the eight column
+// verdicts in level order), so that every entry of the code's tables is
+// checked, including that every row not listed is none.
+Level level_named(const std::string& name) {
+  static const char* const names[] = {"EQUAL",        "APPROX",        "CONTAINS",  "UNEQUAL",
+                                      "SOUNDS_EQUAL", "SOUNDS_APPROX", "ONE_EMPTY", "BOTH_EMPTY"};
+  for (int i = 0; i < kLevelCount; ++i)
+    if (name == names[i]) return static_cast<Level>(i);
+  ADD_FAILURE() << "no level " << name;
+  return kEqual;
+}
+
+void expect_matrix(const MatchingMatrix& m, std::initializer_list<const char*> listed) {
+  std::string expected[kMatrixTables][kLevelCount];
+  for (auto& table : expected)
+    for (auto& row : table) row = "--------";
+  for (const char* line : listed) {
+    std::istringstream in(line);
+    std::string table, row, cell, columns;
+    in >> table >> row;
+    while (in >> cell) columns += cell;
+    ASSERT_EQ(columns.size(), 8u) << line;
+    expected[level_named(table)][level_named(row)] = columns;
+  }
+  for (int t = 0; t < kMatrixTables; ++t)
+    for (int r = 0; r < kLevelCount; ++r)
+      EXPECT_EQ(row_text(m, static_cast<Level>(t), static_cast<Level>(r)), expected[t][r]) << "table " << t << " row " << r;
+}
+
+TEST(MatrixTranscription, PersonalEveryEntry) {
+  expect_matrix(build_name_matrix(NameMatrixType::kPersonal), {
+      "EQUAL EQUAL S S L P - - S S",            "EQUAL APPROX S L L P - - L L",
+      "EQUAL CONTAINS L P L - - - P P",         "EQUAL UNEQUAL P - P - - - - -",
+      "EQUAL SOUNDS_EQUAL S L P P - - L L",     "EQUAL SOUNDS_APPROX L P P P - - L L",
+      "EQUAL ONE_EMPTY - P P - - - L L",        "EQUAL BOTH_EMPTY - P P - - - L L",
+      "APPROX EQUAL L P P - - - L L",           "APPROX APPROX P - - - - - - -",
+      "APPROX CONTAINS - - P - - - P -",        "APPROX SOUNDS_EQUAL L P P - - - L L",
+      "APPROX ONE_EMPTY - - - - - - L L",       "APPROX BOTH_EMPTY - - - - - - L L",
+      "CONTAINS EQUAL P - P - - - P -",         "CONTAINS CONTAINS P - - - - - P P",
+      "CONTAINS SOUNDS_EQUAL P - - - - - - -",  "CONTAINS ONE_EMPTY - - P P - - P -",
+      "SOUNDS_EQUAL EQUAL L P P - - - L L",     "SOUNDS_EQUAL APPROX L P - - - - P P",
+      "SOUNDS_EQUAL CONTAINS - - P - - - P -",  "SOUNDS_EQUAL UNEQUAL P - - - - - - -",
+      "SOUNDS_EQUAL SOUNDS_EQUAL L P P - - - P P", "SOUNDS_EQUAL SOUNDS_APPROX P - - - - - P P",
+      "SOUNDS_EQUAL ONE_EMPTY - - - - - - L L", "SOUNDS_EQUAL BOTH_EMPTY - - - - - - L L",
+      "SOUNDS_APPROX EQUAL L P P - - - P P",    "SOUNDS_APPROX APPROX P - - - - - - -",
+      "SOUNDS_APPROX CONTAINS - - P P - - P -", "SOUNDS_APPROX SOUNDS_EQUAL P - - - - - P P",
+      "SOUNDS_APPROX ONE_EMPTY - - - - - - P P", "SOUNDS_APPROX BOTH_EMPTY - - - - - - P P",
+  });
+}
+
+TEST(MatrixTranscription, CompanyEveryEntry) {
+  // The SOUNDS_EQUAL and SOUNDS_APPROX tables are the EQUAL and APPROX tables again.
+  const char* equal[] = {"EQUAL S S L P - - S S", "APPROX S L L P - - L L", "CONTAINS L P L - - - P P",
+                         "UNEQUAL P P P - - - - -", "SOUNDS_EQUAL S S L P - - S S",
+                         "SOUNDS_APPROX S L L P - - L L", "ONE_EMPTY - P P - - - L L", "BOTH_EMPTY - P P - - - L S"};
+  const char* approx[] = {"EQUAL L P P - - - P P", "APPROX L P - - - - P P", "SOUNDS_EQUAL L P P - - - P P",
+                          "SOUNDS_APPROX L P - - - - P P", "ONE_EMPTY - - - - - - P P", "BOTH_EMPTY - - - - - - P P"};
+  std::vector<std::string> rows;
+  for (const char* table : {"EQUAL", "SOUNDS_EQUAL"})
+    for (const char* r : equal) rows.push_back(std::string(table) + " " + r);
+  for (const char* table : {"APPROX", "SOUNDS_APPROX"})
+    for (const char* r : approx) rows.push_back(std::string(table) + " " + r);
+  rows.push_back("CONTAINS EQUAL P - - - - - - -");
+  rows.push_back("CONTAINS CONTAINS P - - - - - P P");
+  const MatchingMatrix m = build_company_matrix();
+  std::string expected[kMatrixTables][kLevelCount];
+  for (auto& table : expected)
+    for (auto& row : table) row = "--------";
+  for (const auto& line : rows) {
+    std::istringstream in(line);
+    std::string table, row, cell, columns;
+    in >> table >> row;
+    while (in >> cell) columns += cell;
+    expected[level_named(table)][level_named(row)] = columns;
+  }
+  for (int t = 0; t < kMatrixTables; ++t)
+    for (int r = 0; r < kLevelCount; ++r)
+      EXPECT_EQ(row_text(m, static_cast<Level>(t), static_cast<Level>(r)), expected[t][r]) << "table " << t << " row " << r;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "compare/weights_table.h"
+#include "object/results_block.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,27 @@ TEST(SetWeight, RefusesBeforeInitialiseAndReportsBadNames) {
   EXPECT_EQ(last_error(*o), "Unrecognised field passed to SET_WEIGHT");
   EXPECT_EQ(o->SetWeight(name.get(), 1, 1, 1, 1, 1), com::S_OK);
   EXPECT_EQ(last_error(*o), "");  // cleared on entry
+}
+
+}  // namespace
+}  // namespace lorvex
+
+namespace lorvex {
+namespace {
+
+TEST(ResultsBlock, RestScoreIsTheTotalLessEveryAreaScore) {
+  //                 total addr name post zip coy tel  verdicts (never read as scores)
+  const ResultsBlock r{{100, 30, 40, 10, 5, 7, 3, 2, 1}};
+  EXPECT_EQ(r.score(Score::Score), 100);
+  EXPECT_EQ(r.score(Score::AddressScore), 30);
+  EXPECT_EQ(r.score(Score::NameScore), 40);
+  EXPECT_EQ(r.score(Score::PostcodeScore), 10);
+  EXPECT_EQ(r.score(Score::ZipScore), 5);
+  EXPECT_EQ(r.score(Score::CompanyScore), 7);
+  EXPECT_EQ(r.score(Score::TelephoneScore), 3);
+  EXPECT_EQ(r.score(Score::RestScore), 100 - 30 - 40 - 10 - 5 - 7 - 3);
+  const ResultsBlock only_areas{{95, 30, 40, 10, 5, 7, 3, 0, 0}};
+  EXPECT_EQ(only_areas.score(Score::RestScore), 0);
 }
 
 }  // namespace
