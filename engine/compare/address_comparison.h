@@ -1,0 +1,131 @@
+// The address comparison: AddressScore and its verdict for two working
+// copies.
+//
+// The address is not levelled as a whole. Each record's address lines are
+// cut into words, the words are classified with the name tables and given
+// roles much as the address analyser gives them, each word gets a weight,
+// and the score is the weight of the words that find a partner in the other
+// record, scaled to the ADDRESS Sure weight. Two shortcuts come first: the
+// premise check, which vetoes the pair when must_match_premise is on, and
+// the identity of the two squashed addresses.
+//
+// compare(record1, record2, settings, address, tables):
+//   - `address` is the ADDRESS entry of the weights table; an inactive entry
+//     gives 0 / verdict 0 without reading anything;
+//   - reads Premise (unless DATAFLAG position 15 is "C"), Address1-9,
+//     PostTown (unless position 17 is "C"), County (unless position 18 is
+//     "C") and Country of each working copy; positions count from 0;
+//   - settings read: phonetic_type, must_match_premise,
+//     no_one_empty_premise_match, use_premise_range, premise_first,
+//     default_thoroughfare, nationality_of_data;
+//   - returns the score and one of the verdicts:
+//       0 inactive, or no word carries weight      score 0
+//       1 scored or identical                      the score, at most Sure
+//       2 matched share below the Possible weight  score 0
+//       3 premise veto                             score 0
+//       6 one record has no address words          OneEmpty weight
+//       7 neither record has address words         BothEmpty weight
+//     Compare reads verdict 3 as a rejection of the pair.
+//
+// Ownership and threads: one AddressComparison per engine object, reused
+// for every pair; it holds the two records' word workspaces (about 40 KB),
+// so keep it as a member rather than on the stack. Nothing survives between
+// calls and nothing is allocated. The tables' record buffers change, so one
+// thread at a time per object (as for the ReferenceData itself).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "compare/weights_table.h"
+#include "names/word_classifier.h"
+#include "object/engine_record.h"
+#include "object/fixed_text.h"
+#include "object/settings.h"
+
+namespace lorvex {
+
+class ReferenceData;
+
+struct AddressVerdict { std::int32_t score = 0; int verdict = 0; };  // verdicts 0,1,2,3,6,7 as in the table
+
+inline constexpr int kAddressVerdictNone = 0;
+inline constexpr int kAddressVerdictScored = 1;
+inline constexpr int kAddressVerdictBelowPossible = 2;
+inline constexpr int kAddressVerdictPremiseVeto = 3;
+inline constexpr int kAddressVerdictOneEmpty = 6;
+inline constexpr int kAddressVerdictBothEmpty = 7;
+
+inline constexpr int kComparisonWordsMax = 50;
+inline constexpr std::size_t kComparisonShortForm = 25;
+inline constexpr std::size_t kSquashedAddressMax = 5000;
+
+// The address elements of one record as its word roles give them, in the
+// layout of the engine record's address block. The town stays empty: the
+// comparison does no town search, so no word gets the town role.
+struct ComparisonAddressBlock {
+  FixedText<9> flat;
+  FixedText<9> premise;
+  FixedText<9> premise_from;
+  FixedText<9> premise_to;
+  FixedText<9> flat_from;
+  FixedText<9> flat_to;
+  FixedText<99> house_name;
+  FixedText<99> thoroughfare;
+  FixedText<99> locality;
+  FixedText<99> town;
+  FixedText<99> county;
+  FixedText<99> country;
+};
+
+// One comparison word: the name parser's word record (text, upper-cased
+// text, classes) with the forms the comparison works on.
+struct ComparisonWord {
+  NameWord reading;
+  FixedText<kComparisonShortForm> short_form;  // the first 25 characters, upper-cased
+  FixedText<100> plain;                        // letters and digits only, or the text when it has none
+  FixedText<40> key;                           // the match key; emptied once the word is matched
+  std::int32_t weight = 0;
+};
+
+// Everything the comparison holds for one record.
+struct ComparisonSide {
+  std::array<ComparisonWord, kComparisonWordsMax> words;
+  int count = 0;
+  // One character per word.
+  std::array<char, kComparisonWordsMax> role;         // the class, then the role letter
+  std::array<char, kComparisonWordsMax> line;         // p 1-9 w c o, ">" for a continuation
+  std::array<char, kComparisonWordsMax> length_code;  // '1'-'9': letters and digits, 9 for nine or more
+  std::array<char, kComparisonWordsMax> second_class;
+  int premise = -1;
+  int flat = -1;
+  int thoroughfare_type = -1;
+  int county = -1;
+  int state = -1;
+  int country = -1;
+  int thoroughfare_position = -1;
+  ComparisonAddressBlock block;
+  std::int32_t weight_total = 0;
+  FixedText<kSquashedAddressMax> squashed;
+  std::size_t squashed_length = 0;
+};
+
+class AddressComparison {   // one per engine object, reused for every pair (holds the word workspaces)
+ public:
+  AddressVerdict compare(const WorkingCopy& record1, const WorkingCopy& record2, const ComparisonSettings& settings,
+                         const Weight& address, ReferenceData& tables) noexcept;
+
+  // The two records' workspaces as the last compare left them, for tests.
+  const ComparisonSide& side(int record) const noexcept { return side_[record == 0 ? 0 : 1]; }
+
+ private:
+  std::array<ComparisonSide, 2> side_{};
+};
+
+// Cuts one address line into comparison words (blanks, tabs and line feeds
+// separate; & ( { [ ) } ] and - are words of their own; "," and "/" end a
+// word and stay on it; at most 100 characters a word), appending them with
+// `line_code`. Returns false once the side holds 50 words.
+bool read_comparison_line(std::string_view line, char line_code, ComparisonSide& side) noexcept;
+
+}  // namespace lorvex
