@@ -6,6 +6,7 @@
 
 #include "compare/level_test_records.h"
 #include "compare/plain_field_level.h"
+#include "object/object_test_util.h"
 
 namespace lorvex {
 namespace {
@@ -252,6 +253,70 @@ TEST_F(CompareRecords, NeverCompareFieldsScoreNothing) {
   const RecordBuilder a, b;
   EXPECT_TRUE(run(a, b));
   EXPECT_EQ(results.values[kResultTotal], 0);
+}
+
+// ---- Through the engine object ------------------------------------------
+
+class CompareThroughTheObject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string folder = std::string(TWINSIFT_SOURCE_DIR) + "/tests/fixtures/refdata_empty";
+    com::BSTR path = com::SysAllocString(com::utf8_to_utf16(folder).c_str());
+    com::BSTR reserved = nullptr;
+    ASSERT_EQ(o_->Initialise(&path, &reserved), com::S_OK) << testing::last_error(*o_);
+    com::SysFreeString(path);
+  }
+  void put_record(std::int16_t slot, const char* surname, const char* forenames, const char* postcode) {
+    ASSERT_EQ(o_->put_CurrentRecord(slot), com::S_OK);
+    ASSERT_EQ(o_->WipeInputFields(), com::S_OK);
+    ASSERT_EQ(testing::put_text(*o_, "Surname", surname), com::S_OK);
+    ASSERT_EQ(testing::put_text(*o_, "Forenames", forenames), com::S_OK);
+    ASSERT_EQ(testing::put_text(*o_, "Postcode", postcode), com::S_OK);
+    ASSERT_EQ(o_->Generate(), com::S_OK);
+  }
+  void set_weight(const char* field, std::int32_t sure, std::int32_t likely, std::int32_t possible) {
+    com::Bstr name = com::Bstr::from_utf8(field);
+    ASSERT_EQ(o_->SetWeight(name.get(), sure, likely, possible, 0, 0), com::S_OK);
+  }
+  std::int32_t score(const char* name) { return testing::get_int(*o_, name); }
+
+  com::ComPtr<ILorvex2> o_ = testing::new_object();
+};
+
+TEST_F(CompareThroughTheObject, ScoresSlotOneAgainstSlotTwo) {
+  set_weight("NAME", 40, 30, 20);
+  set_weight("POSTCODE", 30, 20, 10);
+  set_weight("TELEPHONE", 0, 0, 0);
+  put_record(1, "Smith", "John", "B14 7JZ");
+  put_record(2, "Smith", "John", "B14 7JZ");
+  ASSERT_EQ(o_->Compare(), com::S_OK);
+  EXPECT_EQ(testing::last_error(*o_), "");
+  EXPECT_EQ(score("NameScore"), 40);
+  EXPECT_EQ(score("PostcodeScore"), 30);
+  EXPECT_EQ(score("Score"), 70);
+  EXPECT_EQ(score("RestScore"), 0);
+
+  put_record(2, "Smith", "John", "");  // one postcode empty: the OneEmpty weight 0
+  ASSERT_EQ(o_->Compare(), com::S_OK);
+  EXPECT_EQ(score("PostcodeScore"), 0) << "the previous pair's scores are wiped";
+  EXPECT_EQ(score("Score"), 40);
+}
+
+TEST_F(CompareThroughTheObject, ARejectedPairSucceedsWithEveryScoreZero) {
+  set_weight("NAME", 40, 30, 20);
+  put_record(1, "Smith", "John", "");
+  put_record(2, "Smith", "John", "");
+  ASSERT_EQ(o_->put_CurrentRecord(1), com::S_OK);
+  ASSERT_EQ(testing::put_text(*o_, "SEX", "M"), com::S_OK);
+  ASSERT_EQ(o_->put_CurrentRecord(2), com::S_OK);
+  ASSERT_EQ(testing::put_text(*o_, "SEX", "F"), com::S_OK);
+  ASSERT_EQ(o_->Compare(), com::S_OK);
+  EXPECT_EQ(testing::last_error(*o_), "");
+  EXPECT_EQ(score("Score"), 0);
+  EXPECT_EQ(score("NameScore"), 0);
+  ASSERT_EQ(testing::put_int(*o_, "must_match_sex", 0), com::S_OK);
+  ASSERT_EQ(o_->Compare(), com::S_OK);
+  EXPECT_EQ(score("NameScore"), 40);
 }
 
 }  // namespace

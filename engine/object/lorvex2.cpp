@@ -196,7 +196,14 @@ HRESULT Lorvex2::Compare() {
     set_last_error(kScoreNotInitialised);
     return com::E_FAIL;
   }
-  return not_built("Compare");
+  if (com::failed(WipeResults())) {
+    set_last_error("Could not wipe result info");
+    return com::E_FAIL;
+  }
+  compare_records(slots_[0].Working, slots_[1].Working,
+                  CompareTables{settings_.comparison, weights_, name_matrix_, company_matrix_}, compare_workspace_,
+                  results_);
+  return com::S_OK;
 }
 
 HRESULT Lorvex2::SetWeight(BSTR field_name, std::int32_t sure, std::int32_t likely, std::int32_t possible,

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "compare/compare_records.h"
 #include "compare/matching_matrix.h"
 #include "compare/weights_table.h"
 #include "keys/generate_pipeline.h"
@@ -295,6 +296,7 @@ class Lorvex2 final : public ILorvex2 {
   RecordSlot slots_[2];
   PresenceFlags presence_;  // set by Generate
   GenerateWorkspace workspace_;
+  CompareWorkspace compare_workspace_;  // Compare's work area, reused for every pair
   ReferenceData reference_;
   const InputCopy blank_input_;
   const WorkingCopy blank_working_;
