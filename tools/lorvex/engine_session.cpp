@@ -81,7 +81,12 @@ EngineSession::EngineSession(const SessionOptions& options) {
   } catch (const twinsift::EngineError& x) {
     throw CliError(kOtherError, x.what());
   }
-  for (const auto& [name, value] : options.settings) {
+  if (!options.settings_later) apply_settings(options.settings);
+}
+
+void EngineSession::apply_settings(const std::vector<std::pair<std::string, std::string>>& settings) {
+  lorvex::ILorvex2& e = *engine_;
+  for (const auto& [name, value] : settings) {
     const com::HRESULT set = twinsift::put_by_name(e, name, value);
     if (com::failed(set)) {
       std::string why = twinsift::last_error(e);

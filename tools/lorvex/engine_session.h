@@ -17,6 +17,7 @@ struct SessionOptions {
   std::string data_folder;
   std::string nationality = "UK";                            // UK or US
   std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE, in order
+  bool settings_later = false;  // the names are checked, the values left for apply_settings
 };
 
 class EngineSession {
@@ -29,6 +30,9 @@ class EngineSession {
   EngineSession& operator=(const EngineSession&) = delete;
 
   lorvex::ILorvex2& engine() { return *engine_; }
+  // Puts NAME=VALUE settings in order. Throws CliError kUsageError for a
+  // value the engine refuses.
+  void apply_settings(const std::vector<std::pair<std::string, std::string>>& settings);
 
  private:
   com::InProcessServer server_;  // declared first: outlives the object

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "enginehost/matching_level.h"
 
 namespace {
 
@@ -104,6 +107,72 @@ TEST(LorvexCommand, ARefusedSettingValueIsAUsageError) {
             std::string::npos) << r.err;
 }
 
+// The eight scores of each output line after the header, which must be the score names.
+std::vector<std::vector<int>> score_lines(const std::string& out) {
+  std::istringstream in(out);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "Score,NameScore,AddressScore,PostcodeScore,CompanyScore,TelephoneScore,RestScore,ZipScore");
+  std::vector<std::vector<int>> rows;
+  while (std::getline(in, line)) {
+    std::vector<int> row;
+    std::istringstream fields(line);
+    for (std::string f; std::getline(fields, f, ',');) row.push_back(std::stoi(f));
+    EXPECT_EQ(row.size(), 8u) << line;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+enum ScoreColumn { kScore, kName, kAddress, kPostcode, kCompany, kTelephone, kRest, kZip };
+
+// Every level weighs an identical pair with its own Sure weights.
+TEST(LorvexCommand, CompareAppliesTheLevelsWeights) {
+  const std::string input = write_temp(
+      "cmp", "1.Surname,1.forenames,1.Company,1.Postcode,2.Surname,2.Forenames,2.Company,2.Postcode\n"
+             "Smith,John,Acme Widgets Ltd,B14 7JZ,Smith,John,Acme Widgets Ltd,B14 7JZ\n\n"
+             "Smith,John,Acme Widgets Ltd,B14 7JZ,Smith,John,Acme Widgets Ltd,\n");
+  for (const twinsift::LevelRule& rule : twinsift::level_table()) {
+    const std::string level(rule.option_name);
+    const ProgramRun r = lorvex("compare --data " + kEmptyData + " --level " + level + " " + input);
+    ASSERT_EQ(r.status, 0) << level << ": " << r.err;
+    const auto rows = score_lines(r.out);
+    ASSERT_EQ(rows.size(), 2u) << level << "\n" << r.out;
+    for (const auto& row : rows) {
+      EXPECT_EQ(row[kName], rule.name.sure) << level;
+      EXPECT_EQ(row[kCompany], rule.company.sure) << level;
+      EXPECT_EQ(row[kZip], 0) << level;
+      EXPECT_EQ(row[kScore], row[kName] + row[kAddress] + row[kPostcode] + row[kCompany] + row[kTelephone] +
+                                 row[kRest] + row[kZip]) << level;
+    }
+    EXPECT_EQ(rows[0][kPostcode], rule.postcode_field.sure) << level;
+    EXPECT_EQ(rows[1][kPostcode], rule.postcode_field.one_empty) << level << ": one postcode missing";
+  }
+  std::filesystem::remove(input);
+}
+
+TEST(LorvexCommand, CompareWeighsTheZipWhenTheRecordsHaveNoPostcode) {
+  const std::string input = write_temp("zip", "1.Surname,1.Zipcode,2.Surname,2.Zipcode\nSmith,10001-1234,Smith,10001-1234\n");
+  const ProgramRun r = lorvex("compare --data " + kEmptyData + " --set nationality_of_data=US " + input);
+  std::filesystem::remove(input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = score_lines(r.out);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][kZip], twinsift::level_rule(twinsift::MatchingLevel::Person).postcode_field.sure);
+  EXPECT_EQ(rows[0][kPostcode], 0);
+}
+
+TEST(LorvexCommand, CompareRefusesColumnsWithoutARecordNumber) {
+  for (const char* column : {"Surname", "3.Surname", "1.Colour", "1."}) {
+    const std::string input = write_temp("cmpbad", std::string(column) + ",2.Surname\nSmith,Smith\n");
+    const ProgramRun r = lorvex("compare --data " + kEmptyData + " " + input);
+    std::filesystem::remove(input);
+    EXPECT_EQ(r.status, 2) << column;
+    EXPECT_NE(r.err.find("column \"" + std::string(column) + "\" is not 1. or 2. followed by an engine input property"),
+              std::string::npos) << r.err;
+  }
+}
+
 // The generated data folder beside the programs, or in the main build.
 std::string generated_folder(const char* name) {
   for (const std::string& bin : {std::string(TWINSIFT_BIN_DIR), std::string(TWINSIFT_SOURCE_DIR) + "/build/bin"})
@@ -120,6 +189,26 @@ TEST(LorvexCommand, StringtypePrintsOneLetterPerText) {
   r = lorvex("stringtype --data " + us + " --nationality US 10001 100011234 1234");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Z\nZ\nU\n");
+}
+
+// The user's --set values go in after the level and win over its defaults.
+TEST(LorvexCommand, CompareSetValuesOverrideTheLevel) {
+  const std::string uk = generated_folder("DATUK");
+  if (uk.empty()) GTEST_SKIP() << "DATUK has not been generated (build the refdata target)";
+  const std::string input =
+      write_temp("cmpsex", "1.Addressee,1.Postcode,2.Addressee,2.Postcode\nMr J Smith,B14 7JZ,Mrs J Smith,B14 7JZ\n");
+  const int name_sure = twinsift::level_rule(twinsift::MatchingLevel::Person).name.sure;
+  ProgramRun r = lorvex("compare --data " + uk + " " + input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto rows = score_lines(r.out);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], std::vector<int>(8, 0)) << "the person level matches gender";
+  r = lorvex("compare --data " + uk + " --set must_match_sex=0 " + input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  rows = score_lines(r.out);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][kName], name_sure);
+  std::filesystem::remove(input);
 }
 
 TEST(LorvexCommand, AMissingDataFolderExitsWithOne) {

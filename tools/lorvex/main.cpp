@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli_error.h"
+#include "compare_command.h"
 #include "engine_session.h"
 #include "enginehost/engine_calls.h"
 #include "generate_command.h"
@@ -73,8 +74,9 @@ Arguments parse(int argc, char** argv) {
 }
 
 int run(const Arguments& a) {
-  if (a.command == "compare") throw CliError(kOtherError, "compare is not available in this version");
-  EngineSession session(a.session);
+  SessionOptions options = a.session;
+  options.settings_later = a.command == "compare";  // they go in after the matching level
+  EngineSession session(options);
   if (a.command == "stringtype") {
     lorvex::ILorvex2& e = session.engine();
     for (const auto& text : a.operands) {
@@ -88,13 +90,17 @@ int run(const Arguments& a) {
     return kDone;
   }
   const std::string name = a.operands.empty() ? "-" : a.operands[0];
-  if (name == "-") {
-    run_generate(session, std::cin, "standard input", std::cout, std::cerr);
-  } else {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw CliError(kInputError, "cannot open " + name);
-    run_generate(session, in, name, std::cout, std::cerr);
+  std::ifstream file;
+  if (name != "-") {
+    file.open(name, std::ios::binary);
+    if (!file) throw CliError(kInputError, "cannot open " + name);
   }
+  std::istream& in = name == "-" ? std::cin : file;
+  const std::string input_name = name == "-" ? "standard input" : name;
+  if (a.command == "compare")
+    run_compare(session, *twinsift::level_from_option_name(a.level), a.session.settings, in, input_name, std::cout);
+  else
+    run_generate(session, in, input_name, std::cout, std::cerr);
   std::cout.flush();
   if (!std::cout) throw CliError(kOtherError, "cannot write the output");
   return kDone;
