@@ -1,5 +1,6 @@
 #include "compare/compare_records.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "compare/company_level.h"
@@ -44,11 +45,39 @@ bool add_and_check(ResultsBlock& results, std::int32_t points, const Weight& wei
   return results.values[kResultTotal] >= weight.cut_off;
 }
 
-// The address step. The address comparison is not part of this engine yet:
-// until it is, the address is never compared and AddressScore stays 0, so
-// neither the address gate on minimum_score, the premise veto nor the
-// location rule take part. Returns false when the pair is rejected.
-bool address_step(const WorkingCopy&, const WorkingCopy&, const CompareTables&, ResultsBlock&) { return true; }
+// Step 9, the address: compared only when the address could still lift the
+// total to minimum_score. A premise veto rejects; the score is added without
+// a cut-off check, so a negative address score never rejects on its own.
+bool address_step(const WorkingCopy& record1, const WorkingCopy& record2, const CompareTables& tables,
+                  AddressComparison& comparison, ResultsBlock& results) {
+  const Weight& address = tables.weights[WeightField::Address];
+  if (!address.is_active()) return true;
+  const std::int64_t reach = std::int64_t{results.values[kResultTotal]} + address.sure;
+  if (reach < tables.settings.minimum_score) return true;
+  const AddressVerdict v = comparison.compare(record1, record2, tables.settings, address, tables.reference);
+  if (v.verdict == kAddressVerdictPremiseVeto) return false;
+  results.values[kResultAddress] = v.score;
+  results.values[kResultTotal] += v.score;
+  return true;
+}
+
+// Step 10, the location rule: the postcode (else the zip) or the address
+// must vouch for the pair being at the same place. An entry that is off
+// vouches for nothing: without this, an ADDRESS entry that is off would pass
+// every pair (its AddressScore 0 reaching its Likely weight 0), and so would
+// a rule left with only ADDRESS on (ZipScore 0 reaching the ZIP Sure 0).
+bool location_agrees(const CompareTables& tables, const ResultsBlock& results) {
+  const WeightsTable& weights = tables.weights;
+  const Weight& postcode = weights[WeightField::Postcode];
+  const Weight& zip = weights[WeightField::Zip];
+  const Weight& address = weights[WeightField::Address];
+  if (!postcode.is_active() && !zip.is_active() && !address.is_active()) return true;
+  const Weight& place = postcode.is_active() ? postcode : zip;
+  const std::int32_t p = results.values[postcode.is_active() ? kResultPostcode : kResultZip];
+  const std::int32_t a = results.values[kResultAddress];
+  if (place.is_active() && p >= place.sure) return true;
+  return address.is_active() && (a >= address.likely || (a != 0 && p != 0));
+}
 
 }  // namespace
 
@@ -118,7 +147,8 @@ bool compare_records(const WorkingCopy& record1, const WorkingCopy& record2, con
     if (!add_and_check(results, points, w)) return reject();
   }
 
-  if (!address_step(record1, record2, tables, results)) return reject();
+  if (!address_step(record1, record2, tables, workspace.address, results)) return reject();
+  if (settings.match_on_location && !location_agrees(tables, results)) return reject();
   return true;
 }
 

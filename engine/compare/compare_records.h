@@ -11,8 +11,19 @@
 //   3. POSTCODE: PostcodeScore;  4. ZIP: ZipScore;
 //   5. the other fields of other_fields() in their order, their points added
 //      straight to the total; LOCALCODE's points are also TelephoneScore;
-//   6. the address step: the address comparison is not part of the engine
-//      yet, so the address is not compared and AddressScore stays 0.
+//   6. ADDRESS: only when the total so far plus the ADDRESS Sure weight
+//      reaches minimum_score (else AddressScore stays 0) the address
+//      comparison sets AddressScore; its premise veto rejects; the score is
+//      added without a cut-off check;
+//   7. the location rule, when match_on_location is on and ADDRESS,
+//      POSTCODE or ZIP is active: P is PostcodeScore and T the POSTCODE Sure
+//      weight when POSTCODE is active, else ZipScore and the ZIP Sure
+//      weight; the pair is kept when P >= T, or AddressScore reaches the
+//      ADDRESS Likely weight, or AddressScore and P are both non-zero. The
+//      P >= T test needs POSTCODE or ZIP on and the two address tests need
+//      ADDRESS on: an entry that is off vouches for nothing. An entry on with
+//      zero weights takes part like any other (POSTCODE on with Sure 0
+//      makes P >= T hold).
 // After every step of 1-5 the entry's cut-off check rejects the pair when the
 // total is now below that entry's cut-off (0 as SetWeight leaves it), so a
 // negative weight that drives the total below 0 rejects the pair. An
@@ -30,10 +41,11 @@
 //
 // Ownership: the caller owns the records, the tables and the workspace; the
 // function writes only `results` (all nine values: it starts from a wiped
-// block) and the workspace. No allocation. Single-threaded use of the
+// block), the workspace and the reference tables' record buffers. No allocation. Single-threaded use of the
 // workspace.
 #pragma once
 
+#include "compare/address_comparison.h"
 #include "compare/company_workspace.h"
 #include "compare/matching_matrix.h"
 #include "compare/name_workspace.h"
@@ -41,14 +53,17 @@
 #include "object/engine_record.h"
 #include "object/results_block.h"
 #include "object/settings.h"
+#include "refdata/reference_data.h"
 
 namespace lorvex {
 
-// The flat work area of a Compare: about 3 KB, best kept as a member of the
-// engine object so that it is not rebuilt on the stack per pair.
+// The flat work area of a Compare: about 45 KB, most of it the address
+// comparison's words; keep it as a member of the engine object, not on the
+// stack.
 struct CompareWorkspace {
   NameWorkspace names;
   CompanyWorkspace companies;
+  AddressComparison address;
 };
 
 // What a Compare reads besides the two records.
@@ -57,6 +72,7 @@ struct CompareTables {
   const WeightsTable& weights;
   const MatchingMatrix& name_matrix;
   const MatchingMatrix& company_matrix;
+  ReferenceData& reference;  // NAMES.DAT and NAMES2.DAT for the address words; their buffers change
 };
 
 // Result indexes of the block (results_block.h).

@@ -23,15 +23,21 @@ class CompareRecords : public ::testing::Test {
   WeightsTable weights;
   MatchingMatrix name_matrix = build_name_matrix(NameMatrixType::kPersonal);
   MatchingMatrix company_matrix = build_company_matrix();
+  ReferenceData reference;
   CompareWorkspace workspace;
   ResultsBlock results{};
+
+  void SetUp() override {
+    ASSERT_EQ(reference.load(std::string(TWINSIFT_SOURCE_DIR) + "/tests/fixtures/refdata_empty").status,
+              LoadStatus::kLoaded);
+  }
 
   void weigh(std::string_view field, std::int32_t sure, std::int32_t likely, std::int32_t possible,
              std::int32_t one_empty, std::int32_t both_empty) {
     ASSERT_EQ(weights.set(field, sure, likely, possible, one_empty, both_empty), SetWeightResult::kSet) << field;
   }
   bool run(const WorkingCopy& a, const WorkingCopy& b) {
-    return compare_records(a, b, CompareTables{settings, weights, name_matrix, company_matrix}, workspace, results);
+    return compare_records(a, b, CompareTables{settings, weights, name_matrix, company_matrix, reference}, workspace, results);
   }
   void expect_cleared(const std::string& why) {
     for (int i = kResultTotal; i <= kResultTelephone; ++i) EXPECT_EQ(results.values[i], 0) << why << ", result " << i;
@@ -194,6 +200,7 @@ TEST_F(CompareRecords, ANegativeTotalAtAnyAreaStepRejects) {
 TEST_F(CompareRecords, ANegativeStepKeptAboveZeroByEarlierPoints) {
   weigh("NAME", 40, 30, 20, 0, 0);
   weigh("POSTCODE", 30, 20, 10, -25, 0);
+  settings.match_on_location = 0;
   Pair p = agreeing_pair();
   p.b.postcode("", "", "");
   EXPECT_TRUE(run(p.a, p.b));
@@ -255,6 +262,92 @@ TEST_F(CompareRecords, NeverCompareFieldsScoreNothing) {
   EXPECT_EQ(results.values[kResultTotal], 0);
 }
 
+// ---- Address gate and location rule ------------------------------------
+
+// The address comparison scores two records without address lines with the
+// ADDRESS BothEmpty weight, which stands in for an address score here.
+struct LocationCase {
+  const char* postcode2;       // record 1 has B14 7JZ
+  std::int32_t address_score;  // the ADDRESS BothEmpty weight
+  std::int32_t minimum_score;
+  bool kept;
+  std::int32_t expected_address;
+  const char* why;
+};
+
+const LocationCase kLocationCases[] = {
+    {"B14 7JZ", 0, 20, true, 0, "the postcode alone: Sure reaches the POSTCODE Sure weight"},
+    {"M1 1AA", 0, 20, false, 0, "equal names, different postcodes, no address score"},
+    {"M1 1AA", 25, 20, true, 25, "an address score at the Likely weight keeps the pair"},
+    {"M1 1AA", 10, 20, false, 10, "an address score below Likely with no postcode score"},
+    {"B14 7JX", 10, 20, true, 10, "a near postcode and some address score together"},
+    {"B14 7JX", 0, 20, false, 0, "a near postcode alone is below the Sure weight"},
+    {"M1 1AA", 25, 71, false, 0, "the address gate: 40 + ADDRESS Sure 30 is below 71, so not compared"},
+    {"B14 7JZ", 25, 101, true, 0, "40 + 30 + 30 is below 101: the gate closed, the postcode alone decides"},
+    {"M1 1AA", 25, 70, true, 25, "the gate reached exactly"},
+};
+
+TEST_F(CompareRecords, AddressGateAndLocationRule) {
+  for (const LocationCase& c : kLocationCases) {
+    weights = WeightsTable{};
+    weigh("NAME", 40, 30, 20, 0, 0);
+    weigh("POSTCODE", 30, 20, 10, 0, 0);
+    weigh("ADDRESS", 30, 22, 15, 0, c.address_score);
+    settings.minimum_score = c.minimum_score;
+    Pair p = agreeing_pair();
+    p.b.postcode(c.postcode2, "", "");
+    EXPECT_EQ(run(p.a, p.b), c.kept) << c.why;
+    if (c.kept) {
+      EXPECT_EQ(results.values[kResultAddress], c.expected_address) << c.why;
+      EXPECT_EQ(results.values[kResultTotal], 40 + results.values[kResultPostcode] + c.expected_address) << c.why;
+    } else {
+      expect_cleared(c.why);
+    }
+  }
+}
+
+TEST_F(CompareRecords, LocationRuleReadsTheZipWithoutPostcodeAndOnlyWhenOn) {
+  weigh("NAME", 40, 30, 20, 0, 0);
+  weigh("ZIP", 30, 20, 10, 0, 0);
+  Pair p = agreeing_pair();
+  p.b.zipcode("90210-1234");
+  EXPECT_FALSE(run(p.a, p.b)) << "different zips";
+  settings.match_on_location = 0;
+  EXPECT_TRUE(run(p.a, p.b));
+  EXPECT_EQ(results.values[kResultTotal], 40);
+  settings.match_on_location = 1;
+  p.b.zipcode("12345-6789");
+  EXPECT_TRUE(run(p.a, p.b)) << "equal zips";
+  EXPECT_EQ(results.values[kResultZip], 30);
+}
+
+// An entry that is off does not vouch for the location.
+TEST_F(CompareRecords, LocationRuleWithOnlyOneOfPostcodeAndAddressOn) {
+  settings.minimum_score = 20;
+  weigh("NAME", 40, 30, 20, 0, 0);
+  weigh("POSTCODE", 30, 20, 10, 0, 0);
+  Pair p = agreeing_pair();
+  p.b.postcode("M1 1AA", "M1", "1AA");
+  EXPECT_FALSE(run(p.a, p.b)) << "POSTCODE alone, the postcodes differ";
+  weights = WeightsTable{};
+  weigh("NAME", 40, 30, 20, 0, 0);
+  weigh("ADDRESS", 30, 22, 15, 0, 10);
+  EXPECT_FALSE(run(p.a, p.b)) << "ADDRESS alone, an address score below Likely";
+  weigh("ADDRESS", 30, 22, 15, 0, 22);
+  EXPECT_TRUE(run(p.a, p.b)) << "ADDRESS alone at Likely";
+}
+
+TEST_F(CompareRecords, ANegativeAddressScoreIsAddedWithoutACheck) {
+  weigh("NAME", 40, 30, 20, 0, 0);
+  weigh("ADDRESS", 30, 22, 15, 0, -50);
+  settings.match_on_location = 0;
+  settings.minimum_score = 0;
+  const Pair p = agreeing_pair();
+  EXPECT_TRUE(run(p.a, p.b));
+  EXPECT_EQ(results.values[kResultAddress], -50);
+  EXPECT_EQ(results.values[kResultTotal], -10);
+}
+
 // ---- Through the engine object ------------------------------------------
 
 class CompareThroughTheObject : public ::testing::Test {
@@ -297,6 +390,7 @@ TEST_F(CompareThroughTheObject, ScoresSlotOneAgainstSlotTwo) {
   EXPECT_EQ(score("RestScore"), 0);
 
   put_record(2, "Smith", "John", "");  // one postcode empty: the OneEmpty weight 0
+  ASSERT_EQ(testing::put_int(*o_, "match_on_location", 0), com::S_OK);
   ASSERT_EQ(o_->Compare(), com::S_OK);
   EXPECT_EQ(score("PostcodeScore"), 0) << "the previous pair's scores are wiped";
   EXPECT_EQ(score("Score"), 40);

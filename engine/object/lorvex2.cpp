@@ -201,8 +201,8 @@ HRESULT Lorvex2::Compare() {
     return com::E_FAIL;
   }
   compare_records(slots_[0].Working, slots_[1].Working,
-                  CompareTables{settings_.comparison, weights_, name_matrix_, company_matrix_}, compare_workspace_,
-                  results_);
+                  CompareTables{settings_.comparison, weights_, name_matrix_, company_matrix_, reference_},
+                  compare_workspace_, results_);
   return com::S_OK;
 }
 
