@@ -19,6 +19,8 @@ function(twinsift_test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   twinsift_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Helpers shared by tests of every folder (tests/support).
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${T_NAME} PRIVATE
     TWINSIFT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TWINSIFT_BIN_DIR="${TWINSIFT_BIN_DIR}")

@@ -6,24 +6,15 @@
 #include <cstdlib>
 #include <new>
 
+#include "support/counting_allocator.h"
 #include "address/company.h"
 #include "address/company_fixture.h"
 #include "address/company_key.h"
 #include "address/job_title.h"
 #include "address/line_dispatch.h"
 
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using twinsift::testing::allocations;
+using twinsift::testing::counting;
 
 namespace lorvex {
 namespace {

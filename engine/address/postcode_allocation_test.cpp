@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "support/counting_allocator.h"
 #include "address/mailsort_fixture.h"
 #include "address/postcode.h"
 #include "address/postcode_search.h"
@@ -13,18 +14,8 @@
 #include "address/zip_search.h"
 #include "object/settings.h"
 
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using twinsift::testing::allocations;
+using twinsift::testing::counting;
 
 namespace lorvex {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "support/counting_allocator.h"
 #include "compare/company_level.h"
 #include "compare/level_test_records.h"
 #include "compare/name_levels.h"
@@ -13,18 +14,8 @@
 #include "compare/postcode_level.h"
 #include "compare/zip_level.h"
 
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using twinsift::testing::allocations;
+using twinsift::testing::counting;
 
 namespace lorvex {
 namespace {

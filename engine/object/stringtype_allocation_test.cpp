@@ -7,24 +7,15 @@
 #include <new>
 #include <string>
 
+#include "support/counting_allocator.h"
 #include "object/settings.h"
 #include "object/stringtype_classifier.h"
 #include "refdata/reference_data.h"
 #include "refdata/reference_file_fixture.h"
 #include "refdata/reference_records.h"
 
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using twinsift::testing::allocations;
+using twinsift::testing::counting;
 
 namespace lorvex {
 namespace {
