@@ -1,0 +1,559 @@
+#include "record_generator.h"
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace twinsift::bench {
+namespace {
+
+// ---- reading the lists ------------------------------------------------------
+
+const char* const kCommonUS[] = {"STREET", "AVENUE", "ROAD", "DRIVE",  "LANE",    "BOULEVARD",
+                                 "COURT",  "PLACE",  "WAY",  "CIRCLE", "PARKWAY", "TERRACE"};
+
+std::vector<std::vector<std::string>> read_tsv(const std::string& path, bool has_header) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(path + ": cannot be opened");
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  bool first = true;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (first && has_header) {
+      first = false;
+      continue;
+    }
+    first = false;
+    if (line.empty()) continue;
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t tab = line.find('\t', start);
+      cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    rows.push_back(std::move(cells));
+  }
+  if (rows.empty()) throw std::runtime_error(path + ": holds no entries");
+  return rows;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// "O'BRIEN" -> "O'Brien", "MARY ANN" -> "Mary Ann": the proper case a list
+// keeper types.
+std::string proper(const std::string& s) {
+  std::string out = s;
+  bool start = true;
+  for (char& c : out) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (letter) {
+      if (start && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (!start && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      start = false;
+    } else {
+      start = true;
+    }
+  }
+  return out;
+}
+
+bool plain_ascii_word(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == '\'' || c == '-')) return false;
+  return true;
+}
+
+std::uint64_t to_count(const std::string& s) {
+  std::uint64_t n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') break;
+    n = n * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return n;
+}
+
+// ---- random numbers ---------------------------------------------------------
+
+// splitmix64: small, fast and the same on every platform.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  std::uint64_t below(std::uint64_t n) { return n == 0 ? 0 : next() % n; }
+  bool percent(int p) { return static_cast<int>(below(100)) < p; }
+  template <class T>
+  const T& pick(const std::vector<T>& v) {
+    return v[static_cast<std::size_t>(below(v.size()))];
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+// Picks by weight through the running totals.
+class WeightedPick {
+ public:
+  template <class Weight>
+  explicit WeightedPick(const std::vector<Weight>& weights) {
+    std::uint64_t total = 0;
+    for (std::uint64_t w : weights) running_.push_back(total += (w ? w : 1));
+  }
+  std::size_t operator()(Random& r) const {
+    const std::uint64_t x = r.below(running_.back());
+    return static_cast<std::size_t>(std::upper_bound(running_.begin(), running_.end(), x) - running_.begin());
+  }
+
+ private:
+  std::vector<std::uint64_t> running_;
+};
+
+std::vector<std::uint64_t> weights_of(const std::vector<WeightedWord>& words) {
+  std::vector<std::uint64_t> w;
+  w.reserve(words.size());
+  for (const WeightedWord& x : words) w.push_back(x.weight);
+  return w;
+}
+
+// ---- the people and places --------------------------------------------------
+
+struct Person {
+  bool male = true;
+  std::string title;     // Mr, Mrs, Ms, Miss, Dr
+  std::string forename;  // proper case
+  std::string middle;    // one letter or empty
+  std::string surname;   // proper case
+  std::string company;
+  std::string telephone_digits;  // the local number's last digits
+};
+
+struct Address {
+  std::string flat;      // "Flat 3" or empty
+  int number = 1;
+  std::string street;    // "Abbey Wood"
+  std::size_t type = 0;  // index into the street types
+  std::string locality;
+  std::string town;
+  std::string county;    // UK county or US state code
+  std::string postcode;  // UK postcode or US zip
+  std::string area_code; // telephone area code
+};
+
+struct Written {
+  std::vector<std::string> cells;
+};
+
+class Generator {
+ public:
+  Generator(const GeneratorLists& lists, const GeneratorOptions& options)
+      : lists_(lists),
+        options_(options),
+        random_(options.seed * 0x2545F4914F6CDD1Dull + 17),
+        male_(weights_of(lists.male_forenames)),
+        female_(weights_of(lists.female_forenames)),
+        surname_(weights_of(lists.surnames)),
+        city_(city_weights(lists)) {}
+
+  bool uk() const { return options_.nationality == Nationality::kUK; }
+
+  std::vector<std::string> header() const {
+    if (uk())
+      return {"Title", "Forename", "Surname", "Company", "Address 1", "Address 2", "Address 3",
+              "Town",  "County",   "Postcode", "Telephone"};
+    return {"Name", "Company", "Address", "Address 2", "City", "State", "Zip", "Phone"};
+  }
+
+  Person new_person(const std::string* surname = nullptr) {
+    Person p;
+    p.male = random_.percent(50);
+    const auto& names = p.male ? lists_.male_forenames : lists_.female_forenames;
+    p.forename = proper(names[(p.male ? male_ : female_)(random_)].word);
+    p.surname = surname ? *surname : proper(lists_.surnames[surname_(random_)].word);
+    if (p.male) {
+      p.title = random_.percent(4) ? "Dr" : "Mr";
+    } else {
+      const int t = static_cast<int>(random_.below(100));
+      p.title = t < 45 ? "Mrs" : t < 80 ? "Ms" : t < 96 ? "Miss" : "Dr";
+    }
+    if (random_.percent(20)) p.middle = std::string(1, static_cast<char>('A' + random_.below(26)));
+    if (random_.percent(options_.company_percent)) p.company = new_company();
+    p.telephone_digits = digits(3);
+    return p;
+  }
+
+  Address new_address() {
+    Address a;
+    a.number = 1 + static_cast<int>(random_.below(random_.percent(70) ? 120 : 400));
+    if (random_.percent(8)) a.flat = "Flat " + std::to_string(1 + random_.below(12));
+    a.street = random_.percent(uk() ? 50 : 15) ? proper(random_.pick(lists_.street_stems))
+                                   : proper(lists_.surnames[surname_(random_)].word);
+    if (uk()) {
+      a.type = common_type(lists_.uk_street_types.size());
+      const GeneratorLists::District& d = random_.pick(lists_.uk_districts);
+      a.town = d.post_town;  // upper case, as the Royal Mail writes post towns
+      a.county = d.county;
+      if (random_.percent(15)) a.locality = proper(random_.pick(lists_.street_stems));
+      static const char kInward[] = "ABDEFGHJLNPQRSTUWXYZ";
+      a.postcode = d.district + " " + std::to_string(random_.below(10)) + kInward[random_.below(20)] +
+                   kInward[random_.below(20)];
+      a.area_code = "01632";  // the range set aside for drama and examples
+    } else {
+      a.type = common_type(lists_.us_street_types.size());
+      const GeneratorLists::City& c = lists_.us_cities[city_(random_)];
+      a.town = proper(c.city);
+      a.county = c.state;
+      a.postcode = digits(5);
+      a.area_code = std::to_string(201 + random_.below(700));
+    }
+    return a;
+  }
+
+  // The record as the person's first entry in the list.
+  Written write(const Person& p, const Address& a, bool joint = false, const Person* partner = nullptr) {
+    Style s;
+    return write(p, a, s, joint, partner);
+  }
+
+  // A further record of the same person: one to three changes.
+  Written write_variant(const Person& p, const Address& a) {
+    Style s;
+    const int changes = 1 + static_cast<int>(random_.below(3));
+    for (int i = 0; i < changes; ++i) {
+      switch (random_.below(11)) {
+        case 0: s.surname_typo = true; break;
+        case 1: s.nickname = true; break;
+        case 2: s.initial_only = true; break;
+        case 3: s.title = random_.percent(50) ? Style::Title::kNone : Style::Title::kOther; break;
+        case 4: s.abbreviate_type = !s.abbreviate_type; break;
+        case 5: s.postcode_form = 1 + static_cast<int>(random_.below(3)); break;
+        case 6: s.drop_locality = true; break;
+        case 7: s.upper = true; break;
+        case 8: s.telephone_form = 1 + static_cast<int>(random_.below(3)); break;
+        case 9: s.forename_typo = true; break;
+        default: s.drop_town = true; break;
+      }
+    }
+    return write(p, a, s, false, nullptr);
+  }
+
+  Random& random() { return random_; }
+
+ private:
+  struct Style {
+    enum class Title { kSame, kNone, kOther } title = Title::kSame;
+    bool surname_typo = false, forename_typo = false, nickname = false, initial_only = false;
+    bool abbreviate_type = false, drop_locality = false, drop_town = false, upper = false;
+    int postcode_form = 0, telephone_form = 0;
+  };
+
+  static std::vector<std::uint64_t> city_weights(const GeneratorLists& lists) {
+    std::vector<std::uint64_t> w;
+    for (const auto& c : lists.us_cities) w.push_back(c.weight);
+    return w;
+  }
+
+  // Most streets are roads, streets, avenues and lanes: the lists give the
+  // common types first.
+  std::size_t common_type(std::size_t types) {
+    const std::size_t common = std::min<std::size_t>(types, 12);
+    return static_cast<std::size_t>(random_.percent(85) ? random_.below(common) : random_.below(types));
+  }
+
+  std::string digits(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>('0' + random_.below(10));
+    return s;
+  }
+
+  std::string new_company() {
+    std::string name = proper(lists_.surnames[surname_(random_)].word);
+    if (random_.percent(30)) name += " & " + proper(lists_.surnames[surname_(random_)].word);
+    static const char* const kTrades[] = {"Builders", "Electrical", "Consulting", "Engineering", "Motors",
+                                          "Printing", "Holdings", "Design", "Foods", "Logistics"};
+    name += std::string(" ") + kTrades[random_.below(10)];
+    if (!lists_.business_words.empty() && random_.percent(80)) {
+      const std::string& b = lists_.business_words[random_.below(std::min<std::size_t>(lists_.business_words.size(), 6))];
+      name += " " + (b.size() <= 3 ? b : proper(b));
+    }
+    return name;
+  }
+
+  std::string typo(const std::string& word) {
+    if (word.size() < 4) return word;
+    std::string w = word;
+    const std::size_t i = 1 + static_cast<std::size_t>(random_.below(w.size() - 2));
+    switch (random_.below(4)) {
+      case 0: std::swap(w[i], w[i + 1]); break;             // SMIHT
+      case 1: w.erase(i, 1); break;                          // SMTH
+      case 2: w.insert(i, 1, w[i]); break;                   // SMMITH
+      default: w[i] = (w[i] == 'e' || w[i] == 'E') ? 'a' : (w[i] >= 'a' ? 'e' : 'E'); break;  // SMETH
+    }
+    return w;
+  }
+
+  std::string nickname_of(const std::string& forename) {
+    const std::string key = upper(forename);
+    const auto it = std::lower_bound(lists_.nicknames.begin(), lists_.nicknames.end(), key,
+                                     [](const auto& entry, const std::string& k) { return entry.first < k; });
+    if (it == lists_.nicknames.end() || it->first != key || it->second.empty()) return forename;
+    return proper(random_.pick(it->second));
+  }
+
+  Written write(const Person& p, const Address& a, const Style& s, bool joint, const Person* partner) {
+    std::string title = p.title;
+    if (s.title == Style::Title::kNone) title.clear();
+    if (s.title == Style::Title::kOther) title = p.male ? (p.title == "Dr" ? "Mr" : "Dr") : (p.title == "Mrs" ? "Ms" : "Mrs");
+    if (joint && partner) title = p.title + " & " + partner->title;
+    std::string forename = s.nickname ? nickname_of(p.forename) : p.forename;
+    if (s.forename_typo) forename = typo(forename);
+    if (s.initial_only) forename = forename.substr(0, 1);
+    if (!p.middle.empty() && !s.initial_only && random_.percent(50)) forename += " " + p.middle;
+    const std::string surname = s.surname_typo ? typo(p.surname) : p.surname;
+
+    const auto& types = uk() ? lists_.uk_street_types : lists_.us_street_types;
+    const auto& type = types[a.type % types.size()];
+    const std::string& type_word = (s.abbreviate_type && !type.second.empty()) ? type.second : type.first;
+    std::string line1 = std::to_string(a.number) + " " + a.street + " " + proper(type_word);
+    std::string line0 = a.flat;
+    std::string locality = s.drop_locality ? std::string() : a.locality;
+    std::string town = s.drop_town && !a.postcode.empty() ? std::string() : a.town;
+
+    std::string postcode = a.postcode;
+    if (uk()) {
+      if (s.postcode_form == 1) postcode.erase(std::remove(postcode.begin(), postcode.end(), ' '), postcode.end());
+      if (s.postcode_form == 2)
+        for (char& c : postcode) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      if (s.postcode_form == 3) postcode.clear();
+    } else {
+      if (s.postcode_form == 1) postcode += "-" + std::to_string(1000 + random_.below(9000));
+      if (s.postcode_form == 3) postcode.clear();
+    }
+    std::string phone;
+    if (uk()) {
+      const std::string local = "960" + p.telephone_digits;
+      switch (s.telephone_form) {
+        case 1: phone = "(" + a.area_code + ") " + local; break;
+        case 2: phone = a.area_code + local; break;
+        case 3: phone = "+44 " + a.area_code.substr(1) + " " + local; break;
+        default: phone = a.area_code + " " + local; break;
+      }
+    } else {
+      const std::string local = "555-01" + p.telephone_digits.substr(0, 2);
+      switch (s.telephone_form) {
+        case 1: phone = a.area_code + "-" + local; break;
+        case 2: phone = a.area_code + "." + local.substr(0, 3) + "." + local.substr(4); break;
+        default: phone = "(" + a.area_code + ") " + local; break;
+      }
+    }
+
+    Written w;
+    if (uk()) {
+      std::string first = line0.empty() ? line1 : line0;
+      std::string second = line0.empty() ? locality : line1;
+      std::string third = line0.empty() ? std::string() : locality;
+      if (joint && partner) forename = p.forename + " & " + partner->forename;
+      w.cells = {title, forename, surname, p.company, first, second, third, town, a.county, postcode, phone};
+    } else {
+      std::string name;
+      if (joint && partner)
+        name = p.forename + " & " + partner->forename + " " + surname;
+      else
+        name = (title.empty() || random_.percent(60) ? std::string() : title + " ") + forename + " " + surname;
+      std::string street = line1 + (line0.empty() ? std::string() : " Apt " + line0.substr(5));
+      w.cells = {name, p.company, street, std::string(), town, a.county, postcode, phone};
+    }
+    if (s.upper)
+      for (std::string& c : w.cells) c = upper(c);
+    return w;
+  }
+
+  const GeneratorLists& lists_;
+  const GeneratorOptions& options_;
+  Random random_;
+  WeightedPick male_, female_, surname_, city_;
+};
+
+void write_csv_cell(std::ostream& out, const std::string& cell) {
+  if (cell.find_first_of(",\"") == std::string::npos) {
+    out << cell;
+    return;
+  }
+  out << '"';
+  for (char c : cell) {
+    if (c == '"') out << '"';
+    out << c;
+  }
+  out << '"';
+}
+
+std::string csv_line(const std::vector<std::string>& cells) {
+  std::ostringstream out;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i) out << ',';
+    write_csv_cell(out, cells[i]);
+  }
+  return out.str();
+}
+
+}  // namespace
+
+GeneratorLists read_generator_lists(const std::string& folder) {
+  GeneratorLists lists;
+  // The most common forenames and surnames, weighted by how often they occur.
+  std::vector<WeightedWord> male, female;
+  for (const auto& row : read_tsv(folder + "/forenames.tsv", true)) {
+    if (row.size() < 3 || !plain_ascii_word(row[0])) continue;
+    (row[1] == "M" ? male : female).push_back({row[0], to_count(row[2])});
+  }
+  const auto by_weight = [](const WeightedWord& a, const WeightedWord& b) {
+    return a.weight != b.weight ? a.weight > b.weight : a.word < b.word;
+  };
+  for (auto* v : {&male, &female}) {
+    std::sort(v->begin(), v->end(), by_weight);
+    if (v->size() > 600) v->resize(600);
+  }
+  lists.male_forenames = std::move(male);
+  lists.female_forenames = std::move(female);
+  for (const auto& row : read_tsv(folder + "/surnames.tsv", true)) {
+    if (row.size() < 2 || !plain_ascii_word(row[0])) continue;
+    lists.surnames.push_back({row[0], to_count(row[1])});
+    if (lists.surnames.size() == 8000) break;  // the file is in order of frequency
+  }
+  for (const auto& row : read_tsv(folder + "/uk_towns.txt", false))
+    if (plain_ascii_word(row[0]) && row[0].find(' ') == std::string::npos) lists.street_stems.push_back(row[0]);
+  for (const auto& row : read_tsv(folder + "/street_types_uk.tsv", true))
+    lists.uk_street_types.emplace_back(row[0], row.size() > 1 ? row[1] : std::string());
+  for (const auto& row : read_tsv(folder + "/street_types_us.tsv", true))
+    if (row.size() > 2 && row[0] == row[2]) lists.us_street_types.emplace_back(row[2], row[1]);  // the full names
+  // The list is alphabetical; the common types go first.
+  std::stable_partition(lists.us_street_types.begin(), lists.us_street_types.end(), [](const auto& t) {
+    return std::find_if(std::begin(kCommonUS), std::end(kCommonUS), [&](const char* c) { return t.first == c; }) !=
+           std::end(kCommonUS);
+  });
+  for (const auto& row : read_tsv(folder + "/uk_postcode_districts.tsv", true)) {
+    if (row.size() < 4 || row[3].empty()) continue;  // no county: a non-geographic district
+    if (row.size() > 5 && row[5].find("non-geographic") != std::string::npos) continue;
+    lists.uk_districts.push_back({row[0], row[1], row[3]});
+  }
+  for (const auto& row : read_tsv(folder + "/us_cities.tsv", true)) {
+    if (row.size() < 3 || !plain_ascii_word(row[0]) || row[1].size() != 2) continue;
+    if (row[1] == "AA" || row[1] == "AE" || row[1] == "AP") continue;  // military post offices
+    lists.us_cities.push_back({row[0], row[1], to_count(row[2])});
+  }
+  for (const auto& row : read_tsv(folder + "/nicknames.tsv", true)) {
+    if (row.size() < 2) continue;
+    const std::string formal = upper(row[1]);
+    if (lists.nicknames.empty() || lists.nicknames.back().first != formal) {
+      auto it = std::find_if(lists.nicknames.begin(), lists.nicknames.end(),
+                             [&](const auto& e) { return e.first == formal; });
+      if (it == lists.nicknames.end()) {
+        lists.nicknames.push_back({formal, {}});
+        it = lists.nicknames.end() - 1;
+      }
+      it->second.push_back(row[0]);
+    } else {
+      lists.nicknames.back().second.push_back(row[0]);
+    }
+  }
+  std::sort(lists.nicknames.begin(), lists.nicknames.end());
+  for (const auto& row : read_tsv(folder + "/business_words.txt", false)) lists.business_words.push_back(row[0]);
+
+  const auto need = [&](bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(folder + ": no usable " + std::string(what));
+  };
+  need(!lists.male_forenames.empty() && !lists.female_forenames.empty(), "forenames");
+  need(!lists.surnames.empty(), "surnames");
+  need(!lists.street_stems.empty(), "street names");
+  need(!lists.uk_street_types.empty() && !lists.us_street_types.empty(), "street types");
+  need(!lists.uk_districts.empty(), "postcode districts");
+  need(!lists.us_cities.empty(), "US cities");
+  return lists;
+}
+
+GeneratorCounts generate_records(const GeneratorLists& lists, const GeneratorOptions& options, std::ostream& records,
+                                 std::ostream& clusters) {
+  Generator g(lists, options);
+  Random& r = g.random();
+  std::vector<std::string> lines;
+  std::vector<std::uint32_t> cluster_of, household_of;
+  lines.reserve(static_cast<std::size_t>(options.records));
+  GeneratorCounts counts;
+
+  const auto room = [&] { return lines.size() < options.records; };
+  const auto add = [&](const Written& w, std::uint64_t cluster, std::uint64_t household) {
+    if (!room()) return;
+    lines.push_back(csv_line(w.cells));
+    cluster_of.push_back(static_cast<std::uint32_t>(cluster));
+    household_of.push_back(static_cast<std::uint32_t>(household));
+  };
+  // A person's own record and, for some, further records of them.
+  const auto add_person = [&](const Person& p, const Address& a, std::uint64_t household) {
+    const std::uint64_t cluster = ++counts.people;
+    add(g.write(p, a), cluster, household);
+    if (!r.percent(options.duplicate_percent)) return;
+    const int more = r.percent(75) ? 1 : r.percent(70) ? 2 : 3;
+    for (int i = 0; i < more && room(); ++i) {
+      add(g.write_variant(p, a), cluster, household);
+      ++counts.duplicate_records;
+    }
+  };
+
+  while (room()) {
+    const Address a = g.new_address();
+    const std::uint64_t household = ++counts.households;
+    const Person p = g.new_person();
+    if (r.percent(options.household_percent)) {
+      // A second person of the household, sometimes written jointly first.
+      Person partner = g.new_person(&p.surname);
+      partner.company.clear();
+      if (r.percent(40) && room()) {
+        // The joint record is the household's, not either person's.
+        add(g.write(p, a, true, &partner), ++counts.people, household);
+      }
+      add_person(p, a, household);
+      add_person(partner, a, household);
+    } else {
+      add_person(p, a, household);
+    }
+    if (r.percent(options.neighbour_percent) && room()) {
+      // A neighbour: the same street a few doors away, sometimes a relative.
+      Address next = a;
+      next.number += 2;
+      next.flat.clear();
+      if (g.uk()) next.postcode.back() = next.postcode.back() == 'A' ? 'B' : 'A';
+      const Person n = g.new_person(r.percent(30) ? &p.surname : nullptr);
+      add_person(n, next, ++counts.households);
+    }
+  }
+
+  // Shuffle so that duplicates do not stand together.
+  std::vector<std::uint32_t> order(lines.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[r.below(i)]);
+
+  records << csv_line(g.header()) << '\n';
+  clusters << "Ref,Cluster,Household\n";
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::uint32_t k = order[i];
+    records << lines[k] << '\n';
+    clusters << (i + 2) << ',' << cluster_of[k] << ',' << household_of[k] << '\n';
+  }
+  counts.records = lines.size();
+  return counts;
+}
+
+}  // namespace twinsift::bench
