@@ -1,0 +1,172 @@
+#include "review/delete_matches.h"
+
+#include <QCoreApplication>
+
+#include <unordered_set>
+
+#include "enginehost/parameters.h"
+#include "import/work_table.h"
+#include "matching/results.h"
+#include "shell/number_prompt.h"
+#include "shell/status.h"
+#include "tables/table.h"
+
+namespace twinsift::review {
+namespace {
+
+constexpr int kEventsEveryMs = 50;
+const QString kMark = QStringLiteral("A");
+
+QString uniqueRefIndex() { return QStringLiteral("UNIQUE_REF"); }
+bool isSet(const QString& flag) { return !flag.trimmed().isEmpty(); }
+
+}  // namespace
+
+TDeleteMatches::TDeleteMatches(shell::Prompt& prompt, shell::ModalRunner run) : prompt_(prompt), run_(std::move(run)) {}
+
+void TDeleteMatches::Connect(matching::TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
+                             TParameters* parameters, import::TWorkTable* workTable) {
+  results_ = results;
+  status_ = status;
+  engineHost_ = engineHost;
+  parameters_ = parameters;
+  workTable_ = workTable;
+  ForgetTrial();
+}
+
+void TDeleteMatches::ForgetTrial() {
+  lastTrialScore_ = 0;
+  trialCount_ = 0;
+}
+
+int TDeleteMatches::Trial() {
+  if (!workTable_ || !workTable_->WorkTable1() || !results_ || !results_->TblMatches()) return 0;
+  const int count = pass(Mode::Trial);
+  if (count > 0) {
+    lastTrialScore_ = parameters_ ? parameters_->MinimumScore() : 0;
+    trialCount_ = count;
+  }
+  return count;
+}
+
+int TDeleteMatches::GlobalDelete() {
+  const QString caption = QLatin1String(kCaption);
+  if (!workTable_ || !workTable_->WorkTable1()) {
+    prompt_.message(QStringLiteral("Client table is not active."), caption, shell::Prompt::Icon::Information);
+    return kClientNotActiveOrNoMatches;
+  }
+  if (!results_ || !results_->TblMatches()) {
+    prompt_.message(QStringLiteral("Matches table is not active."), caption, shell::Prompt::Icon::Information);
+    return kMatchesNotActive;
+  }
+  if (results_->TblMatches()->recordCount() == 0) {
+    prompt_.message(QStringLiteral("There are no matches to delete."), caption, shell::Prompt::Icon::Information);
+    return kClientNotActiveOrNoMatches;
+  }
+  return pass(Mode::Deletion);
+}
+
+int TDeleteMatches::pass(Mode mode) {
+  int score = parameters_ ? parameters_->MinimumScore() : 0;
+  // The trial replaces the marks a copy would read; a deletion uses them
+  // up. Either way no trial is valid afterwards unless this one sets it.
+  const int trialScore = lastTrialScore_;
+  lastTrialScore_ = 0;
+  if (mode == Mode::Deletion) {
+    shell::TNumberPrompt numberPrompt;
+    if (!numberPrompt.AskNumber(QLatin1String(kCaption), QLatin1String(kScorePrompt), kHighestScore, kLowestScore,
+                                kScoreStep, score, run_))
+      return kCancelled;
+  }
+  beginStep();
+  if (mode == Mode::Deletion && score == trialScore && score >= 1) return copyTrial();
+  return walkPairs(mode, score);
+}
+
+void TDeleteMatches::beginStep() {
+  if (status_) {
+    status_->ResetLoopInfo();
+    status_->ShowDelete();
+    status_->SetStepBarMax(100);
+    status_->SetStepBarResolution(0);
+  }
+  lastPercent_ = -1;
+  sinceEvents_.start();
+}
+
+bool TDeleteMatches::progress(qint64 done, qint64 total, int count) {
+  const int percent = total > 0 ? static_cast<int>(100 * done / total) : 100;
+  if (percent != lastPercent_ && status_) {
+    status_->SetStepBar(percent);
+    status_->SetStepSoFar(count);
+  }
+  lastPercent_ = percent;
+  if (sinceEvents_.elapsed() >= kEventsEveryMs) {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    sinceEvents_.restart();
+  }
+  return status_ && status_->StopRequested();
+}
+
+int TDeleteMatches::walkPairs(Mode mode, int score) {
+  tables::Table& work = *workTable_->WorkTable1();
+  tables::Table& pairs = *results_->TblMatches();
+  const int delFlag = work.fieldIndex(QStringLiteral("DELFLAG"));
+  const int trialFlag = work.fieldIndex(QStringLiteral("TDFLAG"));
+  const int flag = mode == Mode::Trial ? trialFlag : delFlag;
+
+  // The records marked before the walk, by row: those with DELFLAG set, and
+  // in a deletion only those. The trial drops the marks of an earlier trial
+  // on the way.
+  std::unordered_set<qint64> marked;
+  for (tables::Cursor c = work.cursor(); !c.atEnd(); c.next()) {
+    if (isSet(c.text(delFlag))) marked.insert(c.rowId());
+    if (mode == Mode::Trial && isSet(c.text(trialFlag))) work.setText(c.rowId(), trialFlag, QString());
+  }
+  work.post();
+
+  using matching::ResultsColumn;
+  const qint64 total = pairs.recordCount();
+  qint64 walked = 0;
+  int count = 0;
+  for (tables::Cursor c = pairs.cursor(QStringLiteral("MatchRef")); !c.atEnd(); c.next()) {
+    ++walked;
+    const bool pairMarked = isSet(c.text(matching::col(ResultsColumn::DELFLAG))) ||
+                            (mode == Mode::Trial && isSet(c.text(matching::col(ResultsColumn::TDFLAG))));
+    if (c.integer(matching::col(ResultsColumn::MatchScore)) >= score && !pairMarked) {
+      const auto keep = work.find(uniqueRefIndex(), {c.text(matching::col(ResultsColumn::Ref1))});
+      if (keep && !marked.contains(*keep)) {
+        const auto drop = work.find(uniqueRefIndex(), {c.text(matching::col(ResultsColumn::Ref2))});
+        if (drop && !marked.contains(*drop)) {
+          work.setText(*drop, flag, kMark);
+          marked.insert(*drop);
+          ++count;
+        }
+      }
+    }
+    if (progress(walked, total, count)) break;
+  }
+  work.post();
+  return count;
+}
+
+int TDeleteMatches::copyTrial() {
+  tables::Table& work = *workTable_->WorkTable1();
+  const int delFlag = work.fieldIndex(QStringLiteral("DELFLAG"));
+  const int trialFlag = work.fieldIndex(QStringLiteral("TDFLAG"));
+  const qint64 total = work.recordCount();
+  qint64 walked = 0;
+  int count = 0;
+  for (tables::Cursor c = work.cursor(uniqueRefIndex()); !c.atEnd(); c.next()) {
+    ++walked;
+    if (c.text(trialFlag) == kMark) {
+      work.setText(c.rowId(), delFlag, kMark);
+      ++count;
+    }
+    if (progress(walked, total, count)) break;
+  }
+  work.post();
+  return count;
+}
+
+}  // namespace twinsift::review
