@@ -87,7 +87,13 @@ void run_names(const InputCopy& input, WorkingCopy& w, const GenerationSettings&
     merge_name_results(parts, w);
     if (parts.changed) set_changed(w, kChangedNames);
     // The addressee parse, when there was one, keeps the key words and facts.
-    if (!input.Fields.Addressee.given || block.KeySurname.empty()) block = parts;
+    // When the parts take over, an excluded word the addressee held still
+    // counts: "The Occupier" with an empty Surname column is flagged.
+    if (!input.Fields.Addressee.given || block.KeySurname.empty()) {
+      const bool excluded = input.Fields.Addressee.given && block.excluded_word;
+      block = parts;
+      block.excluded_word = block.excluded_word || excluded;
+    }
   }
   if (!input.Fields.Addressee.given && !input.Fields.Surname.given) merge_name_results(block, w);
 }
