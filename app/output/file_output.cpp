@@ -1,0 +1,285 @@
+#include "output/file_output.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <memory>
+
+#include "import/work_table.h"
+#include "output/record_sink.h"
+#include "output/replacing_file.h"
+#include "output/table_output.h"
+#include "output/text_output.h"
+#include "shell/prompt.h"
+#include "shell/status.h"
+
+namespace twinsift::output {
+namespace {
+
+const QString kDelimited = QStringLiteral("Delimited");
+const QString kFixedWidth = QStringLiteral("Fixed Width");
+const QString kFoxPro = QStringLiteral("FoxPro");
+const QString kAccess = QStringLiteral("Access");
+const QString kExcel = QStringLiteral("Excel");
+
+constexpr int kEventIntervalMs = 50;
+
+bool isTextFormat(const QString& format) { return format != kFoxPro && format != kAccess && format != kExcel; }
+
+QString withoutExtension(const QFileInfo& info) {
+  const QString suffix = info.suffix();
+  const QString path = info.filePath();
+  return suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+}
+
+QString recordTypeSuffix(const QString& recordType) {
+  if (recordType == kDeletedRecords) return QStringLiteral("_deleted");
+  if (recordType == kAllRecords) return QStringLiteral("_allrecords");
+  return QStringLiteral("_unique");
+}
+
+// The same file, by its canonical path when it exists.
+bool sameFile(const QString& a, const QString& b) {
+  const QFileInfo ia(a), ib(b);
+  if (ia.exists() && ib.exists()) return ia.canonicalFilePath() == ib.canonicalFilePath();
+#ifdef Q_OS_WIN
+  return ia.absoluteFilePath().compare(ib.absoluteFilePath(), Qt::CaseInsensitive) == 0;
+#else
+  return ia.absoluteFilePath() == ib.absoluteFilePath();
+#endif
+}
+
+}  // namespace
+
+QString OutputTableName(const QString& recordType) {
+  if (recordType == kDeletedRecords) return QStringLiteral("DeletedRecords");
+  if (recordType == kAllRecords) return QStringLiteral("AllRecords");
+  return QStringLiteral("UniqueRecords");
+}
+
+QString SuggestedOutputName(const QString& formatName, const QString& sourceFile, const QString& recordType) {
+  const QFileInfo info(sourceFile);
+  if (formatName == kAccess) return info.absolutePath() + QLatin1Char('/') + OutputTableName(recordType) + QStringLiteral(".dbf");
+  const QString suffix = recordTypeSuffix(recordType);
+  if (formatName == kExcel) return withoutExtension(info) + suffix + QStringLiteral(".xlsx");
+  return info.suffix().isEmpty() ? sourceFile + suffix : withoutExtension(info) + suffix + QLatin1Char('.') + info.suffix();
+}
+
+QString OutputFilter(const QString& formatName, const QString& sourceFile) {
+  if (formatName == kAccess) return QStringLiteral("FoxPro /DBase Files|*.dbf");
+  if (formatName == kExcel) return QStringLiteral("Excel Files|*.xlsx");
+  const QString ext = QFileInfo(sourceFile).suffix().toLower();
+  if (ext == QLatin1String("txt")) return QStringLiteral("Text Files|*.txt");
+  if (ext == QLatin1String("csv")) return QStringLiteral("Excel Files|*.csv");
+  if (ext == QLatin1String("dat")) return QStringLiteral("Fixed Width Files|*.dat;*.sdf");
+  if (ext == QLatin1String("dbf")) return QStringLiteral("FoxPro /DBase Files|*.dbf");
+  return QString();
+}
+
+QString OutputDefaultExtension(const QString& formatName) {
+  if (formatName == kFoxPro || formatName == kAccess) return QStringLiteral("dbf");
+  if (formatName == kExcel) return QStringLiteral("xlsx");
+  return QStringLiteral("txt");
+}
+
+QString OutputTargetFile(const QString& formatName, const QString& outputFileName, const QString& recordType) {
+  const QFileInfo info(outputFileName);
+  const QString ext = info.suffix().toLower();
+  if (formatName == kAccess && ext == QLatin1String("mdb"))
+    return info.path() + QLatin1Char('/') + OutputTableName(recordType) + QStringLiteral(".dbf");
+  if (formatName == kExcel && ext == QLatin1String("xls")) return outputFileName + QLatin1Char('x');
+  return outputFileName;
+}
+
+TFileOutput::TFileOutput(shell::Prompt& prompt, SaveFileChooser chooser) : prompt_(prompt), chooser_(std::move(chooser)) {}
+
+void TFileOutput::Connect(matching::TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
+                          TParameters* parameters, import::TWorkTable* workTable) {
+  results_ = results;
+  status_ = status;
+  engineHost_ = engineHost;
+  parameters_ = parameters;
+  work_ = workTable;
+}
+
+void TFileOutput::outputRecords(const QString& recordType) {
+  const QString format = work_->layout.FormatName;
+  dlg_Browse.title = QStringLiteral("Output %1").arg(recordType);
+  dlg_Browse.defaultExtension = OutputDefaultExtension(format);
+  dlg_Browse.overwritePrompt = true;  // every output here is a file of its own
+  RecordType = recordType;
+  dlg_Browse.initialFolder = QFileInfo(work_->SourceFile).absolutePath();
+  dlg_Browse.fileName = SuggestedOutputName(format, work_->SourceFile, recordType);
+  dlg_Browse.filter = OutputFilter(format, work_->SourceFile);
+  const QString chosen = chooser_(dlg_Browse);
+  if (chosen.isEmpty()) return;
+  OutputFileName = chosen;
+  WriteRecords();
+}
+
+bool TFileOutput::WriteRecords(const QString& recordType, const QString& outputFileName) {
+  RecordType = recordType;
+  OutputFileName = outputFileName;
+  return WriteRecords();
+}
+
+void TFileOutput::error(const QString& text, const QString& detail) {
+  prompt_.message(text + QStringLiteral("\n\n") + detail, QStringLiteral("Error"), shell::Prompt::Icon::Error);
+}
+
+void TFileOutput::showProgress(int percent) {
+  if (!status_) return;
+  status_->SetStepBar(percent);
+  status_->SetStepSoFar(stats_.read);
+  status_->SetExportBarsMax(static_cast<int>(stats_.read));
+  status_->SetExportBarSkipped(static_cast<int>(stats_.skipped));
+  status_->SetExportBarOutput(static_cast<int>(stats_.written));
+  status_->SetExportBarBlankNames(static_cast<int>(stats_.blankNames));
+  status_->SetExportBarBlankPostcodes(static_cast<int>(stats_.blankPostcodes));
+  status_->SetExportBarBlankAddress1(static_cast<int>(stats_.blankAddress1));
+  status_->SetExportBarTruncation(static_cast<int>(stats_.truncation));
+}
+
+bool TFileOutput::WriteRecords() {
+  stats_ = ExportStatistics{};
+  writtenFile_.clear();
+  const import::LayoutDescription& layout = work_->layout;
+  const QString format = layout.FormatName;
+  tables::Table* table = work_->WorkTable1();
+  if (!table) {
+    error(QStringLiteral("There are no records to output: no file has been imported."), QStringLiteral("File: ") + OutputFileName);
+    return false;
+  }
+  if (OutputFileName.trimmed().isEmpty()) {
+    error(QStringLiteral("Please specify a valid filename!"), QStringLiteral("No output file was named."));
+    return false;
+  }
+  const QString target = OutputTargetFile(format, OutputFileName, RecordType);
+  if (sameFile(target, work_->SourceFile)) {
+    error(QStringLiteral("The output file cannot be the source file itself. Please choose another name."),
+          QStringLiteral("File: ") + target);
+    return false;
+  }
+  const bool withMarker = RecordType == kAllRecords;
+  const bool wantDeleted = RecordType == kDeletedRecords;
+
+  // The sink's layout.
+  const int fieldCount = layout.FieldCount;
+  OutputLayout out;
+  out.delimiter = layout.Delimiter;
+  out.quoteChar = layout.QuoteChar;
+  out.quotedText = layout.QuotedText;
+  out.withMarker = withMarker;
+  for (int k = 1; k <= fieldCount; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    out.widths.push_back(layout.FieldWidths[i]);
+    const bool named = k - 1 < static_cast<int>(layout.SourceFieldNames.size()) && !layout.SourceFieldNames[i - 1].isEmpty();
+    out.fieldNames.push_back(named ? layout.SourceFieldNames[i - 1] : layout.TableFieldNames[i]);
+  }
+  bool headerLost = false;
+  if (isTextFormat(format)) {
+    const SourceTextFacts facts = ReadSourceTextFacts(work_->SourceFile);
+    out.encoding = facts.encoding;
+    out.byteOrderMark = facts.byteOrderMark;
+    if (layout.HeaderFlag || layout.HeaderLines > 0) {
+      out.hasHeaderLine = facts.found;
+      out.headerLine = facts.firstLine;
+      headerLost = !facts.found;
+    }
+  }
+  const qint64 count = table->recordCount();
+  if (format == kExcel && count + 1 > kMaxSheetRows) {
+    error(QStringLiteral("The records do not fit on one Excel sheet (at most %1 rows); please output them as another format.").arg(kMaxSheetRows - 1),
+          QStringLiteral("File: ") + target);
+    return false;
+  }
+
+  // Where the values and markers are in the work table.
+  const int delflag = table->fieldIndex(QStringLiteral("DELFLAG"));
+  const int name = table->fieldIndex(QStringLiteral("NAME"));
+  const int postcode = table->hasField(QStringLiteral("POSTCODE")) ? table->fieldIndex(QStringLiteral("POSTCODE"))
+                                                                     : table->fieldIndex(QStringLiteral("ZIP"));
+  const int address1 = table->fieldIndex(QStringLiteral("ADDRESS1"));
+  std::vector<int> widths;
+  for (int k = 0; k < fieldCount; ++k) widths.push_back(table->columns()[static_cast<std::size_t>(k)].width);
+
+  std::unique_ptr<RecordSink> sink;
+  try {
+    if (format == kFixedWidth) sink = CreateFixedWidthSink(target, out);
+    else if (format == kFoxPro || format == kAccess) sink = CreateDbfSink(target, out);
+    else if (format == kExcel) sink = CreateXlsxSink(target, out);
+    else sink = CreateDelimitedSink(target, out);
+  } catch (const OutputError& e) {
+    error(QStringLiteral("Cannot create output file - it may be locked by another application"), e.reason());
+    return false;
+  }
+
+  if (status_) {
+    status_->ResetLoopInfo();
+    status_->ShowExport();
+    status_->SetStepBarMax(100);
+    status_->SetStepBarResolution(0);
+  }
+  QElapsedTimer sinceEvents;
+  sinceEvents.start();
+  int shownPercent = -1;
+  QStringList values;
+  try {
+    tables::Cursor cursor = table->cursor();
+    for (cursor.first(); !cursor.atEnd(); cursor.next()) {
+      if (status_ && status_->StopRequested()) break;
+      ++stats_.read;
+      const bool deleted = delflag >= 0 && !cursor.text(delflag).trimmed().isEmpty();
+      const bool write = withMarker || deleted == wantDeleted;
+      if (write) {
+        values.clear();
+        bool full = false;
+        for (int k = 0; k < fieldCount; ++k) {
+          values << cursor.text(k);
+          if (!values.back().isEmpty() && values.back().size() >= widths[static_cast<std::size_t>(k)]) full = true;
+        }
+        sink->Write(values, deleted);
+        ++stats_.written;
+        if (name >= 0 && cursor.text(name).trimmed().isEmpty()) ++stats_.blankNames;
+        if (postcode >= 0 && cursor.text(postcode).trimmed().isEmpty()) ++stats_.blankPostcodes;
+        if (address1 >= 0 && cursor.text(address1).trimmed().isEmpty()) ++stats_.blankAddress1;
+        if (full) ++stats_.truncation;
+      } else {
+        ++stats_.skipped;
+      }
+      const int percent = count > 0 ? static_cast<int>(stats_.read * 100 / count) : 100;
+      if (percent != shownPercent) {
+        shownPercent = percent;
+        showProgress(percent);
+      }
+      if (sinceEvents.elapsed() >= kEventIntervalMs) {
+        QCoreApplication::processEvents();
+        sinceEvents.restart();
+      }
+    }
+    showProgress(shownPercent < 0 ? 0 : shownPercent);
+    sink->Finish();
+  } catch (const OutputError& e) {
+    sink.reset();
+    error(QStringLiteral("The output could not be written; no file was changed."), e.reason());
+    return false;
+  }
+  writtenFile_ = target;
+
+  QString text = QStringLiteral("%1 records have been output!").arg(stats_.written);
+  if (format == kAccess)
+    text += QStringLiteral("\n\nAccess databases cannot be written here, so the records are in the dBase table \"%1\" "
+                           "(which Access can import):\n%2")
+                .arg(OutputTableName(RecordType), target);
+  else if (target != OutputFileName)
+    text += QStringLiteral("\n\nThe records are in the file:\n%1").arg(target);
+  if (headerLost)
+    text += QStringLiteral("\n\nThe source's header line could not be read again (%1 cannot be opened), so the output starts "
+                           "with the first record.")
+                .arg(work_->SourceFile);
+  prompt_.message(text, QStringLiteral("Output Complete"), shell::Prompt::Icon::Information);
+  return true;
+}
+
+}  // namespace twinsift::output

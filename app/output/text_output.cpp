@@ -1,0 +1,157 @@
+#include "output/text_output.h"
+
+#include <QFile>
+
+#include "output/replacing_file.h"
+#include "tables/code_page_1252.h"
+#include "tables/column.h"
+#include "import/text_line_reader.h"
+
+namespace twinsift::output {
+namespace {
+
+constexpr qsizetype kFlushBytes = 1 << 20;
+
+bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
+
+// A text file on a temporary name: lines are encoded and buffered, the file
+// is renamed into place at Finish.
+class TextSink : public RecordSink {
+ public:
+  TextSink(const QString& target, const OutputLayout& layout)
+      : layout_(layout), file_(target, QStringLiteral(".tmp")), out_(file_.tempPath()) {
+    if (!out_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      throw OutputError(QStringLiteral("%1 cannot be created: %2").arg(target, out_.errorString()));
+    if (layout_.byteOrderMark && layout_.encoding == import::TextEncoding::Utf8) buffer_ += "\xEF\xBB\xBF";
+  }
+
+  void Finish() override {
+    flush();
+    if (!out_.flush() || out_.error() != QFileDevice::NoError)
+      throw OutputError(QStringLiteral("%1 could not be written: %2").arg(file_.target(), out_.errorString()));
+    out_.close();
+    file_.Commit();
+  }
+
+ protected:
+  void writeRawLine(const QByteArray& bytes) {
+    buffer_ += bytes;
+    buffer_ += "\r\n";
+    if (buffer_.size() >= kFlushBytes) flush();
+  }
+  void writeLine(const QString& line) {
+    writeRawLine(layout_.encoding == import::TextEncoding::Utf8 ? line.toUtf8() : cp1252::encode(line));
+  }
+
+  OutputLayout layout_;
+
+ private:
+  void flush() {
+    if (buffer_.isEmpty()) return;
+    if (out_.write(buffer_) != buffer_.size())
+      throw OutputError(QStringLiteral("%1 could not be written: %2").arg(file_.target(), out_.errorString()));
+    buffer_.clear();
+  }
+
+  ReplacingFile file_;
+  QFile out_;
+  QByteArray buffer_;
+};
+
+class DelimitedSink : public TextSink {
+ public:
+  DelimitedSink(const QString& target, const OutputLayout& layout) : TextSink(target, layout) {
+    if (layout_.hasHeaderLine) {
+      QByteArray header = layout_.headerLine;
+      if (layout_.withMarker) {
+        const QString name = DelimitedField(QStringLiteral("DELFLAG"), layout_.delimiter, layout_.quoteChar, layout_.quotedText);
+        const QString tail = layout_.delimiter + name;
+        header += layout_.encoding == import::TextEncoding::Utf8 ? tail.toUtf8() : cp1252::encode(tail);
+      }
+      writeRawLine(header);
+    }
+  }
+
+  void Write(const QStringList& values, bool deleted) override {
+    line_.clear();
+    for (qsizetype i = 0; i < values.size(); ++i) {
+      if (i > 0) line_ += layout_.delimiter;
+      line_ += DelimitedField(values[i], layout_.delimiter, layout_.quoteChar, layout_.quotedText);
+    }
+    if (layout_.withMarker) {
+      line_ += layout_.delimiter;
+      const QString marker = deleted ? QStringLiteral("D") : QString();
+      line_ += layout_.quotedText ? DelimitedField(marker, layout_.delimiter, layout_.quoteChar, true) : marker;
+    }
+    writeLine(line_);
+  }
+
+ private:
+  QString line_;
+};
+
+class FixedWidthSink : public TextSink {
+ public:
+  FixedWidthSink(const QString& target, const OutputLayout& layout) : TextSink(target, layout) {
+    if (layout_.hasHeaderLine) writeRawLine(layout_.headerLine);
+  }
+
+  void Write(const QStringList& values, bool deleted) override {
+    line_.clear();
+    for (qsizetype i = 0; i < values.size(); ++i)
+      line_ += tables::padToWidth(values[i], layout_.widths[static_cast<std::size_t>(i)]);
+    if (layout_.withMarker && deleted) line_ += QLatin1Char('D');
+    writeLine(line_);
+  }
+
+ private:
+  QString line_;
+};
+
+}  // namespace
+
+QString DelimitedField(const QString& value, QChar delimiter, QChar quoteChar, bool quotedText) {
+  const bool needed = quotedText || value.contains(QLatin1Char(',')) || value.contains(delimiter) ||
+                      (!value.isEmpty() && (value.front() == QLatin1Char(' ') || isQuote(value.front())));
+  if (!needed) return value;
+  QChar quote = isQuote(quoteChar) ? quoteChar : QLatin1Char('"');
+  if (value.contains(quote)) {
+    const QChar other = quote == QLatin1Char('"') ? QLatin1Char('\'') : QLatin1Char('"');
+    if (!value.contains(other)) quote = other;
+  }
+  return quote + value + quote;
+}
+
+std::unique_ptr<RecordSink> CreateDelimitedSink(const QString& target, const OutputLayout& layout) {
+  return std::make_unique<DelimitedSink>(target, layout);
+}
+
+std::unique_ptr<RecordSink> CreateFixedWidthSink(const QString& target, const OutputLayout& layout) {
+  return std::make_unique<FixedWidthSink>(target, layout);
+}
+
+SourceTextFacts ReadSourceTextFacts(const QString& sourcePath) {
+  SourceTextFacts facts;
+  QFile in(sourcePath);
+  if (!in.open(QIODevice::ReadOnly)) return facts;
+  const import::TextProbe probe = import::ProbeText(in.read(import::kProbeBytes));
+  facts.found = true;
+  facts.byteOrderMark = probe.bomBytes > 0;
+  facts.encoding = probe.encoding;
+  in.seek(probe.bomBytes);
+  QByteArray first = in.readLine(import::TextLineReader::kMaxLineBytes);
+  while (first.endsWith('\n') || first.endsWith('\r')) first.chop(1);
+  facts.firstLine = first;
+  if (facts.encoding == import::TextEncoding::Ascii) {
+    // The readers settled the encoding at the first line with another byte.
+    in.seek(probe.bomBytes);
+    import::TextLineReader reader(&in, import::TextEncoding::Ascii, 0);
+    QString line;
+    while (reader.Encoding() == import::TextEncoding::Ascii && reader.Next(&line) == import::TextLineReader::Status::Line) {
+    }
+    facts.encoding = reader.Encoding() == import::TextEncoding::Utf8 ? import::TextEncoding::Utf8 : import::TextEncoding::Windows1252;
+  }
+  return facts;
+}
+
+}  // namespace twinsift::output
