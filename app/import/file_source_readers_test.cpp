@@ -187,9 +187,24 @@ TEST_F(ReadersTest, TheExcel97Fixture) {
   EXPECT_EQ(stored(43, 3), QStringLiteral("Bath"));
 }
 
+// 150 rows fill several data pages of the database.
+TEST_F(ReadersTest, AccessRows) {
+  const QString file = path("people.mdb");
+  testing::writeMdb(file, {testing::peopleTable("People", 150)});
+  EXPECT_EQ(recogniseAndLoad(file), 150);
+  EXPECT_EQ(loader_->records.front(), 1);  // no header row
+  EXPECT_EQ(loader_->records.back(), 150);
+  EXPECT_EQ(loader_->passed.size(), 150u * 4);
+  EXPECT_EQ(stored(1, 1), QString::fromUtf8("Zoë Café"));
+  EXPECT_EQ(stored(1, 3), QStringLiteral("Customer since 2019"));
+  EXPECT_EQ(stored(2, 3), QString());  // a null memo
+  EXPECT_EQ(stored(150, 1), QStringLiteral("John Smith 150"));
+  EXPECT_EQ(stored(150, 4), QStringLiteral("1500"));
+  EXPECT_TRUE(prompt_.shown().empty());
+}
+
 TEST_F(ReadersTest, AnAccessSourceThatCannotBeOpenedStopsTheLoad) {
-  // No tool on this platform writes an Access database; the reader is shown
-  // a file that is not one.
+  // The database was replaced by a file that is not one after the wizard.
   const QString file = path("list.mdb");
   writeBytes(file, lines(60, personCsv));
   work_->Reset();

@@ -1,5 +1,6 @@
 // Test support for the import sources: source files made by the tests
-// themselves (text, dBase through shapelib, .xlsx through libxlsxwriter), a
+// themselves (text, dBase through shapelib, .xlsx through libxlsxwriter,
+// Access databases through jet4_test_database.h), a
 // RecordLoader that records what the readers drive, and a work table with
 // its status object, prompt and message catalogue in a temporary folder.
 #pragma once
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "import/file_source_readers.h"
+#include "import/jet4_test_database.h"
 #include "import/record_loader.h"
 #include "import/source_recognition.h"
 #include "import/text_line_reader.h"
@@ -59,6 +61,23 @@ inline void writeDbf(const QString& path, const std::vector<std::pair<const char
   tables::DbfWriter w(path, defs);
   for (int r = 1; r <= records; ++r) w.append(values(r));
   w.close();
+}
+
+// An Access database holding `tables` (none: a database without tables).
+inline void writeMdb(const QString& path, const std::vector<JetTable>& tables) {
+  ASSERT_TRUE(WriteJet4Database(QFile::encodeName(path).toStdString(), tables)) << path.toStdString();
+}
+
+// A table of `rows` people: Name (text of 40), Town (text of 30), Notes (a
+// memo, null in every other row), Amount (a long integer). The first name
+// is "Zoë Café".
+inline JetTable peopleTable(const char* name, int rows) {
+  using Type = JetColumn::Type;
+  JetTable t{name, {{"Name", Type::Text, 40}, {"Town", Type::Text, 30}, {"Notes", Type::Memo, 0}, {"Amount", Type::Long, 0}}, {}};
+  for (int i = 1; i <= rows; ++i)
+    t.rows.push_back({i == 1 ? std::string("Zo\xC3\xAB Caf\xC3\xA9") : "John Smith " + std::to_string(i), std::string("Bath"),
+                      i % 2 ? std::optional<std::string>("Customer since 2019") : std::nullopt, std::to_string(i * 10)});
+  return t;
 }
 
 // An .xlsx workbook, written by twinsift_make_xlsx (see make_xlsx_tool.cpp):

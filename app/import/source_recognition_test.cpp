@@ -266,6 +266,42 @@ TEST_F(RecognitionTest, TheExcel97Fixture) {
   EXPECT_TRUE(r.sampleLines[0].startsWith(QString::fromUtf8("Zoë Café"))) << r.sampleLines[0].toStdString();
 }
 
+TEST_F(RecognitionTest, AnAccessDatabaseOffersItsOwnTablesAndReadsTheChosenOne) {
+  TableChoiceScript choice;
+  ctx_.tableChoice = &choice;
+  const QString file = path("people.mdb");
+  testing::writeMdb(file, {testing::peopleTable("People", 45), testing::peopleTable("Towns", 41)});
+  choice.answer = QStringLiteral("People");
+  const Recognition r = recognise(file);
+  ASSERT_EQ(r.result, 0) << lastShown().toStdString();
+  EXPECT_EQ(choice.offered, (QStringList{"People", "Towns"}));  // the system catalog is not offered
+  const LayoutDescription& l = work_->layout;
+  EXPECT_EQ(l.FormatName, QStringLiteral("Access"));
+  EXPECT_EQ(work_->SourceTable, QStringLiteral("People"));
+  EXPECT_EQ(l.SourceFieldNames, (std::vector<QString>{"Name", "Town", "Notes", "Amount"}));
+  // Text columns keep their size in characters; the memo and the number have
+  // none: half as wide again as the longest sampled value, 10 to 127 of it.
+  EXPECT_EQ(l.FieldWidths[1], 40);
+  EXPECT_EQ(l.FieldWidths[2], 30);
+  EXPECT_EQ(l.FieldWidths[3], 19 * 3 / 2);  // "Customer since 2019"
+  EXPECT_EQ(l.FieldWidths[4], 15);
+  EXPECT_EQ(r.sampleLines.size(), 45);
+  EXPECT_EQ(r.sampleLines[0], QString::fromUtf8("Zoë Café").leftJustified(40) + QStringLiteral("Bath").leftJustified(30) +
+                                  QStringLiteral("Customer since 2019").leftJustified(28) + QStringLiteral("10").leftJustified(15));
+  EXPECT_TRUE(prompt_.shown().empty());
+
+  choice.answer.clear();
+  EXPECT_EQ(recognise(file).result, 1);  // the choice cancelled
+
+  // With one table of its own nothing is asked.
+  const QString single = path("single.mdb");
+  testing::writeMdb(single, {testing::peopleTable("Customers", 40)});
+  choice.offered.clear();
+  ASSERT_EQ(recognise(single).result, 0) << lastShown().toStdString();
+  EXPECT_TRUE(choice.offered.isEmpty());
+  EXPECT_EQ(work_->SourceTable, QStringLiteral("Customers"));
+}
+
 TEST_F(RecognitionTest, BadWorkbooksAndDatabases) {
   const QString text = path("text.xlsx");
   writeBytes(text, lines(60, personCsv));
@@ -279,6 +315,10 @@ TEST_F(RecognitionTest, BadWorkbooksAndDatabases) {
   testing::writeXlsx(noSheets, {{"Sheet1", {}}});
   const QString few = path("few.xlsx");
   testing::writeXlsx(few, {{"S", people(20)}});
+  const QString noTables = path("blank.mdb");
+  testing::writeMdb(noTables, {});
+  const QString fewRows = path("few.mdb");
+  testing::writeMdb(fewRows, {testing::peopleTable("People", 39)});
   struct Case {
     QString file;
     const char* text;
@@ -291,6 +331,8 @@ TEST_F(RecognitionTest, BadWorkbooksAndDatabases) {
       {emptyMdb, "Twinsift cannot open this file.", "The file is empty."},
       {noSheets, "it holds no tables", "No sheet of the workbook holds any cell."},
       {few, "too few records", "It has 20 rows"},
+      {noTables, "it holds no tables", "The database has no tables of its own."},
+      {fewRows, "too few records", "It has 39 rows"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(recognise(c.file).result, -1) << c.reason;
