@@ -1,7 +1,9 @@
 // Generate calls a second through the engine object, on a mix of UK
 // records (names with titles, joint names, initials, a company line,
-// addresses with postcodes, telephone numbers), with the reference data of
-// build/bin/DATUK (skipped with a message when it is missing).
+// addresses with postcodes, telephone numbers) with the reference data of
+// bin/DATUK, and on a mix of US records (zips and states in the lines, PO
+// box, suite, particles) with bin/DATUS; skipped with a message when the
+// folder is missing.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -37,10 +39,23 @@ constexpr std::array<Record, 8> kRecords = {{
     {u"Peter & Susan Taylor", u"5 Mill Lane", u"Cambridge", u"", u"CB2 1RX", u"01223 350000"},
 }};
 
+constexpr std::array<Record, 8> kUsRecords = {{
+    {u"Mr John A Smith Jr", u"123 Main St", u"Springfield IL 62704-1234", u"", u"", u"(217) 555-0123"},
+    {u"Ms Mary Johnson", u"Apt 4B", u"350 Fifth Avenue", u"New York NY 10118", u"", u""},
+    {u"Robert & Linda Garcia", u"1600 Pennsylvania Avenue", u"Washington DC 20500", u"", u"", u"202 456 1111"},
+    {u"Dr. James O'Connor MD", u"PO Box 1234", u"Springfield IL 62704", u"", u"", u""},
+    {u"Acme Corporation", u"500 Industrial Blvd", u"Houston TX 77002", u"", u"", u"713-555-0199 ext 12"},
+    {u"Mr John van der Berg", u"77 Sunset Blvd", u"Los Angeles CA 90028", u"", u"", u""},
+    {u"Katherine Anne Wright", u"Suite 200, 1 Market Plaza", u"San Francisco CA 94105", u"", u"", u"415 555 0100"},
+    {u"Estate of the late J Brown", u"12 Maple Ave", u"Portland OR 97205", u"", u"", u""},
+}};
+
 com::BSTR bstr(const char16_t* s) { return com::SysAllocString(s); }
 
-void BM_Generate(benchmark::State& state) {
-  const std::string folder = std::string(TWINSIFT_BIN_DIR) + "/DATUK";
+template <std::size_t N>
+void generate_mix(benchmark::State& state, const char* data, const char* nationality,
+                  const std::array<Record, N>& records) {
+  const std::string folder = std::string(TWINSIFT_BIN_DIR) + "/" + data;
   if (!std::filesystem::exists(folder + "/NAMES.DAT")) {
     state.SkipWithError(("no reference data in " + folder).c_str());
     return;
@@ -50,10 +65,13 @@ void BM_Generate(benchmark::State& state) {
   com::BSTR path = com::SysAllocString(com::utf8_to_utf16(folder).c_str());
   e->Initialise(&path, nullptr);
   com::SysFreeString(path);
+  com::BSTR nat = com::SysAllocString(com::utf8_to_utf16(nationality).c_str());
+  e->put_nationality_of_data(nat);
+  com::SysFreeString(nat);
 
   // The puts are part of what a host does per record, so they are timed too.
   std::vector<std::array<com::BSTR, 6>> values;
-  for (const auto& r : kRecords)
+  for (const auto& r : records)
     values.push_back({bstr(r.addressee), bstr(r.address1), bstr(r.address2), bstr(r.address3), bstr(r.postcode),
                       bstr(r.telephone)});
   std::size_t i = 0;
@@ -77,4 +95,8 @@ void BM_Generate(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Generate)->Name("generate/DATUK/uk_mix");
+void BM_GenerateUk(benchmark::State& state) { generate_mix(state, "DATUK", "UK", kRecords); }
+void BM_GenerateUs(benchmark::State& state) { generate_mix(state, "DATUS", "US", kUsRecords); }
+
+BENCHMARK(BM_GenerateUk)->Name("generate/DATUK/uk_mix");
+BENCHMARK(BM_GenerateUs)->Name("generate/DATUS/us_mix");

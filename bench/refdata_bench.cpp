@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "com/com.h"
+#include "lorvexactivex.h"
+#include "object/class_factory.h"
 #include "refdata/reference_data.h"
 #include "refdata/reference_records.h"
 
@@ -86,6 +89,28 @@ void load_folder(benchmark::State& state, const Folder& folder) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records));
   state.counters["records"] = static_cast<double>(records);
+  state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
+}
+
+// Initialise through the engine object, as a host calls it: checking and
+// indexing the five files, then the end-of-Initialise steps (matrices,
+// minimum score). Each call builds new tables on the same object.
+void initialise_folder(benchmark::State& state, const Folder& folder) {
+  lorvex::ILorvex2* e = nullptr;
+  if (lorvex::lorvex2_class_factory().CreateInstance(nullptr, lorvex::IID_ILorvex2, reinterpret_cast<void**>(&e)) !=
+      com::S_OK) {
+    state.SkipWithError("no engine object");
+    return;
+  }
+  com::BSTR path = com::SysAllocString(com::utf8_to_utf16(folder.path).c_str());
+  for (auto _ : state) {
+    if (e->Initialise(&path, nullptr) != com::S_OK) {
+      state.SkipWithError("Initialise failed");
+      break;
+    }
+  }
+  com::SysFreeString(path);
+  e->Release();
   state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
 }
 
@@ -169,6 +194,8 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<ReferenceData>> loaded;
   for (const Folder& f : folders) {
     benchmark::RegisterBenchmark(("load/" + f.nationality).c_str(), load_folder, f)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("initialise/" + f.nationality).c_str(), initialise_folder, f)
+        ->Unit(benchmark::kMillisecond);
     auto data = std::make_unique<ReferenceData>();
     const auto outcome = data->load(f.path);
     if (outcome.status != lorvex::LoadStatus::kLoaded) {
@@ -178,6 +205,10 @@ int main(int argc, char** argv) {
     for (const TableUnderTest& t : kTables) {
       const std::string file = f.path + "/" + std::string(t.layout->file_name);
       auto hit_keys = shuffled(keys_of(file, t.layout->keys[t.index]));
+      if (hit_keys.empty()) {  // DATUS has no mailsort districts
+        std::fprintf(stderr, "%s holds no records: its lookups are skipped\n", file.c_str());
+        continue;
+      }
       auto miss_keys = misses(data->table(t.slot), t.index, hit_keys);
       const std::string base = "lookup/" + f.nationality + "/" + t.name;
       benchmark::RegisterBenchmark((base + "/hit").c_str(), lookups, data.get(), t, hit_keys, true);
