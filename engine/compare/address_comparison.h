@@ -27,6 +27,31 @@
 //       7 neither record has address words         BothEmpty weight
 //     Compare reads verdict 3 as a rejection of the pair.
 //
+// How the words are read and weighed, where the rules leave room:
+//   - a word is held without the "," or "/" that ended it ("ST," is ST), so
+//     premises, keys and the squashed address never see the mark; the comma
+//     still counts where the roles ask for one;
+//   - words are classified on the bare upper-cased word, preferring records
+//     of class A, C or O; a number word the tables do not know is class 0; a
+//     word that NAMES2.DAT joins to the next word on its line takes that
+//     word's text after a blank, and the next word becomes a continuation
+//     (role and line code ">") that carries no weight and takes no role;
+//   - the premise scan is the address analyser's, except that the scan stops
+//     at a word more than one line after the premise (else the flat), no
+//     trailing-number rule applies, and a candidate that is not flat-like
+//     counts for UK data only before the address word (with none, before the
+//     last word), two words further (one with no address word) when the last
+//     word but one of that line is BOX, BOITE or POSTFACH: "PO BOX 123" has
+//     premise 123;
+//   - FLAT, UNIT and the like just before the flat or premise number take
+//     role "d": weighed like any word, but no part of the block;
+//   - a country word, unless the Country field gives one, is the later of
+//     the last O and L words, and stands only when every word after it on
+//     its line is a number or a hyphen and it is not before the county word
+//     or the thoroughfare type;
+//   - a range holds a number only when both its ends and the number are
+//     all digits, so an absent range never holds a premise such as "A".
+//
 // Ownership and threads: one AddressComparison per engine object, reused
 // for every pair; it holds the two records' word workspaces (about 40 KB),
 // so keep it as a member rather than on the stack. Nothing survives between
@@ -127,5 +152,10 @@ class AddressComparison {   // one per engine object, reused for every pair (hol
 // word and stay on it; at most 100 characters a word), appending them with
 // `line_code`. Returns false once the side holds 50 words.
 bool read_comparison_line(std::string_view line, char line_code, ComparisonSide& side) noexcept;
+
+// Whether two comparison blocks' premises and flats allow the records to be
+// the same address (ranges count only when use_premise_range filled them).
+bool premises_compatible(const ComparisonAddressBlock& block1, const ComparisonAddressBlock& block2,
+                         bool no_one_empty_premise_match) noexcept;
 
 }  // namespace lorvex
