@@ -1,6 +1,7 @@
 #include "import/database_source.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -11,10 +12,18 @@ namespace twinsift::import {
 
 std::unique_ptr<DatabaseSource> OpenDatabaseSource(const QString& path, DatabaseSource::Kind kind) {
   const QFileInfo info(path);
-  if (!info.isFile() || !info.isReadable())
-    throw SourceError(QStringLiteral("Twinsift cannot open this file."), QLatin1String(kErrorOpeningFile),
-                      FileDetail(path, info.exists() ? QStringLiteral("The file cannot be read.")
-                                                     : QStringLiteral("The file does not exist.")));
+  const auto refuse = [&path](const QString& reason) {
+    return SourceError(QStringLiteral("Twinsift cannot open this file."), QLatin1String(kErrorOpeningFile),
+                       FileDetail(path, reason));
+  };
+  if (!info.exists()) throw refuse(QStringLiteral("The file does not exist."));
+  if (info.isDir()) throw refuse(QStringLiteral("It is a folder, not a file."));
+  // Opened once here so that a file this user may not read, or one another
+  // program holds locked, is refused with the system's reason rather than
+  // taken by the library for a damaged workbook or database.
+  QFile probe(path);
+  if (!probe.open(QIODevice::ReadOnly)) throw refuse(probe.errorString() + QLatin1Char('.'));
+  probe.close();
   if (info.size() == 0)
     throw SourceError(QStringLiteral("Twinsift cannot open this file."), QLatin1String(kErrorOpeningFile),
                       FileDetail(path, QStringLiteral("The file is empty.")));

@@ -140,13 +140,64 @@ TEST_F(RecognitionTest, AMissingFileAndAFolderAreRefused) {
   EXPECT_TRUE(lastShown().contains(QStringLiteral("It is a folder"))) << lastShown().toStdString();
 }
 
+void writePeopleDbf(const QString& file, const std::vector<std::pair<const char*, int>>& fields, int records) {
+  testing::writeDbf(file, fields, records, [&](int r) {
+    QStringList v;
+    for (std::size_t k = 0; k < fields.size(); ++k) v << QStringLiteral("%1 %2").arg(QLatin1String(fields[k].first)).arg(r);
+    return v;
+  });
+}
+
+// While it lives, the process acts as the user "nobody" (real and
+// effective user, the superuser kept as the saved one to come back to) when
+// it runs as the superuser, who reads any file; nothing otherwise.
+class WithoutSuperuserRights {
+ public:
+  WithoutSuperuserRights() : wasRoot_(geteuid() == 0) { dropped_ = wasRoot_ && setresuid(kNobody, kNobody, 0) == 0; }
+  ~WithoutSuperuserRights() {
+    if (dropped_) {
+      EXPECT_EQ(setresuid(0, 0, 0), 0);
+    }
+  }
+  // False when the superuser's rights could not be set aside.
+  bool ok() const { return !wasRoot_ || dropped_; }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool wasRoot_;
+  bool dropped_ = false;
+};
+
 TEST_F(RecognitionTest, AFileWithoutReadPermission) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
-  const QString locked = path("locked.csv");
-  writeBytes(locked, lines(60, personCsv));
-  QFile::setPermissions(locked, QFileDevice::WriteOwner);
-  EXPECT_EQ(recognise(locked).result, -1);
-  EXPECT_TRUE(lastShown().contains(QStringLiteral("Permission denied"))) << lastShown().toStdString();
+  const QString csv = path("locked.csv");
+  writeBytes(csv, lines(60, personCsv));
+  const QString dbf = path("locked.dbf");
+  writePeopleDbf(dbf, {{"SURNAME", 20}}, 45);
+  const QString xlsx = path("locked.xlsx");
+  testing::writeXlsx(xlsx, {{"People", {{"Name"}, {"Ann"}}}});
+  const QString mdb = path("locked.mdb");
+  testing::writeMdb(mdb, {testing::peopleTable("People", 45)});
+  const QString xls = path("locked.xls");
+  ASSERT_TRUE(QFile::copy(testing::fixture("people.xls"), xls));
+  // Others may pass through the folder; nobody may read the files.
+  QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                         QFileDevice::ExeGroup | QFileDevice::ExeOther);
+  for (const QString& file : {csv, dbf, xlsx, xls, mdb}) QFile::setPermissions(file, QFileDevice::WriteOwner);
+
+  // Each kind is refused with the system's reason, never taken for a damaged file.
+  for (const QString& file : {csv, dbf, xlsx, xls, mdb}) {
+    Recognition r;
+    {
+      WithoutSuperuserRights user;
+      if (!user.ok()) GTEST_SKIP() << "the superuser reads any file, and cannot act as another user here";
+      r = recognise(file);
+    }
+    EXPECT_EQ(r.result, -1) << file.toStdString();
+    ASSERT_EQ(prompt_.shown().size(), 1u) << file.toStdString();
+    EXPECT_EQ(lastCaption(), QStringLiteral("Error opening file"));
+    EXPECT_TRUE(lastShown().contains(QStringLiteral("File: ") + file)) << lastShown().toStdString();
+    EXPECT_TRUE(lastShown().contains(QStringLiteral("Permission denied"))) << lastShown().toStdString();
+  }
 }
 
 TEST_F(RecognitionTest, TheWorkTableItselfIsRefused) {
@@ -155,14 +206,6 @@ TEST_F(RecognitionTest, TheWorkTableItselfIsRefused) {
     EXPECT_EQ(recognise(path(name)).result, -6) << name;
     EXPECT_EQ(lastCaption(), QStringLiteral("Work Table Chosen"));
   }
-}
-
-void writePeopleDbf(const QString& file, const std::vector<std::pair<const char*, int>>& fields, int records) {
-  testing::writeDbf(file, fields, records, [&](int r) {
-    QStringList v;
-    for (std::size_t k = 0; k < fields.size(); ++k) v << QStringLiteral("%1 %2").arg(QLatin1String(fields[k].first)).arg(r);
-    return v;
-  });
 }
 
 TEST_F(RecognitionTest, DBaseTablesAndTheOnesThisSystemWroteOut) {
