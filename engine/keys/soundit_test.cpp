@@ -173,8 +173,124 @@ const Case kWords[] = {
     {"12 & 34", "12 & 34", "12 & 34"},
 };
 
+// Words that reach, together with the table above, every row of the entry
+// table, every context rule an entry names, and every case of those rules
+// (the magic-e tail, K, V and the Mac prefix included); the comment names the
+// rules whose cases a word adds. The codes were worked out from the entry
+// and rule tables with a second, separate transcription of the coder, which
+// agrees with this one on these words and on some 42,000 surnames, forenames
+// and place names of the reference sources. Some worked by hand:
+//
+// FUGUE  _/f 1_% -> "_"; f; u/g 1ug: W(2,"wwc") = "ue_" with V 0 -> "Ug_"
+//        adv 5, to the end: "_fUg_". Key: U -> y, "fyg".
+// HUGHIE _/h 4_h; u/g 1ug: W(2,"wc") = "h#" is none of h@, h%, h_, and
+//        W(2,"ww") = "hi" -> "U" adv 3; i/e 1ie -> "E" adv 2: "_hUE_".
+// OCHRE  c/h 1ch: W(2,"wwc") = "re_" -> "ky_" adv 5: "_oky_".
+// PNEUMA _/p 1_%: W(1,"ww") = "pn" -> "_n" adv 3; e/u 4U; m; a: "_nUma_".
+// Orrs   key: the final S goes (an r before it); o/r 1or with W(2,"wc") =
+//        "r_" -> "c_" adv 4: "_c_", key "c". Comparison keeps the S: o/r
+//        falls through to "o" adv 1, r/r 4r, s: "ors".
+// EYRE   e/y 1ey: C(2) is not "_", L(2) is "r" -> "H" adv 3; e/blank 2.
+// PETER-JOHN  the second e/r 1er: C(2) is "." (the hyphen), no case fits ->
+//        "e" adv 1; r/- "r"; -/j "."; the dot goes.
+// The rules an entry never names (ed, he, i&, ia, ij, iv, og, ox, we, wl,
+// yl, &t) are kept for completeness and cannot be reached.
+const Case kRuleWords[] = {
+    {"Crucible", "krysybyl", "krusybyl"}, // %l; &c; ci; cr; ru
+    {"Bexleyheath", "bykslyhyT", "bekslAhET"}, // %l; &x; K; ea; ey
+    {"Wateringbury", "wytyryNbyry", "wAtyryNbyrE"}, // %y; _w; er; magic-e tail; ur
+    {"Inchture", "imkty", "inktM"},     // _i; ch; nc; ur
+    {"DIGREGORIO", "dygrygyryy", "digrygyrEO"}, // &g; di; ig; or
+    {"Alexes", "Alks", "Alkss"},        // tail; xe
+    {"TIGNOR", "tygmy", "tigny"},       // _t; ig; or
+    {"Pompeys", "pympy", "pompEs"},     // %e; ey; mp
+    {"Cutchogue", "kykyg", "kukyg"},    // &g; ch; tc
+    {"Fairacres", "fyryky", "fHrykys"}, // ai; cr
+    {"KIRSCHBAUM", "kySbym", "kYSbym"}, // au; ir; sc
+    {"Kirriemuir", "kyrymy", "kirEmM"}, // ie; ir; ui
+    {"GEAR", "gy", "gx"},               // ea; ge
+    {"Orrs", "c", "ors"},               // or
+    {"Arrow", "ary", "arO"},            // ar; ow
+    {"HAIGH", "hy", "hA"},              // ai; gh
+    {"FLORES", "fly", "flcs"},          // or
+    {"TUGGLE", "tygyl", "tugyl"},       // le; ug
+    {"Elmwood", "elmwyt", "elmwWd"},    // &%; oo
+    {"MIRACLE", "myrykyl", "mirykyl"},  // cl; ir
+    {"PEREYRA", "pyryy", "peryy"},      // er; yr
+    {"Ayrshire", "HSy", "HSX"},         // ay; ir
+    {"Enumclaw", "emymkly", "enymkly"}, // cl; mc
+    {"MATTHIES", "myTys", "maTEs"},     // ie; tt
+    {"RODRIGES", "rytryj", "rodrIjs"},  // ig
+    {"Ferrisburgh", "fyrysbyg", "ferysbyg"}, // er; gh
+    {"Acs", "aks", "aks"},              // K (the consonant code)
+    {"BUI", "by", "bW"},                // ui
+    {"Bre", "by", "by"},                // %r
+    {"CYR", "sy", "sx"},                // yr
+    {"MIR", "myy", "mEy"},              // ir
+    {"Acey", "asy", "asE"},             // &c
+    {"Axyl", "aksyl", "aksyl"},         // xy
+    {"BEER", "by", "bx"},               // ee
+    {"Bere", "by", "bx"},               // er
+    {"DERR", "dy", "dY"},               // er
+    {"EYRE", "H", "H"},                 // ey
+    {"FOOR", "fy", "fL"},               // oo
+    {"Four", "fy", "fQ"},               // ou
+    {"HAGY", "hyjy", "hajE"},           // gy
+    {"HOLM", "hym", "hOm"},             // &%
+    {"HUGH", "hy", "hU"},               // ug
+    {"KHAN", "kym", "kan"},             // _k
+    {"Myra", "myry", "mIry"},           // %y
+    {"TYRE", "ty", "tX"},               // yr
+    {"ABELL", "Abyl", "Abyl"},          // magic-e tail
+    {"Aqeel", "akyl", "akEl"},          // qe
+    {"CHISM", "Fyzym", "Fizym"},        // sm
+    {"COURT", "kyt", "kct"},            // ou
+    {"FRUGE", "fryj", "frUj"},          // ug
+    {"HAIRE", "hy", "hH"},              // ai
+    {"Huger", "hyjy", "hUjy"},          // ug
+    {"LEIGH", "ly", "lE"},              // ei
+    {"SUIRE", "swy", "swX"},            // ui
+    {"TYREE", "tyr", "tXr"},            // yr
+    {"VIGUE", "vyg", "vIg"},            // ig
+    {"HAIGHT", "hyt", "hAt"},           // gh
+    {"SHIREY", "Syry", "SIrE"},         // ir
+    {"COGHLAN", "kyglym", "koglyn"},    // gh
+    {"LINKOUS", "lymkys", "linkys"},    // ou
+    {"Lamoure", "lymy", "lamQ"},        // ou
+    {"CAMPBELL", "kymbyl", "kambyl"},   // mp
+    {"Kilmaurs", "kylmyy", "kilmyys"},  // %s
+    {"Excelsior", "ekssylSyy", "ekssylSyy"}, // %s
+    {"PNEUMA", "nymy", "nUmy"},         // _%
+    {"OCHRE", "oky", "oky"},            // ch
+    {"PETER-JOHN", "pytyrjym", "petyrjyn"}, // er
+    {"SIR-JOHN", "syrjym", "sirjyn"},   // ir
+    {"IMPUGN", "impym", "impUn"},       // ug
+    {"HUGHIE", "hyy", "hUE"},           // ug
+    {"FUGUE", "fyg", "fUg"},            // ug
+    {"DUKE", "dyk", "dUk"},             // magic e after u
+    {"PETE", "pyt", "pEt"},             // magic e after e
+    {"LYCE", "lys", "lIs"},             // magic e in &c after y (long I)
+    {"ELSE", "els", "els"},             // %e at the end with K = s
+    {"DOGE", "dyj", "dOj"},             // magic e in &g after o
+    {"LOPEZ", "lypyz", "lOpyz"},        // row z
+    {"HAZEL", "hyzyl", "hAzyl"},        // row z before e
+    {"MARTIN", "mytym", "mRtyn"},       // ti
+    {"MAXINE", "myksym", "maksIn"},     // xi
+    {"AQRA", "akry", "akry"},           // qr
+    {"AQLA", "akly", "akly"},           // ql
+    {"AQYL", "akyl", "akyl"},           // qy
+    {"MAXRA", "myksry", "maksry"},      // xr
+};
+
 TEST(Soundit, CodesWordsInBothVariants) {
   for (const Case& c : kWords) {
+    EXPECT_EQ(key(c.word), c.key) << c.word;
+    EXPECT_EQ(comparison(c.word), c.comparison) << c.word;
+  }
+}
+
+TEST(Soundit, EveryRowRuleAndCaseOfTheTables) {
+  for (const Case& c : kRuleWords) {
     EXPECT_EQ(key(c.word), c.key) << c.word;
     EXPECT_EQ(comparison(c.word), c.comparison) << c.word;
   }
