@@ -1,0 +1,82 @@
+// What the matching run hands to the engine for one work-table record: the
+// record's values for the engine's input properties, read once from the
+// table and held as BSTRs, so that loading the same record into an engine
+// slot again costs no table read and no text conversion.
+//
+// The mapping (EngineInputColumns::resolve, over the work table's columns,
+// names compared without regard to case; a column the table lacks is
+// skipped):
+//   Addressee    ADDRESSEE as stored when the table has it; otherwise the
+//                columns PREFIX, FORENAMES, INITIALS, SURNAME that the table
+//                has, in that order, each trimmed, each of the first three
+//                followed by one space (an empty PREFIX value still gives
+//                its space; a missing PREFIX column gives nothing)
+//   Address1-9   ADDRESS1 ... ADDRESS9
+//   Postcode     POSTCODE       Zipcode   ZIP
+//   NAME_field   NAME           SEX       SEX, one space when empty
+//   NAME2FOUND   NAME2FOUND     DATAFLAG  FLAG
+//   PostOut      POST_OUT       PostIn    POST_IN
+//   Company      COMPANY        COY_NAME  COY_NAME
+// Telephone, fax, job title, department, country, e-mail, NAME1-NAME3 and
+// the key columns are not handed over.
+//
+// LoadEngineInput wipes the current slot's input fields and puts the values
+// in the order above; the caller then calls Generate. Every value is put,
+// an empty one included. An engine refusal throws EngineError.
+// Plain values; user-interface thread (the engine is apartment-threaded).
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "com/com.h"
+#include "lorvexactivex.h"
+#include "tables/column.h"
+#include "tables/table.h"
+
+namespace twinsift::matching {
+
+using EnginePut = com::HRESULT (COM_CALL lorvex::ILorvex2::*)(com::BSTR);
+
+class EngineInputColumns {
+ public:
+  static EngineInputColumns resolve(const tables::Columns& columns);
+
+  struct Mapped {
+    int column;      // position in the work table
+    EnginePut put;
+    const char* property;
+    bool blankAsSpace;  // SEX: an empty value is put as one space
+  };
+  // -1 when the table has no ADDRESSEE column (the name parts are assembled).
+  int addressee = -1;
+  // The name parts the table has, in the order PREFIX, FORENAMES, INITIALS,
+  // SURNAME, with whether a space follows the part.
+  std::vector<std::pair<int, bool>> nameParts;
+  std::vector<Mapped> mapped;
+};
+
+// One record's values, as the engine takes them.
+class EngineInput {
+ public:
+  // The values of the cursor's current row. Requires: !cursor.atEnd().
+  static std::shared_ptr<const EngineInput> read(const tables::Cursor& cursor, const EngineInputColumns& columns);
+  // The Addressee value this record hands over (a test and debugging aid).
+  QString addressee() const { return addressee_.view().empty() ? QString() : QString::fromUtf16(addressee_.view().data(), static_cast<qsizetype>(addressee_.view().size())); }
+
+  // WipeInputFields and every put, into the engine's current slot.
+  void load(lorvex::ILorvex2& engine) const;
+
+ private:
+  struct Put {
+    EnginePut put;
+    const char* property;
+    com::Bstr value;
+  };
+  com::Bstr addressee_;
+  std::vector<Put> puts_;
+};
+
+}  // namespace twinsift::matching

@@ -1,0 +1,329 @@
+#include "matching/find_matches.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "enginehost/engine_calls.h"
+#include "enginehost/lorvex_control.h"
+#include "enginehost/parameters.h"
+#include "import/work_table.h"
+#include "matching/pass_cursor.h"
+#include "shell/status.h"
+
+namespace twinsift::matching {
+
+using lorvex::ILorvex2;
+using shell::Prompt;
+
+namespace {
+
+constexpr auto kPumpInterval = std::chrono::milliseconds(50);
+
+inline void succeed(ILorvex2& engine, com::HRESULT hr, const char* call) {
+  if (com::failed(hr)) throw EngineError(call, hr, last_error(engine));
+}
+
+std::int32_t score(ILorvex2& engine, com::HRESULT (COM_CALL ILorvex2::*get)(std::int32_t*), const char* name) {
+  std::int32_t v = 0;
+  succeed(engine, (engine.*get)(&v), name);
+  return v;
+}
+
+int percentOf(qint64 part, qint64 whole) { return whole > 0 ? static_cast<int>(part * 100 / whole) : 0; }
+
+int asInt(qint64 v) { return static_cast<int>(std::min<qint64>(v, std::numeric_limits<int>::max())); }
+
+}  // namespace
+
+struct TFindMatches::PassState {
+  QString keyName;
+  int windowStart = 0, windowEnd = 0;
+  int cap = 0;
+  MatchingCounters c;
+  PassCursor* cursor = nullptr;
+  PassRecord anchor;
+  bool anchorOpened = false;  // the anchor is the first record of its group
+  bool haveCurrent = false;   // false past the last record
+  QString currentKey;
+  int comparisons = 0;        // the anchor's comparisons so far
+  int lastBlankPercent = -1, lastRunGroupsPercent = -1, lastPassGroupsPercent = -1, lastProgress = -1;
+};
+
+TFindMatches::TFindMatches(Prompt& prompt) : prompt_(prompt) {}
+TFindMatches::~TFindMatches() = default;
+
+void TFindMatches::Connect(TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
+                           TParameters* parameters, import::TWorkTable* workTable) {
+  results_ = results;
+  status_ = status;
+  engineHost_ = engineHost;
+  parameters_ = parameters;
+  workTable_ = workTable;
+}
+
+int TFindMatches::FindMatches() {
+  minimumScore_ = parameters_->MinimumScore();
+  workTable_->OpenWorkTable1(tables::Table::Mode::Shared);
+  tables::Table* work = workTable_->WorkTable1();
+  const int refColumn = work->fieldIndex(QStringLiteral("UNIQUE_REF"));
+  if (refColumn < 0) throw tables::TableError(QStringLiteral("Table %1 has no UNIQUE_REF column").arg(work->path()));
+  const qint64 records = work->recordCount();
+  results_->CreateResultsTable(work->columns()[static_cast<std::size_t>(refColumn)].width);
+
+  status_->SetMatchingScoreRange(minimumScore_, 120);
+  status_->SetMaxRecords(records);
+  status_->SetMatchingMaxRecs(asInt(records));
+  status_->ShowFindMatches();
+  status_->SetMatchingMaxGroupsJob(parameters_->MaxGroupSize());
+
+  parameters_->ApplyMatchingLevel();
+
+  workTable_->CloseWorkTable1();
+  results_->OpenForRun();
+
+  run_ = {};
+  passes_.clear();
+  generateCalls_ = 0;
+  bool stopped = false;
+  for (int pass = 1; pass <= parameters_->KeyPassCount() && !stopped; ++pass)
+    stopped = !RunPass(parameters_->PassKeyName(pass), parameters_->PassIndexExpression(pass), pass);
+
+  DropPassIndex();
+  results_->FinishRun();
+  return asInt(results_->TblMatches()->recordCount());
+}
+
+void TFindMatches::openExclusiveWithRetry() {
+  workTable_->CloseWorkTable1();
+  for (;;) {
+    try {
+      workTable_->OpenWorkTable1(tables::Table::Mode::Exclusive);
+      return;
+    } catch (const tables::TableError&) {
+      if (prompt_.question(QStringLiteral("Could not open Table1 exclusively - Try again?"), QStringLiteral("Open Error"),
+                           Prompt::Buttons::OkCancel, Prompt::Icon::Warning, Prompt::Answer::Ok) != Prompt::Answer::Ok)
+        throw;
+    }
+  }
+}
+
+void TFindMatches::BuildPassIndex(const QString& expression) {
+  openExclusiveWithRetry();
+  tables::Table* work = workTable_->WorkTable1();
+  work->dropIndex(QLatin1String(kPassIndexName));
+  work->addIndex(QLatin1String(kPassIndexName), expression);
+  workTable_->CloseWorkTable1();
+  workTable_->OpenWorkTable1(tables::Table::Mode::Shared);
+}
+
+void TFindMatches::DropPassIndex() {
+  openExclusiveWithRetry();
+  workTable_->WorkTable1()->dropIndex(QLatin1String(kPassIndexName));
+  workTable_->CloseWorkTable1();
+  workTable_->OpenWorkTable1(tables::Table::Mode::Shared);
+}
+
+void TFindMatches::loadSlot(int slot, const PassRecord& record) {
+  if (loading_ == EngineLoading::ReuseSlots && slotHolds_[slot] == record.rowId) return;
+  ILorvex2& engine = engineHost_->Engine();
+  succeed(engine, engine.put_CurrentRecord(static_cast<std::int16_t>(slot)), "CurrentRecord");
+  slotHolds_[slot] = 0;
+  record.input->load(engine);
+  succeed(engine, engine.Generate(), "Generate");
+  ++generateCalls_;
+  slotHolds_[slot] = record.rowId;
+}
+
+void TFindMatches::compare(PassState& s) {
+  const PassRecord& partner = s.cursor->current();
+  ++s.c.visited;
+  ++run_.visited;
+  if (results_->HasPair(s.anchor.ref, partner.ref)) return;  // an earlier pass stored it
+  loadSlot(1, s.anchor);
+  loadSlot(2, partner);
+  ILorvex2& engine = engineHost_->Engine();
+  succeed(engine, engine.Compare(), "Compare");
+  ++s.c.comparisons;
+  ++run_.comparisons;
+  const std::int32_t total = score(engine, &ILorvex2::get_Score, "Score");
+  if (total < minimumScore_) return;
+  MatchPair p;
+  p.ref1 = s.anchor.ref;
+  p.ref2 = partner.ref;
+  p.matchScore = total;
+  p.runNumber = 1;
+  p.indexName = s.keyName;
+  p.indexVal = s.currentKey;
+  p.nameScore = score(engine, &ILorvex2::get_NameScore, "NameScore");
+  p.addrScore = score(engine, &ILorvex2::get_AddressScore, "AddressScore");
+  p.postScore = score(engine, &ILorvex2::get_PostcodeScore, "PostcodeScore");
+  p.coyScore = score(engine, &ILorvex2::get_CompanyScore, "CompanyScore");
+  p.phoneScore = score(engine, &ILorvex2::get_TelephoneScore, "TelephoneScore");
+  p.restScore = score(engine, &ILorvex2::get_RestScore, "RestScore");
+  results_->AppendPair(p);
+  status_->AddAnotherMatch(total);
+}
+
+// The record at the cursor becomes the anchor; the cursor moves to the next
+// record and remembers it (the next anchor starts there).
+void TFindMatches::nextAnchor(PassState& s, bool first) {
+  const QString oldKey = s.anchor.groupKey;
+  s.anchor = s.cursor->current();
+  if (loading_ == EngineLoading::EveryComparison) loadSlot(1, s.anchor);
+  s.cursor->next();
+  s.haveCurrent = !s.cursor->atEnd();
+  if (s.haveCurrent) {
+    s.cursor->remember();
+    s.currentKey = s.cursor->current().groupKey;
+  } else {
+    s.cursor->forget();
+  }
+  s.anchorOpened = first || s.anchor.groupKey != oldKey;
+  if (s.anchorOpened) {
+    ++s.c.groups;
+    ++run_.groups;
+    if (s.haveCurrent) countMovedOnto(s);
+  }
+}
+
+// The record just moved onto, visited for the first time in this pass.
+void TFindMatches::countMovedOnto(PassState& s) {
+  ++s.c.processed;
+  ++run_.processed;
+  if (s.currentKey.isEmpty()) {
+    ++s.c.blankKeys;
+    ++run_.blankKeys;
+  }
+  const int p = percentOf(s.c.blankKeys, s.c.processed);
+  if (p != s.lastBlankPercent) {
+    s.lastBlankPercent = p;
+    status_->SetMatchingBlankKeysStep(asInt(s.c.processed), asInt(s.c.blankKeys));
+  }
+}
+
+void TFindMatches::refreshGroupDisplays(PassState& s) {
+  if (run_.groups > 1) {
+    const int p = percentOf(run_.skippedGroups, run_.groups - 1);
+    if (p != s.lastRunGroupsPercent) {
+      s.lastRunGroupsPercent = p;
+      status_->SetMatchingGroupsJob(asInt(run_.groups - 1), asInt(run_.skippedGroups));
+    }
+  }
+  if (s.c.groups > 1) {
+    const int p = percentOf(s.c.skippedGroups, s.c.groups - 1);
+    if (p != s.lastPassGroupsPercent) {
+      s.lastPassGroupsPercent = p;
+      status_->SetMatchingGroupsStep(asInt(s.c.groups - 1), asInt(s.c.skippedGroups));
+    }
+  }
+}
+
+void TFindMatches::progress(PassState& s) {
+  const int u = recordCount_ > 0 ? percentOf(s.c.processed, recordCount_) : 100;
+  if (recordCount_ > 0) status_->SetStepBar(asInt(s.c.processed));
+  if (u != s.lastProgress) {
+    s.lastProgress = u;
+    status_->SetJobBar(s.windowStart + u * (s.windowEnd - s.windowStart) / 100);
+    status_->SetStepSoFar(s.c.processed);
+  }
+}
+
+void TFindMatches::pumpMessages() {
+  if (pump_) {
+    pump_();
+    return;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastPump_ < kPumpInterval) return;
+  lastPump_ = now;
+  QCoreApplication::processEvents();
+}
+
+bool TFindMatches::RunPass(const QString& keyName, const QString& expression, int pass) {
+  status_->ResetLoopInfo();
+  minimumScore_ = parameters_->MinimumScore();
+  PassState s;
+  s.keyName = keyName;
+  s.cap = parameters_->MaxGroupSize();
+  // Nothing is known of what the slots hold: the engine may have been used
+  // and its settings changed since the last pass.
+  slotHolds_[1] = slotHolds_[2] = 0;
+
+  BuildPassIndex(expression);
+  tables::Table* work = workTable_->WorkTable1();
+  recordCount_ = work->recordCount();
+  PassCursor cursor(*work, QLatin1String(kPassIndexName), EngineInputColumns::resolve(work->columns()),
+                    work->fieldIndex(QStringLiteral("UNIQUE_REF")));
+  s.cursor = &cursor;
+
+  // The first record is the first anchor and opens the first group.
+  cursor.first();
+  if (!cursor.atEnd()) {
+    s.c.processed = 1;
+    ++run_.processed;
+    if (cursor.current().blankKey()) {
+      ++s.c.blankKeys;
+      ++run_.blankKeys;
+    }
+    nextAnchor(s, /*first=*/true);
+  }
+
+  // The pass's window of the job bar.
+  const int passes = std::max(1, parameters_->KeyPassCount());
+  const int span = static_cast<int>(std::lround(75.0 / passes));
+  s.windowStart = 25 + (pass - 1) * span;
+  s.windowEnd = s.windowStart + span;
+  status_->SetStepBarMax(asInt(recordCount_));
+  status_->SetStepBarResolution(recordCount_ <= 10'000 ? 0 : recordCount_ <= 100'000 ? 1 : 2);
+
+  while (!cursor.atEnd() && !status_->StopRequested()) {
+    const bool anchorBlank = s.anchor.blankKey();
+    // Compare the anchor with each later record of its group, up to the cap.
+    while (!anchorBlank && s.haveCurrent && s.currentKey == s.anchor.groupKey && s.comparisons < s.cap) {
+      compare(s);
+      ++s.comparisons;
+      cursor.next();
+      s.haveCurrent = !cursor.atEnd();
+      if (!s.haveCurrent) break;
+      s.currentKey = cursor.current().groupKey;
+      if (s.anchorOpened) countMovedOnto(s);
+    }
+    if (s.comparisons < s.cap && !anchorBlank) {
+      // The group has ended: the next anchor is the record after this one.
+      s.comparisons = 0;
+      cursor.backToRemembered();
+      nextAnchor(s);
+    } else {
+      // The cap is reached, or the key is blank: give up the rest of the group.
+      cursor.forget();
+      while (s.haveCurrent && s.currentKey == s.anchor.groupKey) {
+        cursor.next();
+        s.haveCurrent = !cursor.atEnd();
+        if (!s.haveCurrent) break;
+        s.currentKey = cursor.current().groupKey;
+        if (s.anchorOpened) countMovedOnto(s);
+      }
+      s.comparisons = 0;
+      if (s.haveCurrent) nextAnchor(s);
+      ++s.c.skippedGroups;
+      ++run_.skippedGroups;
+      refreshGroupDisplays(s);
+    }
+    if (!s.haveCurrent || s.currentKey != s.anchor.groupKey) s.comparisons = 0;
+    progress(s);
+    pumpMessages();
+  }
+
+  progress(s);
+  status_->SetMatchingBlankKeysJob(asInt(run_.processed), asInt(run_.blankKeys));
+  status_->SetMatchingBlankKeysStep(asInt(s.c.processed), asInt(s.c.blankKeys));
+  status_->SetMatchingGroupsJob(asInt(run_.groups), asInt(run_.skippedGroups));
+  status_->SetMatchingGroupsStep(asInt(s.c.groups), asInt(s.c.skippedGroups));
+  passes_.push_back(s.c);
+  return !status_->StopRequested();
+}
+
+}  // namespace twinsift::matching

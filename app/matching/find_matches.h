@@ -1,0 +1,164 @@
+// TFindMatches: the matching run. It finds the candidate duplicate pairs of
+// the work table and stores them in the results table.
+//
+// A run makes KeyPassCount passes. Each pass orders the work table by the
+// pass's index expression (a "FindMatch" index built for the pass); records
+// with an equal, non-blank group key form a group; every record of a group
+// (the anchor) is compared through the engine with each later record of its
+// group, and a pair scoring at least MinimumScore is stored with the pass's
+// key name, unless an earlier pass stored it (looked up through MatchRef).
+// The anchor always has the lower reference of its pair. An anchor makes at
+// most MaxGroupSize (500) comparisons: a group of up to 500 records is
+// compared in full, a larger one only from its first record to the next 500
+// and then given up, and counted as a skipped group; a group with a blank key
+// is never compared and is counted as a skipped group too.
+//
+// Counters, per pass and over the run (the run's go on across the passes):
+//   records processed  every record visited, once per pass, so a finished
+//                      pass has processed exactly the record count;
+//   blank keys         records whose group key is blank;
+//   groups             runs of records with an equal key (blank included);
+//   skipped groups     groups given up at the cap, and blank-key groups.
+// They go to the status display at the end of each pass; the step's blank
+// keys and the group displays are refreshed as they change, and the step
+// and job bars move per anchor: the job bar from 25 to 100 in equal windows,
+// one per pass (25-50, 50-75, 75-100 for three passes).
+//
+// Engine slots. The anchor goes into record slot 1, the partner into slot 2,
+// each by LoadEngineRecord (EngineInput::load) and Generate. Generate
+// depends on nothing but the slot's input and the engine's settings, and the
+// interface gives no way to restore a generated record into a slot other
+// than by putting its fields and generating it again; so the run, in its
+// default loading (EngineLoading::ReuseSlots), generates a record into a
+// slot only when the slot does not already hold that record generated: the
+// anchor is loaded on its first comparison (an anchor without a partner is
+// never generated), and a partner still in slot 2 from the previous
+// anchor's comparisons is not generated again. EngineLoading::EveryComparison
+// generates the anchor when it becomes the anchor and the partner for every
+// comparison. Both give the same pairs and scores; nothing else may use the
+// engine's slots during a run (the user interface's message processing
+// between anchors included).
+//
+// Stopping. Between anchors the run lets the user interface process its
+// messages (at most every 50 ms; SetMessagePump replaces this) and polls
+// TStatus::StopRequested; a stop ends the current pass, later passes are not
+// run, and the pairs stored so far are kept (the results table is finished
+// as after a full run).
+//
+// Ends. After FindMatches the FindMatch index is gone, WorkTable1 is open
+// shared with no index in use, and the results table is complete and open
+// shared. Errors of the table layer (the exclusive-open question answered
+// Cancel included) and of the engine are not caught: they reach the caller,
+// and the results table is then left incomplete (refused to shared opening).
+//
+// The job controller creates one instance, connects it once and owns none
+// of the five objects it is given. User-interface thread only.
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "matching/engine_input.h"
+#include "matching/results.h"
+#include "shell/prompt.h"
+
+namespace twinsift {
+class TLorvexControl;
+class TParameters;
+}  // namespace twinsift
+namespace twinsift::shell {
+class TStatus;
+}
+namespace twinsift::import {
+class TWorkTable;
+}
+
+namespace twinsift::matching {
+
+class PassCursor;
+struct PassRecord;
+
+struct MatchingCounters {
+  qint64 processed = 0;
+  qint64 blankKeys = 0;
+  qint64 groups = 0;
+  qint64 skippedGroups = 0;
+  qint64 visited = 0;      // partners an anchor reached, stored pairs included
+  qint64 comparisons = 0;  // pairs compared by the engine
+  bool operator==(const MatchingCounters&) const = default;
+};
+
+class TFindMatches {
+ public:
+  enum class EngineLoading { ReuseSlots, EveryComparison };
+
+  static constexpr const char* kPassIndexName = "FindMatch";
+
+  // `prompt` asks the exclusive-open question; it must outlive the run.
+  explicit TFindMatches(shell::Prompt& prompt);
+  ~TFindMatches();
+
+  void Connect(TResults* results, shell::TStatus* status, TLorvexControl* engineHost, TParameters* parameters,
+               import::TWorkTable* workTable);
+
+  // Runs every pass; returns the number of rows in the results table
+  // afterwards (never negative). Requires: Connect; a work table loaded; the
+  // parameters set up.
+  int FindMatches();
+
+  // The steps of a run, public for the job controller's tests.
+  // Reopens WorkTable1 exclusively (asking "Could not open Table1
+  // exclusively - Try again?" while the table layer refuses), replaces the
+  // FindMatch index with one on `expression`, and reopens it shared.
+  void BuildPassIndex(const QString& expression);
+  // Drops the FindMatch index the same way.
+  void DropPassIndex();
+  // One pass; false when it was stopped. Requires: the results table open
+  // for the run (TResults::OpenForRun) and the engine set up.
+  bool RunPass(const QString& keyName, const QString& expression, int pass);
+
+  void SetEngineLoading(EngineLoading loading) { loading_ = loading; }
+  // Called between anchors instead of the user interface's message processing.
+  void SetMessagePump(std::function<void()> pump) { pump_ = std::move(pump); }
+
+  // Statistics of the last run (or pass run alone).
+  const MatchingCounters& RunCounters() const { return run_; }
+  const std::vector<MatchingCounters>& PassCounters() const { return passes_; }
+  qint64 Comparisons() const { return run_.comparisons; }
+  qint64 GenerateCalls() const { return generateCalls_; }
+
+ private:
+  struct PassState;
+  void openExclusiveWithRetry();
+  void nextAnchor(PassState& s, bool first = false);
+  void compare(PassState& s);
+  void loadSlot(int slot, const PassRecord& record);
+  void countMovedOnto(PassState& s);
+  void refreshGroupDisplays(PassState& s);
+  void progress(PassState& s);
+  void pumpMessages();
+
+  shell::Prompt& prompt_;
+  TResults* results_ = nullptr;
+  shell::TStatus* status_ = nullptr;
+  TLorvexControl* engineHost_ = nullptr;
+  TParameters* parameters_ = nullptr;
+  import::TWorkTable* workTable_ = nullptr;
+
+  EngineLoading loading_ = EngineLoading::ReuseSlots;
+  std::function<void()> pump_;
+  std::chrono::steady_clock::time_point lastPump_{};
+
+  MatchingCounters run_;
+  std::vector<MatchingCounters> passes_;
+  qint64 generateCalls_ = 0;
+  int minimumScore_ = 0;
+  qint64 recordCount_ = 0;
+  // Which record (row id) each engine slot holds generated; 0: none known.
+  qint64 slotHolds_[3] = {0, 0, 0};
+};
+
+}  // namespace twinsift::matching
