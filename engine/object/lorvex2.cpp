@@ -292,13 +292,6 @@ HRESULT Lorvex2::put_Enabled(com::VARIANT_BOOL value) {
   return com::S_OK;
 }
 
-HRESULT Lorvex2::not_built(std::string_view member) {
-  std::string message(member);
-  message += " is not available in this version of the engine";
-  set_last_error(message);
-  return com::E_NOTIMPL;
-}
-
 // --- Field properties -------------------------------------------------------
 
 HRESULT Lorvex2::get_text(TextField field, BSTR* value) {

@@ -269,8 +269,6 @@ class Lorvex2 final : public ILorvex2 {
 
   RecordSlot& current() { return slots_[current_slot_ - 1]; }
   void set_last_error(std::string_view message) { last_error_.assign(message); }
-  // A member that is declared but whose behaviour the engine does not have yet.
-  com::HRESULT not_built(std::string_view member);
 
   com::HRESULT get_text(TextField field, com::BSTR* value);
   com::HRESULT put_text(TextField field, com::BSTR value);

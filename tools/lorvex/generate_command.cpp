@@ -9,8 +9,7 @@
 
 namespace lorvex_cli {
 
-void run_generate(EngineSession& session, std::istream& in, const std::string& input_name, std::ostream& out,
-                  std::ostream& diagnostics) {
+void run_generate(EngineSession& session, std::istream& in, const std::string& input_name, std::ostream& out) {
   lorvex::ILorvex2& e = session.engine();
   CsvReader reader(in);
   std::vector<std::string> header;
@@ -31,7 +30,6 @@ void run_generate(EngineSession& session, std::istream& in, const std::string& i
   for (const auto& p : output_properties()) out_row.emplace_back(p.name);
   write_csv_record(out, out_row);
 
-  bool warned = false;
   std::vector<std::string> row;
   for (;;) {
     try {
@@ -49,13 +47,7 @@ void run_generate(EngineSession& session, std::istream& in, const std::string& i
       twinsift::check(e, e.WipeInputFields(), "WipeInputFields");
       for (std::size_t i = 0; i < columns.size(); ++i)
         twinsift::put_text(e, columns[i]->put, row[i], std::string(columns[i]->name).c_str());
-      const com::HRESULT hr = e.Generate();
-      if (hr == com::E_NOTIMPL) {
-        if (!warned) diagnostics << "lorvex: warning: " << twinsift::last_error(e) << "; fields are written as put\n";
-        warned = true;
-      } else {
-        twinsift::check(e, hr, "Generate");
-      }
+      twinsift::check(e, e.Generate(), "Generate");
       out_row = row;
       for (const auto& p : output_properties())
         out_row.push_back(twinsift::get_text(e, p.get, std::string(p.name).c_str()));

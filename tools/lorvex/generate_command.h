@@ -16,7 +16,6 @@ namespace lorvex_cli {
 // Throws CliError: kUsageError for a column that names no input property,
 // kInputError for malformed CSV (with its line), kOtherError when the engine
 // fails on a row.
-void run_generate(EngineSession& session, std::istream& in, const std::string& input_name, std::ostream& out,
-                  std::ostream& diagnostics);
+void run_generate(EngineSession& session, std::istream& in, const std::string& input_name, std::ostream& out);
 
 }  // namespace lorvex_cli

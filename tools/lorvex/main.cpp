@@ -100,7 +100,7 @@ int run(const Arguments& a) {
   if (a.command == "compare")
     run_compare(session, *twinsift::level_from_option_name(a.level), a.session.settings, in, input_name, std::cout);
   else
-    run_generate(session, in, input_name, std::cout, std::cerr);
+    run_generate(session, in, input_name, std::cout);
   std::cout.flush();
   if (!std::cout) throw CliError(kOtherError, "cannot write the output");
   return kDone;
