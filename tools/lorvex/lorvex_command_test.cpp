@@ -211,6 +211,68 @@ TEST(LorvexCommand, CompareSetValuesOverrideTheLevel) {
   std::filesystem::remove(input);
 }
 
+// One CSV record split into its fields; quoted fields may hold commas.
+std::vector<std::string> csv_fields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else if (c != '\r') {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+TEST(LorvexCommand, GenerateShowsTheParsedNameFieldsOfAnAddresseeColumn) {
+  const std::string uk = generated_folder("DATUK");
+  if (uk.empty()) GTEST_SKIP() << "DATUK has not been generated (build the refdata target)";
+  const std::string input =
+      write_temp("addressee", "Addressee\nMr John Smith\nDr. Jane A. Doe-Jones PhD\nMr & Mrs J Smith\nJohn Smith Jr\n");
+  const ProgramRun r = lorvex("generate --data " + uk + " " + input);
+  std::filesystem::remove(input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream out(r.out);
+  std::string line;
+  ASSERT_TRUE(std::getline(out, line));
+  const std::vector<std::string> header = csv_fields(line);
+  auto column = [&](const char* name) {  // the output column, after the one input column
+    for (std::size_t i = 1; i < header.size(); ++i)
+      if (header[i] == name) return i;
+    ADD_FAILURE() << name << " is not in the header";
+    return std::size_t{0};
+  };
+  struct Expected {
+    const char *prefix, *forenames, *initials, *surname, *suffix, *qualification, *name_field;
+  };
+  const Expected expected[] = {
+      {"Mr", "John", "", "Smith", "", "", "SMITH,JOHN,"},
+      {"Dr", "Jane", "A", "Doe-Jones", "", "PhD", "DOE-JONES,JANE,A"},
+      {"Mr & Mrs", "", "J", "Smith", "", "", "SMITH,J,"},
+      {"Mr", "John", "", "Smith", "Jr", "", "SMITH,JOHN,"},
+  };
+  for (const Expected& e : expected) {
+    ASSERT_TRUE(std::getline(out, line));
+    const std::vector<std::string> row = csv_fields(line);
+    ASSERT_EQ(row.size(), header.size()) << line;
+    SCOPED_TRACE(row[0]);
+    EXPECT_EQ(row[column("Prefix")], e.prefix);
+    EXPECT_EQ(row[column("Forenames")], e.forenames);
+    EXPECT_EQ(row[column("Initials")], e.initials);
+    EXPECT_EQ(row[column("Surname")], e.surname);
+    EXPECT_EQ(row[column("Suffix")], e.suffix);
+    EXPECT_EQ(row[column("Qualification")], e.qualification);
+    EXPECT_EQ(row[column("NAME_field")], e.name_field);
+  }
+}
+
 TEST(LorvexCommand, AMissingDataFolderExitsWithOne) {
   ProgramRun r = lorvex("generate --data /nonexistent/DATUK /dev/null");
   EXPECT_EQ(r.status, 1);
