@@ -8,7 +8,10 @@
 // class factory; the library stays loaded as long as the host. Creation does
 // not initialise the engine: nothing is known of the data folder yet, and
 // only InitialiseEngine, with the folder of the data's nationality, makes the
-// engine usable.
+// engine usable. In particular there is no first initialisation with a fixed
+// folder at creation: a hard-coded path names no folder on this platform (and
+// few on any other), so it could only fail or, worse, load data that is not
+// the program's own.
 //
 // Created once by the job controller, lives as long as the application.
 // The engine is apartment-threaded: call the host on the user-interface

@@ -26,6 +26,19 @@ TEST(LorvexControl, LoadsTheLibraryAndInitialisesWithTheDataFolder) {
   EXPECT_EQ(minimum, 20);  // what Initialise leaves
 }
 
+// The host makes no call with a folder of its own choosing: until
+// InitialiseEngine the engine is as its factory made it, slot 1 current and
+// Generate refused.
+TEST(LorvexControl, CreationLeavesTheEngineUninitialised) {
+  TLorvexControl host(libraryPath());
+  std::int16_t slot = 0;
+  ASSERT_EQ(host.Engine().get_CurrentRecord(&slot), com::S_OK);
+  EXPECT_EQ(slot, 1);
+  EXPECT_EQ(host.Engine().Generate(), lorvex::kGenerateNotInitialised);
+  host.InitialiseEngine(QString::fromStdString(testing::empty_refdata_folder()));
+  EXPECT_EQ(host.Engine().Generate(), com::S_OK);
+}
+
 TEST(LorvexControl, AMissingLibraryOrFolderIsAnErrorNamingIt) {
   try {
     TLorvexControl host(std::string("/nonexistent/") + com::shared_library_file_name(lorvex::kLibraryBaseName));
