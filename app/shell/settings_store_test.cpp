@@ -1,5 +1,6 @@
 #include "shell/settings_store.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,18 @@ TEST_F(SettingsStoreTest, BooleansAreOneForTrueAndWriteToTheUserOnly) {
   EXPECT_TRUE(store_->GetRegistryHKCUNumber(QStringLiteral("optionsalways"), &n));
   EXPECT_EQ(n, 1);
   EXPECT_FALSE(store_->GetRegistryHKLMNumber(QStringLiteral("optionsalways"), &n));
+}
+
+TEST_F(SettingsStoreTest, AWriteToAStoreThatCannotBeWrittenReturnsFalse) {
+  // The per-user store's folder is a plain file, so the store cannot be made.
+  const QString blocker = dir_.filePath(QStringLiteral("blocker"));
+  QFile(blocker).open(QIODevice::WriteOnly);
+  SettingsStore store(std::make_unique<QSettings>(blocker + QStringLiteral("/user.ini"), QSettings::IniFormat),
+                      std::make_unique<QSettings>(machinePath(), QSettings::IniFormat));
+  EXPECT_FALSE(store.SetRegistryString(QStringLiteral("matchlevel"), QStringLiteral("Company")));
+  EXPECT_FALSE(store.SetRegistryNumber(QStringLiteral("minimumscore"), 80));
+  EXPECT_FALSE(store.SetRegistryBoolean(QStringLiteral("matchgender"), true));
+  EXPECT_TRUE(store_->SetRegistryNumber(QStringLiteral("minimumscore"), 80));  // a writable one
 }
 
 }  // namespace
