@@ -187,10 +187,13 @@ TEST_F(ReadersTest, TheExcel97Fixture) {
   EXPECT_EQ(stored(43, 3), QStringLiteral("Bath"));
 }
 
-// 150 rows fill several data pages of the database.
+// 150 rows fill several data pages of the database; the last has a memo
+// longer than any column holds.
 TEST_F(ReadersTest, AccessRows) {
   const QString file = path("people.mdb");
-  testing::writeMdb(file, {testing::peopleTable("People", 150)});
+  testing::JetTable people = testing::peopleTable("People", 150);
+  people.rows.back()[2] = std::string(300, 'n');
+  testing::writeMdb(file, {people});
   EXPECT_EQ(recogniseAndLoad(file), 150);
   EXPECT_EQ(loader_->records.front(), 1);  // no header row
   EXPECT_EQ(loader_->records.back(), 150);
@@ -200,7 +203,14 @@ TEST_F(ReadersTest, AccessRows) {
   EXPECT_EQ(stored(2, 3), QString());  // a null memo
   EXPECT_EQ(stored(150, 1), QStringLiteral("John Smith 150"));
   EXPECT_EQ(stored(150, 4), QStringLiteral("1500"));
-  EXPECT_TRUE(prompt_.shown().empty());
+  // A memo column is as wide as its longest sampled value allows (127 of
+  // it, half as wide again); the long memo is cut to that, and counted.
+  EXPECT_EQ(work_->layout.FieldWidths[3], 190);
+  EXPECT_EQ(stored(150, 3), QString(190, QLatin1Char('n')));
+  EXPECT_EQ(readers_->ValuesCut(), 1);
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_TRUE(lastShown().startsWith(QStringLiteral("1 value was longer than the 254 characters"))) << lastShown().toStdString();
+  EXPECT_TRUE(lastShown().contains(file));
 }
 
 TEST_F(ReadersTest, AnAccessSourceThatCannotBeOpenedStopsTheLoad) {
