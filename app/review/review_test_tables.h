@@ -10,10 +10,14 @@
 
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 
 #include "import/work_table.h"
 #include "matching/results.h"
 #include "shell/status.h"
+
+// Failures show texts as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace twinsift::review::testing {
 
