@@ -1,7 +1,9 @@
 #include "names/proper_case.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "refdata/key_code.h"
 #include "refdata/keyed_file_table.h"
 #include "refdata/reference_records.h"
 
@@ -111,8 +113,16 @@ void proper_case(std::string_view field, std::string_view markers, KeyedFileTabl
       parse_record(names->record(), r);
       const std::string_view cased = trimmed(r.cased_form.view());
       if (!cased.empty()) {
-        n = cased.size();
+        // Marks the lookup read as blanks ("LEEDS," found LEEDS) stay after
+        // the table's form, so casing never takes a comma out of a line.
+        std::size_t tail = n;
+        while (tail > 0 && key_digit(word[tail - 1]) == 0 && word[tail - 1] != ' ') --tail;
+        char marks_after[FixedText<100>::kCapacity + 1];
+        const std::size_t mark_chars = tail > 0 ? n - tail : 0;
+        std::memcpy(marks_after, word + tail, mark_chars);
+        n = std::min(cased.size(), static_cast<std::size_t>(FixedText<100>::kCapacity));
         std::memcpy(word, cased.data(), n);
+        for (std::size_t k = 0; k < mark_chars && n < FixedText<100>::kCapacity; ++k) word[n++] = marks_after[k];
         marker = 'T';
       } else if (r.code.chars[0] == 'P') {
         marker = 'P';

@@ -5,8 +5,9 @@
 //   - the field is split at blanks; word i has marker markers[i] ("T" when
 //     its form came from the name tables; a missing marker counts as "F");
 //   - with a NAMES.DAT table, each word is looked up: a record with a cased
-//     form replaces the word (marker "T"); one whose code begins with "P"
-//     gives marker "P";
+//     form replaces the word (marker "T"), keeping the marks after it that
+//     the lookup read as blanks ("LEEDS," becomes "Leeds,"); one whose code
+//     begins with "P" gives marker "P";
 //   - a "P" word that is not the first is written in lower case ("Jean de
 //     la Fontaine"); every other word not marked "T" is cased part by part
 //     at its hyphens (case_word below);

@@ -55,6 +55,8 @@ TEST(ProperCase, TakesCasedFormsAndTitleWordsFromTheNameTable) {
   std::string content;
   content += testing::record_line(kNamesFile.record_length, {{0, "S"}, {26, "MCCARTNEY"}, {39, "McCartney"}});
   content += testing::record_line(kNamesFile.record_length, {{0, "P"}, {26, "DE"}, {37, "PS"}});
+  content += testing::record_line(kNamesFile.record_length, {{0, "W"}, {26, "LEEDS"}, {39, "Leeds"}});
+  content += testing::record_line(kNamesFile.record_length, {{0, "P"}, {26, "MR."}, {37, "PS"}, {39, "Mr."}});
   KeyedFileTable names;
   names.build(dir.write("NAMES.DAT", content), kNamesFile.record_length,
               std::span<const KeyColumns>(kNamesFile.keys.data(), kNamesFile.key_count));
@@ -65,6 +67,11 @@ TEST(ProperCase, TakesCasedFormsAndTitleWordsFromTheNameTable) {
       << "a title word after the first is lower case";
   EXPECT_EQ(marks, "FPFF");
   EXPECT_EQ(cased("DE SOUZA", "", 6, &names), "De Souza") << "a first title word is cased as any other";
+  EXPECT_EQ(cased("LEEDS, WEST YORKSHIRE", "", 6, &names, &marks), "Leeds, West Yorkshire")
+      << "the comma the lookup read as a blank stays after the table's form";
+  EXPECT_EQ(marks, "TFF");
+  EXPECT_EQ(cased("LEEDS;", "", 6, &names), "Leeds;");
+  EXPECT_EQ(cased("MR. SMITH", "", 6, &names), "Mr. Smith") << "a stop that is part of the key is not doubled";
 }
 
 }  // namespace
