@@ -1,6 +1,7 @@
 // libFuzzer target over the engine's whole surface: arbitrary bytes become
 // property puts into both record slots (any UTF-16 code units, any length),
-// setting puts, Generate, Compare and every get.
+// setting puts, SetWeight of any entry with any weights, Generate, Compare
+// (also with every weights entry on) and every get.
 //
 // Build with clang: CXX=clang++ cmake -S . -B build-fuzz -G Ninja
 //   -DTWINSIFT_BUILD_FUZZ=ON -DTWINSIFT_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "com/com.h"
+#include "compare/weights_table.h"
 #include "object/class_factory.h"
 #include "object/dispatch_table.h"
 
@@ -68,6 +70,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 0: e.put_CurrentRecord(static_cast<std::int16_t>(1 + op / 8 % 2)); break;
       case 1: e.Generate(); break;
       case 2: e.Compare(); break;
+      case 3: {
+        // SetWeight of an entry chosen by the next byte (a few choices name no
+        // entry), with five signed weights from the bytes after it.
+        if (length == 0) break;
+        const std::size_t k = chunk[0] % (kWeightFieldCount + 2);
+        const std::string name =
+            k < kWeightFieldCount ? std::string(weight_field_info(static_cast<WeightField>(k)).name) : "NOSUCH";
+        std::int32_t w[5] = {};
+        for (std::size_t i = 0; i < 5 && i + 1 < length; ++i) w[i] = static_cast<std::int8_t>(chunk[i + 1]);
+        com::Bstr field = com::Bstr::from_utf8(name);
+        e.SetWeight(field.get(), w[0], w[1], w[2], w[3], w[4]);
+        break;
+      }
       default: {
         // A put of a property chosen by the next byte, with the rest as UTF-16.
         if (length == 0) break;
@@ -86,6 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
+  // Compare with the weights the input set, then with every entry on, so that
+  // every step of Compare runs on whatever the slots now hold.
+  e.Compare();
+  for (std::size_t k = 0; k < kWeightFieldCount; ++k) {
+    com::Bstr field = com::Bstr::from_utf8(std::string(weight_field_info(static_cast<WeightField>(k)).name));
+    e.SetWeight(field.get(), 30, 20, 10, 5, -5);
+  }
+  e.Compare();
   e.Generate();
   e.Compare();
   // Every get of both slots must succeed and free cleanly.
