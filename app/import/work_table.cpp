@@ -173,6 +173,11 @@ void TWorkTable::SetSourceValue(int field, const QString& value) {
   if (field >= 1 && field <= layout.FieldCount) row_.setText(field - 1, value);
 }
 
+QString TWorkTable::SourceValue(int field) const {
+  if (field < 1 || field > layout.FieldCount || static_cast<std::size_t>(field) > row_.texts().size()) return QString();
+  return row_.text(field - 1);
+}
+
 void TWorkTable::SetGenerated(Generated column, const QString& value) {
   const int position = GeneratedPosition(column);
   if (position >= 0) row_.setText(position, value);

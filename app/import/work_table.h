@@ -132,6 +132,9 @@ class TWorkTable {
   // (1-based), a generated value (skipped when its column is absent), append.
   tables::Record& NewRow();
   void SetSourceValue(int field, const QString& value);
+  // The value of source field k of the row being built, as stored (empty
+  // for a field out of range); the record loader hands it to the engine.
+  QString SourceValue(int field) const;
   void SetGenerated(Generated column, const QString& value);
   void PostRow();
 

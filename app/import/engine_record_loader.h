@@ -1,0 +1,72 @@
+// EngineRecordLoader: the loading of one record through the engine, as the
+// source readers drive it (see record_loader.h).
+//
+// BeginRecord wipes the engine's input fields and the record's name parts.
+// PassField hands the stored value of a source column to the engine by the
+// column's role (the work table's RoleColumns): ADDRESSEE to Addressee (a
+// value not blank once trimmed marks the addressee as supplied); PREFIX,
+// FORENAMES, INITIALS and SURNAME are kept as name parts while no addressee
+// is supplied; ADDRESS1..9 to Address1..9; POSTCODE, ZIP, COMPANY,
+// TELEPHONE and FAX to their engine fields; other columns to nothing. Only a
+// value that is not empty is handed over, as read (not trimmed); a present
+// count rises for a value whose first character is not a space.
+// FinishRecord assembles the Addressee from the name parts (prefix,
+// forenames, initials, surname, each trimmed, joined by single spaces) when
+// none was supplied, runs Generate, writes the generated columns, the
+// statistics and UNIQUE_REF (the record number in 10 digits), and updates
+// the progress display when the percentage read changes.
+//
+// Start must be called before each load (it takes the role columns of the
+// table just created). Holds (does not own) the work table, the engine host
+// and the status object (which may be null). Engine refusals reach the
+// caller as EngineError. User-interface thread only.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+#include "import/record_loader.h"
+
+namespace twinsift {
+class TLorvexControl;
+}
+namespace twinsift::shell {
+class TStatus;
+}
+
+namespace twinsift::import {
+
+class TWorkTable;
+
+class EngineRecordLoader : public RecordLoader {
+ public:
+  EngineRecordLoader(TWorkTable& work, TLorvexControl& engineHost, shell::TStatus* status)
+      : work_(work), host_(engineHost), status_(status) {}
+
+  // Before each load: the column roles from the work table, the progress
+  // state cleared; `uk` picks the postcode (else the zip) bar.
+  void Start(bool uk);
+
+  void BeginRecord() override;
+  void PassField(int column) override;
+  void FinishRecord(int record, qint64 bytesRead) override;
+
+ private:
+  enum class Action { None, Addressee, Prefix, Forenames, Initials, Surname, Address, Postcode, Zip, Company, Telephone, Fax };
+  struct ColumnRole {
+    Action action = Action::None;
+    int addressLine = 0;  // 1..9 for Action::Address
+  };
+  void showProgress(int record, qint64 bytesRead);
+
+  TWorkTable& work_;
+  TLorvexControl& host_;
+  shell::TStatus* status_;
+  std::vector<ColumnRole> roles_;  // by 1-based column
+  bool uk_ = true;
+  int lastPercent_ = 0;
+  int lastEstimate_ = 0;  // the record count of the last estimate
+};
+
+}  // namespace twinsift::import

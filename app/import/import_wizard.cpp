@@ -1,0 +1,243 @@
+#include "import/import_wizard.h"
+
+#include <QFileInfo>
+
+#include "enginehost/engine_calls.h"
+#include "enginehost/lorvex_control.h"
+#include "enginehost/parameters.h"
+#include "import/line_analysis.h"
+#include "import/source_error.h"
+#include "shell/prompt.h"
+
+namespace twinsift::import {
+namespace {
+
+const char* const kOpenFilter =
+    "ASCII Files|*.txt;*.dat;*.csv;*.sdf|Text Files|*.txt|Comma Delimited Files|*.csv|Fixed Width Files|*.sdf;*.dat|"
+    "FoxPro / DBase Files|*.dbf|Excel Files|*.xls;*.xlsx|Access Files|*.mdb|All Files|*.*";
+
+bool isTableFormat(const QString& f) {
+  return f == QLatin1String(kFormatFoxPro) || f == QLatin1String(kFormatAccess) || f == QLatin1String(kFormatExcel);
+}
+
+}  // namespace
+
+FileInformation FileInformationFor(const QString& formatName, const QString& sourceTable, bool splitCombineBefore) {
+  FileInformation info;
+  info.formatShown = formatName == QLatin1String(kFormatFoxPro) ? QStringLiteral("dBase(DBF)") : formatName;
+  const QString& f = info.formatShown;
+  if (f == QLatin1String(kFormatFixedWidth)) {
+    info.lines = {QStringLiteral("Fixed Width File Information"), QString(),
+                  QStringLiteral("Field widths in this file will determine field locations."), QString()};
+    info.widthsEditable = info.splitCombine = true;
+  } else if (f == QLatin1String(kFormatDelimited)) {
+    info.lines = {QStringLiteral("Delimited File Information"), QString(), QStringLiteral("Field widths may be changed,"),
+                  QStringLiteral("but fields may not be split or combined.")};
+    info.widthsEditable = true;
+  } else if (f == QLatin1String("dBase(DBF)")) {
+    info.lines = {QStringLiteral("dBase (DBF) File Information"), QStringLiteral(" "),
+                  QStringLiteral("Field widths in this file cannot be changed."), QStringLiteral(" ")};
+  } else if (f == QLatin1String(kFormatAccess)) {
+    info.lines = {QStringLiteral("Access Database Information"), QStringLiteral(" "),
+                  QStringLiteral("Field widths in this file cannot be changed."),
+                  QStringLiteral("Using table: ") + sourceTable.toUpper()};
+  } else if (f == QLatin1String(kFormatExcel)) {
+    info.lines = {QStringLiteral("Microsoft Excel File Information"), QString(),
+                  QStringLiteral("Field widths in this file may not be changed."), QString()};
+  } else {
+    info.lines = {QStringLiteral("Unknown file format"), QString(),
+                  QStringLiteral("This file has not been recognised by Twinsift."),
+                  QStringLiteral("It may not contain data in a format Twinsift can recognise.")};
+    info.widthsEditable = true;
+    info.splitCombine = splitCombineBefore;
+  }
+  return info;
+}
+
+std::optional<LevelForData> LevelForColumns(const LayoutDescription& layout, const QString& level) {
+  bool company = false, name = false;
+  for (int k = 1; k <= std::min(layout.FieldCount, kMaxFields); ++k) {
+    const QString& role = layout.RoleNames[static_cast<std::size_t>(k)];
+    company = company || role == QLatin1String("COMPANY");
+    name = name || IsPersonNameRole(role);
+  }
+  if (company && !name) return LevelForData{QStringLiteral("Company"), false};
+  if (!company && level == QLatin1String("Company")) return LevelForData{QStringLiteral("Person (contact)"), true};
+  return std::nullopt;
+}
+
+bool RolesSufficient(const LayoutDescription& layout) {
+  bool name = false, address = false, postcode = false;
+  for (int k = 1; k <= std::min(layout.FieldCount, kMaxFields); ++k) {
+    const QString& role = layout.RoleNames[static_cast<std::size_t>(k)];
+    name = name || IsPersonNameRole(role) || role == QLatin1String("COMPANY");
+    address = address || role == QLatin1String("ADDRESS");
+    postcode = postcode || role == QLatin1String("POSTCODE") || role == QLatin1String("ZIP");
+  }
+  return name && address && postcode;
+}
+
+QString InsufficientRolesMessage() {
+  return QStringLiteral("For Twinsift to work, you must have: \n\r\n\r") +
+         QStringLiteral("  - At least one Name (Surname, Addressee) field or one Company field") + QStringLiteral("\n\r") +
+         QStringLiteral("  - At least one Address field") + QStringLiteral("\n\r") +
+         QStringLiteral("  - Exactly one Postcode or Zip field") + QStringLiteral("\n\r") + QStringLiteral("\n\r") +
+         QStringLiteral("Select OK to return to the Import Wizard. You can right click on any field which") +
+         QStringLiteral("\n\r") + QStringLiteral("has not been correctly identified and Rename it.") +
+         QStringLiteral("\n\r") + QStringLiteral("\n\r") +
+         QStringLiteral("Select Cancel to abort the Import process for this file.");
+}
+
+QString SampleCell(const LayoutDescription& layout, const QString& line, int lineNumber, int column) {
+  if (column < 1 || column > std::min(layout.FieldCount, kMaxFields) || lineNumber < 1 || lineNumber > kMaxSampleLines)
+    return QString();
+  const auto k = static_cast<std::size_t>(column);
+  const auto ln = static_cast<std::size_t>(lineNumber);
+  if (layout.FormatName == QLatin1String(kFormatFixedWidth)) {
+    int start = 1;
+    for (int j = 1; j < column; ++j) start += layout.FieldWidths[static_cast<std::size_t>(j)];
+    return line.mid(start - 1, layout.FieldWidths[k]);
+  }
+  const int start = layout.SampleStarts[ln][k];
+  if (start < 1) return QString();
+  const int width = layout.FormatName == QLatin1String(kFormatDelimited) ? layout.SampleWidths[ln][k] : layout.FieldWidths[k];
+  return line.mid(start - 1, std::max(width, 0));
+}
+
+void ImportWizard::Connect(shell::TStatus* status, TLorvexControl* engineHost, TParameters* parameters, TWorkTable* work,
+                           shell::Prompt* prompt, const shell::TTWMessage* messages, TableChoice* tableChoice) {
+  status_ = status;
+  engineHost_ = engineHost;
+  parameters_ = parameters;
+  work_ = work;
+  prompt_ = prompt;
+  messages_ = messages;
+  tableChoice_ = tableChoice;
+  work_->Connect(engineHost_, status_);
+  engineClassifier_ = std::make_unique<EngineWordClassifier>(*engineHost_);
+  loader_ = std::make_unique<EngineRecordLoader>(*work_, *engineHost_, status_);
+  readers_ = std::make_unique<FileSourceReaders>(loader_.get(), prompt_, status_);
+  work_->SetReaders(readers_.get());
+}
+
+LayoutDescription& ImportWizard::Layout() { return work_->layout; }
+const LayoutDescription& ImportWizard::Layout() const { return work_->layout; }
+
+int ImportWizard::Open(const QString& file) {
+  sampleLines_.clear();
+  sourcePath_.clear();
+  lastMessage_.clear();
+  guess_ = GuessResult{};
+  work_->Reset();
+
+  const QString nationality = parameters_ ? parameters_->GetNationality() : QStringLiteral("UK");
+  uk_ = IsUkNationality(nationality);
+  put_text(engineHost_->Engine(), &lorvex::ILorvex2::put_nationality_of_data, uk_ ? "UK" : "US", "nationality_of_data");
+
+  QString path = file;
+  if (path.isEmpty()) {
+    if (prompt_) path = prompt_->openFileName(QStringLiteral("Open"), QLatin1String(kOpenFilter), QStringLiteral("txt"));
+    if (path.isEmpty()) return 1;
+  }
+  if (!QFileInfo(path).isFile()) {
+    // A name given on the command line or dropped may name nothing.
+    lastMessage_ = QStringLiteral("Twinsift cannot find this file.");
+    if (prompt_)
+      prompt_->message(SourceError(lastMessage_, QLatin1String(kErrorOpeningFile), FileDetail(path, QStringLiteral("It does not exist.")))
+                           .Report(),
+                       QLatin1String(kErrorOpeningFile), shell::Prompt::Icon::Warning);
+    return 1;
+  }
+
+  RecognitionContext ctx;
+  ctx.prompt = prompt_;
+  ctx.messages = messages_;
+  ctx.tableChoice = tableChoice_;
+  ctx.status = status_;
+  if (parameters_) ctx.previewRecords = parameters_->PreviewRecords();
+  Recognition rec = RecogniseSource(path, *work_, ctx);
+  lastMessage_ = rec.lastMessage;
+  if (rec.result != 0) return rec.result;
+  sampleLines_ = rec.sampleLines;
+  sourcePath_ = path;
+
+  WordClassifier& classifier = classifier_ ? *classifier_ : *engineClassifier_;
+  guess_ = GuessRoles(work_->layout, sampleLines_, classifier, uk_);
+  if (work_->layout.FormatName == QLatin1String(kFormatDelimited)) WidenFieldsByRole(work_->layout);
+  work_->layout.CurrentColumn = 1;
+  return 0;
+}
+
+void ImportWizard::SetHeader(bool header) {
+  Layout().HeaderFlag = header;
+  Layout().HeaderLines = header ? 1 : 0;
+}
+
+QStringList ImportWizard::HeaderNames() const {
+  QStringList names;
+  const LayoutDescription& layout = Layout();
+  const int n = std::min(layout.FieldCount, kMaxFields);
+  if (isTableFormat(layout.FormatName)) {
+    for (int k = 1; k <= n; ++k)
+      names << (static_cast<std::size_t>(k) <= layout.SourceFieldNames.size() ? layout.SourceFieldNames[static_cast<std::size_t>(k - 1)] : QString());
+  } else if (layout.HeaderFlag && !sampleLines_.isEmpty()) {
+    for (int k = 1; k <= n; ++k) names << SampleCell(layout, sampleLines_.front(), 1, k).trimmed();
+  }
+  return names;
+}
+
+bool ImportWizard::SetRoleFor(const QString& column, const QString& role, QString* error) {
+  const LayoutDescription& layout = Layout();
+  bool number = false;
+  int k = column.trimmed().toInt(&number);
+  if (number) {
+    if (k < 1 || k > layout.FieldCount) {
+      if (error) *error = QStringLiteral("There is no column %1: the file has %2 columns.").arg(k).arg(layout.FieldCount);
+      return false;
+    }
+  } else {
+    const QStringList names = HeaderNames();
+    k = 0;
+    for (int i = 0; i < names.size() && !k; ++i)
+      if (!names[i].isEmpty() && names[i].compare(column.trimmed(), Qt::CaseInsensitive) == 0) k = i + 1;
+    if (!k) {
+      if (error)
+        *error = names.isEmpty() ? QStringLiteral("There is no column named \"%1\": the file has no header line.").arg(column)
+                                 : QStringLiteral("There is no column named \"%1\"; the columns are: %2.").arg(column, names.join(QStringLiteral(", ")));
+      return false;
+    }
+  }
+  const QString canonical = CanonicalRole(role, uk_);
+  if (canonical.isEmpty()) {
+    if (error) *error = QStringLiteral("\"%1\" is not a role; the roles are: %2.").arg(role, Roles().join(QStringLiteral(", ")));
+    return false;
+  }
+  SetRole(k, canonical);
+  return true;
+}
+
+void ImportWizard::AdjustMatchingLevel() {
+  if (!parameters_) return;
+  if (const auto level = LevelForColumns(Layout(), parameters_->MatchingLevel()))
+    parameters_->SetLevelForData(level->level, level->matchGender);
+}
+
+int ImportWizard::Load(bool askLevel) {
+  AdjustMatchingLevel();
+  if (askLevel && parameters_ && parameters_->OptionsAlways() && !parameters_->AskMatchingLevel()) return 1;
+  CreateTable();
+  return ImportRecords();
+}
+
+int ImportWizard::CreateTable() {
+  work_->CreateTable(sourcePath_, parameters_ ? parameters_->GetNationality() : QStringLiteral("UK"));
+  return 0;
+}
+
+int ImportWizard::ImportRecords() {
+  loader_->Start(uk_);
+  work_->LoadFile();
+  return 0;
+}
+
+}  // namespace twinsift::import

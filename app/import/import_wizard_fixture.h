@@ -1,0 +1,70 @@
+// Test fixture for the import wizard: the status object, the engine
+// (linked in, with DATUK), the parameters, the work table, a scripted prompt
+// and the message catalogue, all in a temporary folder.
+#pragma once
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "enginehost/parameters.h"
+#include "import/import_wizard.h"
+#include "import/import_wizard_test_support.h"
+#include "shell/message_catalogue.h"
+#include "shell/scripted_prompt.h"
+#include "shell/settings_store.h"
+#include "shell/status.h"
+
+namespace twinsift::import::testing {
+
+class WizardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    {
+      // Settings present, so the parameters show no "missing" messages.
+      QSettings user(dir_.filePath(QStringLiteral("u.ini")), QSettings::IniFormat);
+      user.setValue(QStringLiteral("matchlevel"), QStringLiteral("Person (contact)"));
+      user.setValue(QStringLiteral("minimumscore"), 80);
+      user.setValue(QStringLiteral("matchgender"), true);
+      user.setValue(QStringLiteral("matchpremise"), false);
+      user.setValue(QStringLiteral("optionsalways"), false);
+    }
+    status_ = std::make_unique<shell::TStatus>(std::make_unique<shell::SettingsStore>(
+        std::make_unique<QSettings>(dir_.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
+        std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
+    engine_ = MakeEngine(nationality_ == QLatin1String("UK") ? "DATUK" : "DATUS");
+    parameters_ = std::make_unique<TParameters>(prompt_);
+    parameters_->Setup(engine_.get(), status_.get());
+    parameters_->SetNationality(nationality_);
+    work_ = std::make_unique<TWorkTable>(dir_.path(), dir_.path());
+    parameters_->SetWorkTable(work_.get());
+    messages_.Open(QStringLiteral(TWINSIFT_BIN_DIR "/Messages"));
+    wizard_.Connect(status_.get(), engine_.get(), parameters_.get(), work_.get(), &prompt_, &messages_, nullptr);
+  }
+
+  QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
+
+  // Writes `text` to `name` and opens it; the open must succeed.
+  void open(const char* name, const QString& text) {
+    WriteText(path(name), text);
+    ASSERT_EQ(wizard_.Open(path(name)), 0) << (prompt_.shown().empty() ? std::string() : prompt_.shown().back().text.toStdString());
+  }
+
+  QStringList roles() const {
+    QStringList out;
+    for (int k = 1; k <= work_->layout.FieldCount; ++k) out << work_->layout.RoleNames[static_cast<std::size_t>(k)];
+    return out;
+  }
+
+  QString nationality_ = QStringLiteral("UK");
+  QTemporaryDir dir_;
+  shell::ScriptedPrompt prompt_;
+  shell::TTWMessage messages_{&prompt_};
+  std::unique_ptr<shell::TStatus> status_;
+  std::unique_ptr<TLorvexControl> engine_;
+  std::unique_ptr<TParameters> parameters_;
+  std::unique_ptr<TWorkTable> work_;
+  ImportWizard wizard_;
+};
+
+}  // namespace twinsift::import::testing

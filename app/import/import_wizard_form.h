@@ -1,0 +1,134 @@
+// TImportWizard: the "Import Wizard" form, a view over ImportWizard
+// (import_wizard.h), which does the work.
+//
+// Run(file) opens the file (asking for one when none is given), fills the
+// form (format, number of fields, the four information lines and the editing
+// the format allows, the grid of sample lines under their role names, the
+// current column's role and width) and shows it modally through the
+// ModalRunner. In the grid, column 0 holds the line numbers and row 0 the
+// role names; column c is source field c and row r sample line r. A click
+// applies the field-name and width boxes to the previous current column,
+// then makes the clicked column current. The context menu (RightMenu) works
+// on the column of the last mouse press: "Split field..." (TSplitFieldForm),
+// "Rename field" with one item per role, "Combine with right field",
+// "Combine with left field"; the line-number column and a column one
+// character wide are refused with a message. "Begin" checks the roles and
+// closes with OK, or shows why it cannot (OK returns to the wizard, Cancel
+// abandons the import). After OK, the matching level is adjusted, the "Set
+// Matching Level" dialog is shown when the parameters always ask for it,
+// and the work table is created and loaded.
+//
+// Results of Run: 0 the work table was created and loaded; 1 cancelled, no
+// file, or the file does not exist; -1 the file cannot be read; -2 its
+// format was not recognised; -6 it is the work table itself.
+//
+// "View Text File" calls the viewer given with SetTextViewer (none: the
+// button does nothing). The busy flag makes the grid and the boxes ignore
+// their own events while the form fills them. User-interface thread only;
+// the controls and handlers are public so that tests act as a user would.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QStringList>
+
+#include <functional>
+
+#include "import/import_wizard.h"
+#include "shell/modal_dialog.h"
+
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace twinsift::matching {
+class TResults;
+}
+
+namespace twinsift::import {
+
+class TInputInformationForm;
+
+class TImportWizard : public QDialog {
+  Q_OBJECT
+ public:
+  // `prompt` and `messages` must outlive the form; `tableChoice` may be null.
+  // `run` shows this form and the dialogs it opens (the split dialog).
+  TImportWizard(shell::Prompt& prompt, const shell::TTWMessage* messages, TableChoice* tableChoice,
+                shell::ModalRunner run = shell::execModal, QWidget* parent = nullptr);
+
+  // The job context, in the job controller's order. Connects the work table
+  // and adjusts the "Rename field" menu to the nationality once.
+  void Connect(matching::TResults* results, shell::TStatus* status, const QString& nationality,
+               TInputInformationForm* inputInformation, TLorvexControl* engineHost, TParameters* parameters,
+               TWorkTable* work);
+  int Run(const QString& file);
+  int CreateTable() { return wizard_.CreateTable(); }
+  int ImportRecords() { return wizard_.ImportRecords(); }
+
+  ImportWizard& Wizard() { return wizard_; }
+  void SetTextViewer(std::function<void(const QString&)> viewer) { textViewer_ = std::move(viewer); }
+  // The runner for the split dialog (tests act on it); the form's own by default.
+  void SetSplitRunner(shell::ModalRunner run) { splitRun_ = std::move(run); }
+
+  // ---- handlers
+  void cmd_BeginClick();
+  void cmd_CancelClick();
+  void cmd_ViewTextFileClick();
+  void cbo_FieldNameChange();
+  void spn_FieldWidthChange();
+  // A mouse press on grid cell (row, column); a column of -1 (beyond the
+  // last) means the last column.
+  void FileDataViewMouseDown(int row, int column);
+  void FileDataViewClick(int column);
+  void RightMenuPopup();
+  void RenameFieldClick(const QString& caption);
+  void CombineRightClick();
+  void CombineLeftClick();
+  void SplitFieldClick();
+
+  void CalculateGrid();
+  void ShowCurrentField();
+  void SetCurrentField(bool withWidth);
+
+  QPushButton* cmd_Begin;
+  QPushButton* cmd_Cancel;
+  QPushButton* cmd_ViewTextFile;
+  QLineEdit* txt_Format;
+  QLineEdit* txt_NumFields;
+  QComboBox* cbo_FieldName;
+  QSpinBox* spn_FieldWidth;
+  QPlainTextEdit* edt_FileInfo;
+  QTableWidget* FileDataView;
+  QMenu* RightMenu;
+  QAction* mnu_SplitField;
+  QMenu* mnu_RenameField;
+  QAction* mnu_CombineRight;
+  QAction* mnu_CombineLeft;
+
+ private:
+  void fillFieldNames();
+  void showFileInformation();
+  void reject() override { cmd_CancelClick(); }
+
+  ImportWizard wizard_;
+  shell::Prompt& prompt_;
+  const shell::TTWMessage* messages_;
+  TableChoice* tableChoice_;
+  shell::ModalRunner run_;
+  shell::ModalRunner splitRun_;
+  std::function<void(const QString&)> textViewer_;
+  TWorkTable* work_ = nullptr;
+  bool busy_ = false;
+  bool splitCombine_ = false;
+  int pressRow_ = 0;
+  int pressColumn_ = 0;
+  QString firstCell_;
+};
+
+}  // namespace twinsift::import

@@ -1,0 +1,36 @@
+// TInputInformationForm: "Input Information", what the last import made of
+// its source: the file, its format, each source column with its role and its
+// work table column, and the import statistics. The job controller creates
+// it and hands it to the wizard; it shows whatever the work table holds when
+// shown, and keeps no state of its own.
+//
+// InputInformationText is the same report as text, so that it can be
+// checked (and printed by the batch mode) without a window.
+// User-interface thread only.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace twinsift::import {
+
+class TWorkTable;
+
+QString InputInformationText(const TWorkTable& work);
+
+class TInputInformationForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TInputInformationForm(QWidget* parent = nullptr);
+
+  // Fills the report from `work`.
+  void ShowFor(const TWorkTable& work);
+
+  QPlainTextEdit* edt_Information;
+  QPushButton* cmd_Close;
+};
+
+}  // namespace twinsift::import
