@@ -3,6 +3,7 @@
 // and the message catalogue, all in a temporary folder.
 #pragma once
 
+#include <QDialog>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -33,7 +34,8 @@ class WizardTest : public ::testing::Test {
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
     engine_ = MakeEngine(nationality_ == QLatin1String("UK") ? "DATUK" : "DATUS");
-    parameters_ = std::make_unique<TParameters>(prompt_);
+    // The "Set Matching Level" dialog answers through levelDialog_ (OK by default).
+    parameters_ = std::make_unique<TParameters>(prompt_, [this](QDialog& d) { return levelDialog_ ? levelDialog_(d) : 1; });
     parameters_->Setup(engine_.get(), status_.get());
     parameters_->SetNationality(nationality_);
     work_ = std::make_unique<TWorkTable>(dir_.path(), dir_.path());
@@ -57,6 +59,7 @@ class WizardTest : public ::testing::Test {
   }
 
   QString nationality_ = QStringLiteral("UK");
+  std::function<int(QDialog&)> levelDialog_;
   QTemporaryDir dir_;
   shell::ScriptedPrompt prompt_;
   shell::TTWMessage messages_{&prompt_};

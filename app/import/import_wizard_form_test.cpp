@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "import/engine_record_loader.h"
 #include "import/import_wizard_fixture.h"
 #include "import/input_information_form.h"
 #include "import/split_field_form.h"
@@ -230,6 +231,64 @@ TEST_F(WizardFormTest, BeginWithoutEnoughRolesExplainsAndCancelAbandons) {
   EXPECT_EQ(f.Run(path("list.csv")), 1);
   EXPECT_EQ(questions, 1);
   EXPECT_FALSE(QFile::exists(work_->TablePath()));
+}
+
+TEST_F(WizardFormTest, AlwaysAskingForTheLevelCancelledLeavesNoTable) {
+  testing::WriteText(path("list.sdf"), FixedWidthList(45));
+  parameters_->SetOptionsAlways(true);
+  int shown = 0;
+  levelDialog_ = [&](QDialog&) {
+    ++shown;
+    return 2;  // "Set Matching Level" cancelled
+  };
+  prompt_.script(shell::Prompt::Answer::Yes);  // yes, cancel the deduplication
+  act_ = [&](QDialog& d) {
+    form_->cmd_Begin->click();
+    return d.result();
+  };
+  EXPECT_EQ(form_->Run(path("list.sdf")), 1);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(QFile::exists(work_->TablePath()));
+
+  levelDialog_ = [&](QDialog&) { return 1; };  // confirmed
+  EXPECT_EQ(form_->Run(path("list.sdf")), 0);
+  EXPECT_EQ(work_->WorkTable1()->recordCount(), 45);
+}
+
+TEST_F(WizardFormTest, ProgressShowsTheShareReadAndEstimatesTheRecords) {
+  // The loader alone: 2000 records of 5 bytes in a file of 10000 bytes.
+  EngineRecordLoader loader(*work_, *engine_, status_.get());
+  work_->FileSize = 10000;
+  status_->SetStepBarMax(10000);
+  loader.Start(true);
+  QStringList estimates;
+  QString last = status_->display().recordCount;
+  for (int r = 1; r <= 2000; ++r) {
+    loader.BeginRecord();
+    loader.FinishRecord(r, r * 5);
+    if (status_->display().recordCount != last) estimates << (last = status_->display().recordCount);
+    if (r == 600) {
+      EXPECT_EQ(status_->display().jobGauge, 7);  // 30% read: a quarter of it
+      EXPECT_EQ(status_->display().recordsSoFar, QStringLiteral("600"));
+    }
+  }
+  // Estimated once more than 1000 records were read, at the next percent: 1020 at 51%.
+  EXPECT_EQ(estimates, QStringList{QStringLiteral("2000")});
+  EXPECT_EQ(status_->display().jobGauge, 25);
+  EXPECT_EQ(status_->display().stepBar.value, 10000);
+  EXPECT_EQ(status_->display().bar(shell::ImportBar::Unknown).maxValue, 2000);
+  EXPECT_EQ(work_->counters.sexUnknown, 2000);  // no names at all
+  EXPECT_EQ(work_->counters.surnamesFound, 0);
+
+  // A file so large that the share read stays under 1%: no estimate at all.
+  work_->FileSize = 1'000'000'000;
+  loader.Start(true);
+  status_->SetMaxRecords(7);
+  for (int r = 1; r <= 1500; ++r) {
+    loader.BeginRecord();
+    loader.FinishRecord(r, r * 5);
+  }
+  EXPECT_EQ(status_->display().recordCount, QStringLiteral("7"));
 }
 
 class UsWizardFormTest : public WizardFormTest {
