@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "shell/help_key.h"
+
 namespace twinsift::shell {
 
 TfrmEndofDelete::TfrmEndofDelete(QWidget* parent)
@@ -16,6 +18,7 @@ TfrmEndofDelete::TfrmEndofDelete(QWidget* parent)
       cmd_Finish(new QPushButton(QStringLiteral("Finish"), this)) {
   setWindowTitle(QStringLiteral("Deletion Results"));
   setObjectName(QStringLiteral("TfrmEndofDelete"));
+  AddHelpKey(*this);
   edt_DeletedCount->setReadOnly(true);
 
   auto* frame = new QGroupBox(QStringLiteral("Deletion Results"), this);

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "shell/help_key.h"
+
 namespace twinsift::shell {
 
 TfrmEndofMatching::TfrmEndofMatching(QWidget* parent)
@@ -18,6 +20,7 @@ TfrmEndofMatching::TfrmEndofMatching(QWidget* parent)
       cmd_Cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
   setWindowTitle(QStringLiteral("Matching Processing Complete"));
   setObjectName(QStringLiteral("TfrmEndofMatching"));
+  AddHelpKey(*this);
   edt_RecordsImported->setReadOnly(true);
   edt_PotentialMatches->setReadOnly(true);
 

@@ -1,10 +1,14 @@
 #include <QFontMetrics>
+#include <QShortcut>
 
 #include <gtest/gtest.h>
 
 #include "shell/end_of_delete_form.h"
 #include "shell/end_of_matching_form.h"
+#include "shell/first_run.h"
+#include "shell/help_key.h"
 #include "shell/number_prompt.h"
+#include "shell/options_form.h"
 #include "shell/qt_test_application.h"
 
 namespace twinsift::shell {
@@ -94,6 +98,29 @@ TEST(NumberPrompt, OkStoresTheValueCancelLeavesIt) {
   const int average = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
   EXPECT_EQ(prompt.spn_Number->width(), 8 * average);
   EXPECT_TRUE(prompt.cmd_OK->isDefault());
+}
+
+// F1 in each dialog opens the help, even while the dialog is modal and the
+// main window's own F1 is out of reach.
+TEST(HelpKey, F1InEveryDialogOpensTheHelp) {
+  int opened = 0;
+  SetHelpOpener([&] { ++opened; });
+  TOptionsForm options;
+  TFirstRun firstRun;
+  TfrmEndofMatching endOfMatching;
+  TfrmEndofDelete endOfDelete;
+  TNumberPrompt number;
+  for (QDialog* d : std::initializer_list<QDialog*>{&options, &firstRun, &endOfMatching, &endOfDelete, &number}) {
+    SCOPED_TRACE(d->objectName().toStdString());
+    auto* key = d->findChild<QShortcut*>(QStringLiteral("HelpKey"));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->key(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(key->context(), Qt::WindowShortcut);
+    const int before = opened;
+    emit key->activated();
+    EXPECT_EQ(opened, before + 1);
+  }
+  SetHelpOpener(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "enginehost/matching_level.h"
+#include "shell/help_key.h"
 #include "shell/level_list.h"
 
 namespace twinsift::shell {
@@ -17,6 +18,7 @@ TFirstRun::TFirstRun(QWidget* parent)
       cmd_MoreOptions(new QPushButton(QStringLiteral("More Options..."), this)) {
   setWindowTitle(QStringLiteral("Set Matching Level"));
   setObjectName(QStringLiteral("TFirstRun"));
+  AddHelpKey(*this);
   cbo_MatchingLevel->setEditable(false);
   cmd_Begin->setDefault(true);
 

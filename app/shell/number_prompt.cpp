@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "shell/help_key.h"
+
 namespace twinsift::shell {
 
 namespace {
@@ -26,6 +28,7 @@ TNumberPrompt::TNumberPrompt(QWidget* parent)
       cmd_OK(new QPushButton(QStringLiteral("OK"), this)),
       cmd_Cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
   setObjectName(QStringLiteral("TNumberPrompt"));
+  AddHelpKey(*this);
   cmd_OK->setDefault(true);
   auto* top = new QVBoxLayout(this);
   top->addWidget(lbl_Prompt);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "enginehost/matching_level.h"
+#include "shell/help_key.h"
 #include "shell/level_list.h"
 
 namespace twinsift::shell {
@@ -28,6 +29,7 @@ TOptionsForm::TOptionsForm(QWidget* parent)
   setWindowTitle(QStringLiteral("Twinsift Options Screen"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setObjectName(QStringLiteral("TOptionsForm"));
+  AddHelpKey(*this);
 
   cbo_MatchingLevel->setEditable(false);
   spn_MinimumScore->setRange(0, 1'000'000);
