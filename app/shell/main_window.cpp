@@ -1,37 +1,238 @@
 #include "shell/main_window.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QSplashScreen>
+#include <QStyle>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "shell/app_paths.h"
-#include "tables/table_error.h"
+#include "shell/end_of_delete_form.h"
+#include "shell/end_of_matching_form.h"
+#include "shell/error_report.h"
+#include "shell/qt_prompt.h"
+#include "shell/single_instance.h"
+#include "shell/statistics_panels.h"
 
 namespace twinsift::shell {
 namespace {
+
 const QString kTitle = QStringLiteral("Twinsift version 1.06");
+const QString kApplicationTitle = QStringLiteral("Twinsift Version 1.06");
+const QString kWebPage = QStringLiteral("https://twinsift.example/");
+
+// The application's picture: two overlapping record cards, the front one
+// ticked.
+QPixmap applicationPixmap(int size) {
+  QPixmap p(size, size);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size / 32.0;
+  g.setPen(QPen(QColor(40, 60, 110), 1.5 * s));
+  g.setBrush(QColor(205, 220, 245));
+  g.drawRoundedRect(QRectF(3 * s, 3 * s, 18 * s, 22 * s), 2 * s, 2 * s);
+  g.setBrush(QColor(255, 255, 255));
+  g.drawRoundedRect(QRectF(11 * s, 7 * s, 18 * s, 22 * s), 2 * s, 2 * s);
+  g.setPen(QPen(QColor(30, 140, 60), 3 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  g.drawPolyline(QPolygonF({QPointF(15 * s, 18 * s), QPointF(19 * s, 23 * s), QPointF(26 * s, 12 * s)}));
+  return p;
 }
 
-TTWProcess::TTWProcess(QWidget* parent)
-    : QMainWindow(parent), status_(std::make_unique<TStatus>(std::make_unique<SettingsStore>())) {
+QPixmap splashPixmap() {
+  QPixmap p(420, 220);
+  p.fill(QColor(30, 50, 95));
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.drawPixmap(24, 24, applicationPixmap(96));
+  g.setPen(Qt::white);
+  QFont f = g.font();
+  f.setPointSize(26);
+  f.setBold(true);
+  g.setFont(f);
+  g.drawText(QRect(136, 30, 270, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Twinsift"));
+  f.setPointSize(11);
+  f.setBold(false);
+  g.setFont(f);
+  g.drawText(QRect(136, 80, 270, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+             QStringLiteral("Finds and removes duplicate records in name-and-address lists"));
+  g.setPen(QColor(190, 205, 235));
+  g.drawText(QRect(24, 170, 372, 30), Qt::AlignLeft | Qt::AlignVCenter, kApplicationTitle);
+  return p;
+}
+
+}  // namespace
+
+TTWProcess::TTWProcess(MainWindowSetup setup, QWidget* parent)
+    : QMainWindow(parent),
+      makeWorkers_(std::move(setup.workers)),
+      modal_(std::move(setup.modal)),
+      instanceFolder_(setup.instanceFolder.isEmpty() ? workFolder() : setup.instanceFolder),
+      wantTray_(setup.trayIcon),
+      messagesFolder_(setup.messagesFolder.isEmpty() ? dataFolder(QStringLiteral("Messages")) : setup.messagesFolder) {
   setWindowTitle(QStringLiteral("Twinsift is Loading..."));
-  if (!status_->GetLMRegistryString(QStringLiteral("nationality"), &nationality_)) nationality_ = QStringLiteral("UK");
+  setWindowIcon(QIcon(applicationPixmap(64)));
+  // 1. The status object, bound to this window.
+  status_ = std::make_unique<TStatus>(setup.settings ? std::move(setup.settings) : std::make_unique<SettingsStore>());
+  // 2. The nationality of the data, machine-wide first.
+  if (!status_->GetLMRegistryString(QStringLiteral("nationality"), &nationality_) || nationality_.isEmpty())
+    nationality_ = QStringLiteral("UK");
   status_->Bind(nationality_);
-  prompt_ = std::make_unique<QtPrompt>(this);
+  prompt_ = setup.prompt ? std::move(setup.prompt) : std::make_unique<QtPrompt>(this);
   messages_ = std::make_unique<TTWMessage>(prompt_.get());
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-  file->addAction(QStringLiteral("Exit Twinsift"), this, &TTWProcess::ExitApplication);
+  buildMenusAndToolBar();
+  buildStatistics();
+  // 3. The splash window; 4. the tray icon; 5. dropped files.
+  if (setup.splash) showSplash();
+  if (wantTray_) buildTrayIcon();
+  setAcceptDrops(true);
+  // 6. The file named on the command line is imported at the first activation.
+  if (!setup.arguments.isEmpty()) pendingFile_ = setup.arguments.first();
 
+  connect(status_.get(), &TStatus::changed, this, &TTWProcess::showStatus);
+  connect(status_.get(), &TStatus::recentFilesChanged, this, &TTWProcess::UpdateFileList);
+  connect(status_.get(), &TStatus::cursorChanged, this, [](Qt::CursorShape shape) {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (shape != Qt::ArrowCursor) QApplication::setOverrideCursor(QCursor(shape));
+  });
+  status_->ResetStatistics();
+  resize(900, 600);
+}
+
+TTWProcess::~TTWProcess() {
+  if (tray_) tray_->hide();
+}
+
+// ---- building the window ------------------------------------------------------
+
+void TTWProcess::buildMenusAndToolBar() {
+  QStyle* st = style();
+  const auto act = [this](const QString& text, const std::function<void()>& f) {
+    auto* a = new QAction(text, this);
+    connect(a, &QAction::triggered, this, [this, f] { runCommand(f); });
+    return a;
+  };
+
+  // File
+  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  QAction* open = act(QStringLiteral("Open..."), [this] { OpenFile(); });
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  file->addAction(open);
+  file->addSeparator();
+  fileGroup_ << open;
+  for (int k = 1; k <= 4; ++k) {
+    QAction* r = act(QString(), [this, k] { OpenRecentFile(k); });
+    r->setVisible(false);
+    file->addAction(r);
+    recent_[static_cast<std::size_t>(k - 1)] = r;
+    fileGroup_ << r;
+  }
+  file->addSeparator();
+  file->addAction(act(QStringLiteral("Exit Twinsift"), [this] { ExitApplication(); }));
+
+  // Options
+  QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+  QAction* opt = act(QStringLiteral("Twinsift Options"), [this] {
+    if (workers_) workers_->ShowOptions();
+  });
+  options->addAction(opt);
+  optionsGroup_ << opt;
+
+  // Results
+  QMenu* results = menuBar()->addMenu(QStringLiteral("Results"));
+  QAction* summary = act(QStringLiteral("Matching Summary Report..."), [this] {
+    if (workers_) workers_->SummaryReport();
+  });
+  QAction* pairs = act(QStringLiteral("Matching Pairs Report..."), [this] {
+    if (workers_) workers_->PairsReport();
+  });
+  QAction* inspect = act(QStringLiteral("Inspect Matches"), [this] { InspectMatches(); });
+  QAction* del = act(QStringLiteral("Delete Matches..."), [this] { AutoDelete(); });
+  results->addActions({summary, pairs, inspect, del});
+  resultsGroup_ << summary << pairs << inspect << del;
+
+  // Output
+  QMenu* output = menuBar()->addMenu(QStringLiteral("Output"));
+  QAction* unique = act(QStringLiteral("Output Unique Records..."), [this] {
+    if (workers_) workers_->OutputUniqueRecords();
+  });
+  QAction* deleted = act(QStringLiteral("Output Deleted Records..."), [this] {
+    if (workers_) workers_->OutputDeletedRecords();
+  });
+  QAction* all = act(QStringLiteral("Output All Records (with Deleted Marker)..."), [this] {
+    if (workers_) workers_->OutputAllRecords();
+  });
+  output->addActions({unique, deleted, all});
+  outputGroup_ << unique << deleted << all;
+
+  // Help
+  QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+  help->addAction(act(QStringLiteral("About Twinsift"), [this] { showAbout(); }));
+  QAction* topics = act(QStringLiteral("Help Topics..."), [this] { openDocument(QStringLiteral("help"), QStringLiteral("index.html")); });
+  topics->setShortcut(QKeySequence(Qt::Key_F1));
+  topics->setShortcutContext(Qt::ApplicationShortcut);
+  help->addAction(topics);
+  help->addAction(act(QStringLiteral("Frequently Asked Questions..."),
+                      [this] { openDocument(QStringLiteral("faq"), QStringLiteral("faq.html")); }));
+
+  // The tool bar. Its buttons share the actions of the menus, so they follow
+  // their groups; Open is a separate action outside the File group.
+  QToolBar* bar = addToolBar(QStringLiteral("Commands"));
+  bar->setMovable(false);
+  bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  actOpen_ = act(QStringLiteral("Open"), [this] { OpenFile(); });
+  actOpen_->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
+  actOpen_->setToolTip(QStringLiteral("Open a new file for dedupe"));
+  bar->addAction(actOpen_);
+  bar->addSeparator();
+  const auto button = [&](QAction* shared, const QString& text, QStyle::StandardPixmap icon, const QString& hint) {
+    auto* b = new QAction(st->standardIcon(icon), text, this);
+    b->setToolTip(hint);
+    connect(b, &QAction::triggered, shared, &QAction::trigger);
+    bar->addAction(b);
+    return b;
+  };
+  resultsGroup_ << button(inspect, QStringLiteral("Inspect"), QStyle::SP_FileDialogContentsView,
+                          QStringLiteral("Manually inspect pairs of matches"));
+  resultsGroup_ << button(pairs, QStringLiteral("Pairs Report"), QStyle::SP_FileDialogDetailedView,
+                          QStringLiteral("View pairs of matches in a report"));
+  resultsGroup_ << button(del, QStringLiteral("Delete"), QStyle::SP_TrashIcon,
+                          QStringLiteral("Globally delete duplicate records"));
+  outputGroup_ << button(unique, QStringLiteral("Output"), QStyle::SP_DialogSaveButton,
+                         QStringLiteral("Output unique records to file"));
+  bar->addSeparator();
+  button(topics, QStringLiteral("Help"), QStyle::SP_DialogHelpButton, QStringLiteral("Help"));
+
+  for (QAction* a : resultsGroup_) a->setEnabled(false);
+  for (QAction* a : outputGroup_) a->setEnabled(false);
+}
+
+void TTWProcess::buildStatistics() {
   auto* central = new QWidget(this);
   auto* columns = new QHBoxLayout(central);
   auto* job = new QGroupBox(QStringLiteral("Statistics for this job"));
   auto* jobForm = new QFormLayout(job);
   fileName_ = new QLabel;
+  fileName_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  fileName_->setMinimumWidth(220);
   recordCountLabel_ = new QLabel;
   recordCount_ = new QLabel;
   jobStart_ = new QLabel;
@@ -57,37 +258,188 @@ TTWProcess::TTWProcess(QWidget* parent)
   auto* left = new QVBoxLayout;
   left->addWidget(job);
   left->addWidget(step);
+  left->addStretch();
+  panels_ = new StatisticsPanels;
+  auto* right = new QVBoxLayout;
+  right->addWidget(panels_, 1);
   cmd_Stop_ = new QPushButton(QStringLiteral("Exit"));
-  left->addWidget(cmd_Stop_, 0, Qt::AlignRight);
-  columns->addLayout(left);
+  cmd_Stop_->setMinimumWidth(96);
+  right->addWidget(cmd_Stop_, 0, Qt::AlignRight);
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
   setCentralWidget(central);
-
   connect(cmd_Stop_, &QPushButton::clicked, this, &TTWProcess::cmd_StopClick);
-  connect(status_.get(), &TStatus::changed, this, &TTWProcess::showStatus);
-  connect(status_.get(), &TStatus::cursorChanged, this, [](Qt::CursorShape shape) {
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    if (shape != Qt::ArrowCursor) QApplication::setOverrideCursor(QCursor(shape));
-  });
-  status_->ResetStatistics();
 }
 
-TTWProcess::~TTWProcess() = default;
+QMenu* TTWProcess::trayMenu() {
+  if (!trayMenu_) {
+    trayMenu_ = new QMenu(this);
+    trayMenu_->addAction(QStringLiteral("Restore Twinsift"), this, [this] {
+      show();
+      raise();
+      activateWindow();
+    });
+    trayMenu_->addAction(QStringLiteral("Exit Twinsift"), this, [this] { ExitApplication(); });
+    trayMenu_->addAction(QStringLiteral("Hide Twinsift"), this, [this] { hide(); });
+  }
+  return trayMenu_;
+}
+
+void TTWProcess::buildTrayIcon() {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  tray_ = new QSystemTrayIcon(QIcon(applicationPixmap(32)), this);
+  tray_->setToolTip(kApplicationTitle);
+  tray_->setContextMenu(trayMenu());
+  tray_->show();
+}
+
+void TTWProcess::contextMenuEvent(QContextMenuEvent* e) { trayMenu()->popup(e->globalPos()); }
+
+void TTWProcess::showSplash() {
+  auto* splash = new QSplashScreen(splashPixmap(), Qt::WindowStaysOnTopHint);
+  splash->setAttribute(Qt::WA_DeleteOnClose);
+  splash->show();
+  QTimer::singleShot(3000, splash, &QWidget::close);
+  QApplication::processEvents();
+}
+
+// ---- first activation ---------------------------------------------------------
 
 bool TTWProcess::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate && !activated_) FormActivate();
+  if (e->type() == QEvent::WindowActivate && !activated_) {
+    // Runs after the activation has been delivered, so that a job started
+    // from it does not run inside the window system's event.
+    QTimer::singleShot(0, this, [this] {
+      if (!activated_) FormActivate();
+    });
+  }
   return QMainWindow::event(e);
 }
 
 void TTWProcess::FormActivate() {
+  if (activated_) return;
   activated_ = true;
-  setWindowTitle(kTitle);
-  try {
-    messages_->Open(dataFolder(QStringLiteral("Messages")));
-    messages_->Setlanguage(QStringLiteral("English"));
-  } catch (const tables::TableError& error) {
-    prompt_->message(QStringLiteral("Exception: %1\n\r\n\rHas occurred in unit: \n\rProcedure: \n\rLine number: ").arg(error.message()),
-                     QStringLiteral("Error"), Prompt::Icon::Error);
+  // 1. US wording.
+  if (nationality_ == QLatin1String("US")) panels_->relabelForUS();
+  // 2. One copy at a time.
+  instance_ = std::make_unique<SingleInstance>(instanceFolder_);
+  if (!instance_->acquire()) {
+    prompt_->message(QStringLiteral("Only one copy of Twinsift can be run at a time"),
+                     QStringLiteral("Application Error"), Prompt::Icon::Error);
+    if (tray_) tray_->hide();
+    for (int i = 0; i < 10; ++i) {
+      QApplication::processEvents();
+      QThread::msleep(10);
+    }
+    quitting_ = true;
+    close();
+    QApplication::quit();
+    return;
   }
+  connect(instance_.get(), &SingleInstance::raiseRequested, this, [this] {
+    showNormal();
+    raise();
+    activateWindow();
+  });
+  setWindowTitle(kTitle);
+  // 3. The step bar's colours.
+  // (TStatus::Bind has set them: white background, black text, caption 3.)
+  // 5. The message catalogue.
+  try {
+    messages_->Open(messagesFolder_);
+    messages_->Setlanguage(QStringLiteral("English"));
+  } catch (...) {
+    reportError(std::current_exception());
+  }
+  // 4, 6, 7. The workers, the engine with its data folder and the parameters.
+  try {
+    WorkerContext context{status_.get(), prompt_.get(), messages_.get(), this, nationality_, modal_};
+    workers_ = makeWorkers_(context);
+    JobView& view = *this;
+    controller_ = std::make_unique<JobController>(*workers_, view, *status_, *prompt_);
+  } catch (...) {
+    reportError(std::current_exception());
+  }
+  // 8. Results and Output off, Options on, the recent files.
+  EnableResultsCommands(false);
+  EnableOutputCommands(false);
+  EnableOptionsCommands(true);
+  if (!controller_) {
+    EnableFileCommands(false);
+    actOpen_->setEnabled(false);
+  }
+  UpdateFileList();
+  emit activatedOnce();
+  // 9. The file named on the command line.
+  if (!pendingFile_.isEmpty()) AutoImport(pendingFile_);
+}
+
+// ---- commands -----------------------------------------------------------------
+
+void TTWProcess::reportError(const std::exception_ptr& error) {
+  prompt_->message(errorReportText(error), QStringLiteral("Error"), Prompt::Icon::Error);
+}
+
+void TTWProcess::runCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (...) {
+    reportError(std::current_exception());
+  }
+}
+
+void TTWProcess::OpenFile() {
+  if (controller_) controller_->OpenFile();
+}
+
+void TTWProcess::AutoImport(const QString& file) {
+  if (controller_) controller_->AutoImport(file);
+}
+
+void TTWProcess::InspectMatches() {
+  if (controller_) controller_->InspectMatches();
+}
+
+void TTWProcess::AutoDelete() {
+  if (controller_) controller_->AutoDelete();
+}
+
+void TTWProcess::OpenRecentFile(int k) {
+  QString file;
+  status_->GetRegistryString(QStringLiteral("File%1").arg(k), &file);
+  if (!file.isEmpty()) AutoImport(file);
+}
+
+void TTWProcess::UpdateFileList() {
+  for (int k = 1; k <= 4; ++k) {
+    QString file;
+    status_->GetRegistryString(QStringLiteral("File%1").arg(k), &file);
+    if (!file.isEmpty() && !QFileInfo::exists(file)) file.clear();
+    QAction* a = recent_[static_cast<std::size_t>(k - 1)];
+    a->setText(QStringLiteral("&%1 %2").arg(k).arg(fontMetrics().elidedText(file, Qt::ElideMiddle, 400)));
+    a->setToolTip(file);
+    a->setVisible(!file.isEmpty());
+  }
+}
+
+void TTWProcess::FilesDropped(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  pendingFile_ = paths.first();
+  if (!pendingFile_.isEmpty()) runCommand([this] { AutoImport(pendingFile_); });
+}
+
+void TTWProcess::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TTWProcess::dropEvent(QDropEvent* e) {
+  QStringList paths;
+  for (const QUrl& u : e->mimeData()->urls())
+    if (u.isLocalFile()) paths << u.toLocalFile();
+  e->acceptProposedAction();
+  // The job runs after the drop has been delivered, so the dragging program
+  // is not kept waiting.
+  QTimer::singleShot(0, this, [this, paths] { FilesDropped(paths); });
 }
 
 void TTWProcess::cmd_StopClick() {
@@ -100,22 +452,106 @@ void TTWProcess::cmd_StopClick() {
     ExitApplication();
 }
 
-void TTWProcess::ExitApplication() { QApplication::quit(); }
+void TTWProcess::closeEvent(QCloseEvent* e) {
+  if (quitting_) {
+    e->accept();
+    return;
+  }
+  if (cmd_Stop_->text() == QLatin1String("Stop")) {
+    // The running step stops; its caller then asks for the close again.
+    status_->AbortAndClose();
+    e->ignore();
+    return;
+  }
+  e->ignore();
+  ExitApplication();
+}
+
+void TTWProcess::ExitApplication() {
+  if (workers_) workers_->RemoveWorkFiles();
+  if (tray_) tray_->hide();
+  QApplication::processEvents();
+  quitting_ = true;
+  close();
+  QApplication::quit();
+}
+
+void TTWProcess::showAbout() {
+  QMessageBox box(this);
+  box.setWindowTitle(QStringLiteral("About Twinsift"));
+  box.setIconPixmap(applicationPixmap(64));
+  box.setTextFormat(Qt::RichText);
+  box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+  box.setText(QStringLiteral("<b>Twinsift</b><br>%1<br><br>Finds and removes duplicate records in UK and US "
+                             "name-and-address lists.<br><br><a href=\"%2\">%2</a>")
+                  .arg(kApplicationTitle, kWebPage));
+  box.exec();
+}
+
+void TTWProcess::openDocument(const QString& folder, const QString& file) {
+  const QString path = dataFolder(folder) + file;
+  if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    prompt_->message(QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(path)), QStringLiteral("Help"),
+                     Prompt::Icon::Warning);
+}
+
+// ---- JobView --------------------------------------------------------------------
+
+namespace {
+void enable(const QList<QAction*>& group, bool on) {
+  for (QAction* a : group) a->setEnabled(on);
+}
+}  // namespace
+
+// A hidden recent-file item reads as disabled, so the groups' states are
+// kept beside their actions.
+void TTWProcess::EnableFileCommands(bool on) { enable(fileGroup_, groupOn_[0] = on); }
+void TTWProcess::EnableOptionsCommands(bool on) { enable(optionsGroup_, groupOn_[1] = on); }
+void TTWProcess::EnableResultsCommands(bool on) { enable(resultsGroup_, groupOn_[2] = on); }
+void TTWProcess::EnableOutputCommands(bool on) { enable(outputGroup_, groupOn_[3] = on); }
+bool TTWProcess::fileGroupEnabled() const { return groupOn_[0]; }
+bool TTWProcess::optionsGroupEnabled() const { return groupOn_[1]; }
+bool TTWProcess::resultsGroupEnabled() const { return groupOn_[2]; }
+bool TTWProcess::outputGroupEnabled() const { return groupOn_[3]; }
+
+void TTWProcess::SetRunning(bool running) {
+  cmd_Stop_->setText(running ? QStringLiteral("Stop") : QStringLiteral("Exit"));
+}
+
+void TTWProcess::ResetStatistics() { status_->ResetStatistics(); }
+
+void TTWProcess::PostCloseRequest() {
+  QTimer::singleShot(0, this, [this] { ExitApplication(); });
+}
+
+int TTWProcess::ShowEndOfMatching(std::int64_t records, std::int64_t trialCount) {
+  TfrmEndofMatching form(this);
+  form.SetRecordCount(records);
+  form.SetMatchCount(trialCount);
+  return form.ShowModal(modal_);
+}
+
+int TTWProcess::ShowEndOfDelete(std::int64_t deleted) {
+  TfrmEndofDelete form(this);
+  form.SetDeletedCount(deleted);
+  return form.ShowModal(modal_);
+}
 
 void TTWProcess::showStatus() {
   const StatusDisplay& d = status_->display();
-  fileName_->setText(d.fileName);
-  recordCountLabel_->setText(d.recordCountLabel);
+  fileName_->setText(fontMetrics().elidedText(d.fileName, Qt::ElideMiddle, 320));
+  fileName_->setToolTip(d.fileName);
+  recordCountLabel_->setText(d.recordCountLabel + QLatin1Char(':'));
   recordCount_->setText(d.recordCount);
   jobStart_->setText(d.jobStart);
   jobEnd_->setText(d.jobEnd);
-  jobGauge_->setValue(d.jobGauge);
+  jobGauge_->setValue(std::clamp(d.jobGauge, 0, 100));
   stepType_->setText(d.stepType);
   stepStart_->setText(d.stepStart);
   stepEnd_->setText(d.stepEnd);
   recordsSoFar_->setText(d.recordsSoFar);
-  stepBar_->setMaximum(std::max(d.stepBar.maxValue, 1));
-  stepBar_->setValue(std::clamp(d.stepBar.value, 0, std::max(d.stepBar.maxValue, 1)));
+  drawBar(*stepBar_, d.stepBar);
+  panels_->show(d);
 }
 
 }  // namespace twinsift::shell

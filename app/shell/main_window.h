@@ -1,49 +1,167 @@
-// TTWProcess: the main window and, in later steps, the controller of a
-// deduplication job. For now it owns the status object, the prompt and the
-// message catalogue, shows the job and step statistics of the status model,
-// and offers "Exit Twinsift".
-// Created by main(); owns everything it creates. User-interface thread only.
+// TTWProcess: the main window and the controller of a deduplication job.
+//
+// It creates the status object at construction and, at its first
+// activation, every other application object through the workers factory
+// (the engine host, the parameters, the work and results tables and the
+// workers); it offers the commands in its menus and tool bar, drives a job
+// through JobController, draws the status model, and owns the tray icon, the
+// recent-files menu, dropped files and the single-instance check.
+//
+// Command groups (enabled or disabled as a whole): File (the File menu but
+// "Exit Twinsift"; not the Open tool button), Options, Results (the Results
+// menu and the pairs report, inspect and global delete tool buttons), Output
+// (the Output menu and the write-unique tool button).
+//
+// Created by main() (or a test) and lives until the application ends; owns
+// everything it creates. User-interface thread only.
 #pragma once
 
+#include <QAction>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
+#include <QSystemTrayIcon>
 
+#include <array>
+#include <functional>
 #include <memory>
 
+#include "shell/job_controller.h"
+#include "shell/job_workers.h"
 #include "shell/message_catalogue.h"
-#include "shell/qt_prompt.h"
+#include "shell/modal_dialog.h"
+#include "shell/prompt.h"
 #include "shell/status.h"
 
 namespace twinsift::shell {
 
-class TTWProcess : public QMainWindow {
+class SingleInstance;
+class StatisticsPanels;
+
+// What the workers are made with at the first activation.
+struct WorkerContext {
+  TStatus* status = nullptr;
+  Prompt* prompt = nullptr;
+  TTWMessage* messages = nullptr;
+  QWidget* window = nullptr;
+  QString nationality;
+  ModalRunner modal;
+};
+// Makes the workers; throws std::exception when the engine or a table
+// cannot be set up (the error report shows it).
+using WorkersFactory = std::function<std::unique_ptr<JobWorkers>(const WorkerContext&)>;
+
+struct MainWindowSetup {
+  std::unique_ptr<SettingsStore> settings;  // default: the user's settings
+  std::unique_ptr<Prompt> prompt;           // default: Qt dialogs over this window
+  WorkersFactory workers;                   // required
+  ModalRunner modal = execModal;            // how the end-of-step dialogs are shown
+  QString instanceFolder;                   // default: the work folder
+  QString messagesFolder;                   // default: Messages beside the program
+  QStringList arguments;                    // the command line after the program's name
+  bool splash = true;                       // the start-up picture
+  bool trayIcon = true;
+};
+
+class TTWProcess : public QMainWindow, private JobView {
   Q_OBJECT
 
  public:
-  explicit TTWProcess(QWidget* parent = nullptr);
+  explicit TTWProcess(MainWindowSetup setup, QWidget* parent = nullptr);
   ~TTWProcess() override;
 
   TStatus* status() { return status_.get(); }
   QString Nationality() const { return nationality_; }
+  bool Activated() const { return activated_; }
+  QString PendingFile() const { return pendingFile_; }
+  bool OutputReady() const { return controller_ && controller_->OutputReady(); }
 
+  // The commands.
+  void OpenFile();
+  void AutoImport(const QString& file);
+  void InspectMatches();
+  void AutoDelete();
   void ExitApplication();
+  void UpdateFileList();
+  void OpenRecentFile(int k);  // 1..4
+  // Files dropped onto the window: only the first is imported.
+  void FilesDropped(const QStringList& paths);
+
+  // For tests: the controls a user would use.
+  QPushButton* cmd_Stop() { return cmd_Stop_; }
+  QAction* fileOpenAction() { return actOpen_; }
+  QAction* recentFileAction(int k) { return recent_[static_cast<std::size_t>(k - 1)]; }
+  bool fileGroupEnabled() const;
+  bool optionsGroupEnabled() const;
+  bool resultsGroupEnabled() const;
+  bool outputGroupEnabled() const;
+  StatisticsPanels* panels() { return panels_; }
+  // The first activation, as the window system would trigger it.
+  void FormActivate();
+
+ signals:
+  // The first activation ended without a second copy being found.
+  void activatedOnce();
 
  protected:
   bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
-  void FormActivate();
+  // JobView
+  void EnableFileCommands(bool on) override;
+  void EnableOptionsCommands(bool on) override;
+  void EnableResultsCommands(bool on) override;
+  void EnableOutputCommands(bool on) override;
+  void SetRunning(bool running) override;
+  void ResetStatistics() override;
+  void PostCloseRequest() override;
+  int ShowEndOfMatching(std::int64_t records, std::int64_t trialCount) override;
+  int ShowEndOfDelete(std::int64_t deleted) override;
+
+  void buildMenusAndToolBar();
+  void buildStatistics();
+  void buildTrayIcon();
+  void showSplash();
   void cmd_StopClick();
   void showStatus();
+  void showAbout();
+  void openDocument(const QString& folder, const QString& file);
+  void runCommand(const std::function<void()>& command);
+  // The error report of an error nothing else handled, through the prompt.
+  void reportError(const std::exception_ptr& error);
+  QMenu* trayMenu();
 
   std::unique_ptr<TStatus> status_;
-  std::unique_ptr<QtPrompt> prompt_;
+  std::unique_ptr<Prompt> prompt_;
   std::unique_ptr<TTWMessage> messages_;
+  WorkersFactory makeWorkers_;
+  ModalRunner modal_;
+  QString instanceFolder_;
+  bool wantTray_ = true;
+  QString messagesFolder_;
+  std::unique_ptr<SingleInstance> instance_;
+  std::unique_ptr<JobWorkers> workers_;
+  std::unique_ptr<JobController> controller_;
   QString nationality_;
+  QString pendingFile_;
   bool activated_ = false;
+  bool quitting_ = false;
 
+  // Commands.
+  QAction* actOpen_ = nullptr;        // the Open tool button (not in the File group)
+  QList<QAction*> fileGroup_, optionsGroup_, resultsGroup_, outputGroup_;
+  std::array<bool, 4> groupOn_{true, true, false, false};  // File, Options, Results, Output
+  std::array<QAction*, 4> recent_{};
+  QMenu* trayMenu_ = nullptr;
+  QSystemTrayIcon* tray_ = nullptr;
+
+  // Statistics.
   QLabel* fileName_ = nullptr;
   QLabel* recordCountLabel_ = nullptr;
   QLabel* recordCount_ = nullptr;
@@ -55,6 +173,7 @@ class TTWProcess : public QMainWindow {
   QLabel* stepEnd_ = nullptr;
   QLabel* recordsSoFar_ = nullptr;
   QProgressBar* stepBar_ = nullptr;
+  StatisticsPanels* panels_ = nullptr;
   QPushButton* cmd_Stop_ = nullptr;
 };
 

@@ -1,0 +1,56 @@
+#include "shell/error_report.h"
+
+#include <QMessageBox>
+
+#include <stdexcept>
+
+#include "tables/table_error.h"
+
+namespace twinsift::shell {
+
+namespace {
+std::function<void(const QString&)>& reporter() {
+  static std::function<void(const QString&)> r = [](const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
+    box.exec();
+  };
+  return r;
+}
+}  // namespace
+
+QString errorReportText(const QString& error, const ErrorSite& site) {
+  const QString sep = QStringLiteral("\n\r");
+  return QStringLiteral("Exception: ") + error + sep + sep + QStringLiteral("Has occurred in unit: ") + site.unit + sep +
+         QStringLiteral("Procedure: ") + site.procedure + sep + QStringLiteral("Line number: ") + site.line;
+}
+
+TwinsiftApplication::TwinsiftApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TwinsiftApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    report(std::current_exception());
+    return false;
+  }
+}
+
+QString errorReportText(const std::exception_ptr& error) {
+  QString text;
+  try {
+    std::rethrow_exception(error);
+  } catch (const tables::TableError& e) {
+    text = e.message();
+  } catch (const std::exception& e) {
+    text = QString::fromLocal8Bit(e.what());
+  } catch (...) {
+    text = QStringLiteral("an unknown error");
+  }
+  return errorReportText(text);
+}
+
+void TwinsiftApplication::report(const std::exception_ptr& error) { reporter()(errorReportText(error)); }
+
+void TwinsiftApplication::setReporter(std::function<void(const QString&)> r) { reporter() = std::move(r); }
+
+}  // namespace twinsift::shell
