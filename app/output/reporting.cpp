@@ -1,0 +1,211 @@
+#include "output/reporting.h"
+
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+#include "enginehost/parameters.h"
+#include "import/work_table.h"
+#include "output/rep_destination.h"
+#include "output/replacing_file.h"
+#include "output/report_layout.h"
+#include "output/report_model.h"
+#include "output/report_writers.h"
+#include "shell/prompt.h"
+#include "shell/status.h"
+
+namespace twinsift::output {
+namespace {
+
+const QString kReportError = QStringLiteral("Report Error");
+
+bool sameFile(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  const QFileInfo ia(a), ib(b);
+  if (ia.exists() && ib.exists()) return ia.canonicalFilePath() == ib.canonicalFilePath();
+  return ia.absoluteFilePath() == ib.absoluteFilePath();
+}
+
+}  // namespace
+
+TReporting::TReporting(shell::Prompt& prompt, shell::ModalRunner run, SaveFileChooser chooser)
+    : prompt_(prompt), run_(std::move(run)), chooser_(std::move(chooser)) {}
+
+void TReporting::Connect(matching::TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
+                         TParameters* parameters, import::TWorkTable* workTable) {
+  results_ = results;
+  status_ = status;
+  engineHost_ = engineHost;
+  parameters_ = parameters;
+  work_ = workTable;
+}
+
+int TReporting::AskDestination() {
+  TRepDestination dialog(prompt_, chooser_);
+  if (!work_->SourceFile.isEmpty()) {
+    const QFileInfo source(work_->SourceFile);
+    dialog.dlg_Browse.initialFolder = source.absolutePath();
+  }
+  const int result = dialog.ShowModal(run_);
+  if (result == QDialog::Accepted) {
+    ReportDestination = dialog.ReportDestination;
+    ReportFileName = dialog.ReportFileName;
+    ReportFileType = dialog.ReportFileType;
+  }
+  return result;
+}
+
+QString TReporting::FileTypeForExtension(const QString& file) {
+  const QString ext = QFileInfo(file).suffix().toLower();
+  if (ext == QLatin1String("txt")) return QStringLiteral("ASCII Text");
+  if (ext == QLatin1String("htm") || ext == QLatin1String("html")) return QStringLiteral("HTML");
+  if (ext == QLatin1String("rtf")) return QStringLiteral("RTF");
+  if (ext == QLatin1String("pdf")) return QStringLiteral("PDF");
+  return QString();
+}
+
+ReportSources TReporting::sources() const {
+  ReportSources s;
+  s.work = work_;
+  s.results = results_;
+  s.status = status_;
+  if (parameters_) {
+    s.nationality = parameters_->GetNationality();
+    s.minimumScore = parameters_->MinimumScore();
+    s.possibleScore = parameters_->PossibleScore();
+  } else if (status_) {
+    s.nationality = status_->GetNationality();
+  }
+  return s;
+}
+
+void TReporting::PrintMatchingSummary() {
+  if (AskDestination() != QDialog::Accepted) return;
+  produce(Kind::Summary);
+}
+
+void TReporting::PrintMatchingPairs() {
+  if (AskDestination() != QDialog::Accepted) return;
+  produce(Kind::Pairs);
+}
+
+bool TReporting::useFileName(const QString& file) {
+  ReportDestination = QStringLiteral("File");
+  ReportFileName = file;
+  ReportFileType = FileTypeForExtension(file);
+  if (sameFile(file, work_->SourceFile)) {
+    prompt_.message(QStringLiteral("The report could not be written.\n\nFile: %1\nIt is the source file, which is never overwritten.").arg(file),
+                    kReportError, shell::Prompt::Icon::Error);
+    return false;
+  }
+  if (ReportFileType.isEmpty()) {
+    prompt_.message(QStringLiteral("A report file must end in .txt, .htm, .html, .rtf or .pdf.\n\nFile: ") + file, kReportError,
+                    shell::Prompt::Icon::Error);
+    return false;
+  }
+  return true;
+}
+
+bool TReporting::WriteMatchingSummary(const QString& file) { return useFileName(file) && produce(Kind::Summary); }
+bool TReporting::WriteMatchingPairs(const QString& file) { return useFileName(file) && produce(Kind::Pairs); }
+
+bool TReporting::produce(Kind kind) {
+  const ReportSources s = sources();
+  ReportDocument doc;
+  std::function<QByteArray(const QString&)> flowing;
+  if (kind == Kind::Summary) {
+    const SummaryReport report = BuildSummaryReport(s);
+    doc = LayoutSummaryReport(report);
+    flowing = [report](const QString& type) { return type == QLatin1String("RTF") ? SummaryReportRtf(report) : SummaryReportText(report); };
+  } else {
+    PairsOutcome outcome = BuildPairsReport(s);
+    if (!outcome.report) {
+      prompt_.message(outcome.refusal, kReportError, shell::Prompt::Icon::Error);
+      return false;
+    }
+    doc = LayoutPairsReport(*outcome.report);
+    flowing = [report = std::move(*outcome.report)](const QString& type) {
+      return type == QLatin1String("RTF") ? PairsReportRtf(report) : PairsReportText(report);
+    };
+  }
+
+  if (ReportDestination == QLatin1String("Screen")) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(QString());
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    QPrintPreviewDialog preview(&printer);
+    preview.setWindowTitle(doc.title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&doc](QPrinter* p) {
+      p->setFullPage(true);
+      PaintReport(doc, p);
+    });
+    preview.setWindowState(Qt::WindowMaximized);
+    if (auto* view = preview.findChild<QPrintPreviewWidget*>()) {
+      view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+      view->setZoomFactor(1.0);
+    }
+    run_(preview);
+    return true;
+  }
+  if (ReportDestination == QLatin1String("Printer")) {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+      prompt_.message(QStringLiteral("No printer is set up on this computer, so the report was not printed.\n\n"
+                                     "Choose \"File\" and \"PDF\" to keep the report as a file."),
+                      kReportError, shell::Prompt::Icon::Error);
+      return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    printer.setDocName(doc.title);
+    if (!PaintReport(doc, &printer)) {
+      prompt_.message(QStringLiteral("The report could not be sent to the printer %1.").arg(info.printerName()), kReportError,
+                      shell::Prompt::Icon::Error);
+      return false;
+    }
+    return true;
+  }
+  return writeFile(kind, doc, flowing);
+}
+
+bool TReporting::writeFile(Kind, const ReportDocument& doc, const std::function<QByteArray(const QString&)>& flowing) {
+  auto fail = [&](const QString& reason) {
+    prompt_.message(QStringLiteral("The report could not be written.\n\nFile: %1\n%2").arg(ReportFileName, reason), kReportError,
+                    shell::Prompt::Icon::Error);
+    return false;
+  };
+  if (ReportFileName.trimmed().isEmpty()) return fail(QStringLiteral("No file was named."));
+  if (sameFile(ReportFileName, work_->SourceFile)) return fail(QStringLiteral("It is the source file, which is never overwritten."));
+  if (!QFileInfo(QFileInfo(ReportFileName).absolutePath()).isDir()) return fail(QStringLiteral("Its folder does not exist."));
+  try {
+    ReplacingFile file(ReportFileName, QStringLiteral(".tmp"));
+    if (ReportFileType == QLatin1String("PDF")) {
+      {
+        QPdfWriter pdf(file.tempPath());
+        pdf.setResolution(600);
+        pdf.setTitle(doc.title);
+        pdf.setCreator(QStringLiteral("Twinsift"));
+        if (!PaintReport(doc, &pdf)) return fail(QStringLiteral("The PDF file could not be created."));
+      }
+      if (QFileInfo(file.tempPath()).size() == 0) return fail(QStringLiteral("The PDF file could not be created."));
+    } else {
+      const QByteArray bytes = ReportFileType == QLatin1String("HTML") ? ReportHtml(doc) : flowing(ReportFileType);
+      QFile out(file.tempPath());
+      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(out.errorString());
+      if (out.write(bytes) != bytes.size() || !out.flush()) return fail(out.errorString());
+      out.close();
+    }
+    file.Commit();
+  } catch (const OutputError& e) {
+    return fail(e.reason());
+  }
+  return true;
+}
+
+}  // namespace twinsift::output
