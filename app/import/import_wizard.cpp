@@ -222,8 +222,8 @@ void ImportWizard::AdjustMatchingLevel() {
     parameters_->SetLevelForData(level->level, level->matchGender);
 }
 
-int ImportWizard::Load(bool askLevel) {
-  AdjustMatchingLevel();
+int ImportWizard::Load(bool askLevel, bool adjustLevel) {
+  if (adjustLevel) AdjustMatchingLevel();
   if (askLevel && parameters_ && parameters_->OptionsAlways() && !parameters_->AskMatchingLevel()) return 1;
   CreateTable();
   return ImportRecords();

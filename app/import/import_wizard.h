@@ -21,10 +21,11 @@
 //                     ZIP column (CITY and STATE are no ADDRESS here,
 //                     INITIALS no name).
 //   Load(askLevel)    the matching level adjusted to the columns
-//                     (AdjustMatchingLevel), the "Set Matching Level"
-//                     dialog when askLevel and the parameters ask for it
-//                     always (cancelled: 1), CreateTable, ImportRecords;
-//                     0 when loaded.
+//                     (AdjustMatchingLevel; skipped when adjustLevel is
+//                     false, for a batch run given its level), the "Set
+//                     Matching Level" dialog when askLevel and the
+//                     parameters ask for it always (cancelled: 1),
+//                     CreateTable, ImportRecords; 0 when loaded.
 //
 // Holds (does not own) the status object, the engine host, the parameters,
 // the work table, the prompt, the message catalogue and the table choice;
@@ -128,7 +129,7 @@ class ImportWizard {
 
   bool RolesSufficient() const { return import::RolesSufficient(Layout()); }
   void AdjustMatchingLevel();
-  int Load(bool askLevel);
+  int Load(bool askLevel, bool adjustLevel = true);
   // Builds the work table for the source; returns 0.
   int CreateTable();
   // Loads the source; returns 0 when the load finished.

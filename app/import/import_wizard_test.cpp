@@ -191,6 +191,12 @@ TEST_F(WizardTest, ACompanyOnlyListSwitchesTheLevelToCompany) {
   EXPECT_FALSE(parameters_->MatchPremise());
   EXPECT_EQ(work_->counters.companyPresent, 120);
 
+  // A batch run given its level keeps it.
+  parameters_->SetMatchingLevel(QStringLiteral("Household (address)"));
+  ASSERT_EQ(wizard_.Load(false, false), 0);
+  EXPECT_EQ(parameters_->MatchingLevel(), QStringLiteral("Household (address)"));
+  parameters_->SetMatchingLevel(QStringLiteral("Company"));
+
   // A list of people afterwards brings the level back to Person.
   open("people.csv", UkSplitNames(false));
   ASSERT_EQ(wizard_.Load(false), 0);
