@@ -287,17 +287,22 @@ TEST_F(RecognitionTest, AnExcelWorkbookWithOneSheetIsReadWithoutAsking) {
 TEST_F(RecognitionTest, AWorkbookWithTwoSheetsAsksWhichOne) {
   TableChoiceScript choice;
   ctx_.tableChoice = &choice;
-  const QString file = path("two.xlsx");
-  testing::writeXlsx(file, {{"First", people(41)}, {"Empty", {}}, {"Second", people(50)}}, true);
-  choice.answer = QStringLiteral("Second");
-  Recognition r = recognise(file);
-  ASSERT_EQ(r.result, 0) << lastShown().toStdString();
-  EXPECT_EQ(choice.offered, (QStringList{"First", "Second"}));  // a sheet with no cell is no table
-  EXPECT_EQ(work_->SourceTable, QStringLiteral("Second"));
-  EXPECT_EQ(r.sampleLines.size(), 50);
-  choice.answer.clear();
-  EXPECT_EQ(recognise(file).result, 1);
-  EXPECT_TRUE(prompt_.shown().empty());
+  const QString xlsx = path("two.xlsx");
+  testing::writeXlsx(xlsx, {{"First", people(41)}, {"Empty", {}}, {"Second", people(50)}}, true);
+  // The same workbook in the Excel 97-2003 format.
+  for (const QString& file : {xlsx, testing::fixture("sheets.xls")}) {
+    SCOPED_TRACE(file.toStdString());
+    choice.answer = QStringLiteral("Second");
+    Recognition r = recognise(file);
+    ASSERT_EQ(r.result, 0) << lastShown().toStdString();
+    EXPECT_EQ(choice.offered, (QStringList{"First", "Second"}));  // a sheet with no cell is no table
+    EXPECT_EQ(work_->SourceTable, QStringLiteral("Second"));
+    EXPECT_EQ(r.sampleLines.size(), 50);
+    EXPECT_TRUE(r.sampleLines[49].startsWith(QStringLiteral("John Smith 50"))) << r.sampleLines[49].toStdString();
+    choice.answer.clear();
+    EXPECT_EQ(recognise(file).result, 1);
+    EXPECT_TRUE(prompt_.shown().empty());
+  }
 }
 
 TEST_F(RecognitionTest, TheExcel97Fixture) {
@@ -373,6 +378,7 @@ TEST_F(RecognitionTest, BadWorkbooksAndDatabases) {
       {textMdb, "Twinsift cannot read this Access database.", "not an Access database"},
       {emptyMdb, "Twinsift cannot open this file.", "The file is empty."},
       {noSheets, "it holds no tables", "No sheet of the workbook holds any cell."},
+      {testing::fixture("blank.xls"), "it holds no tables", "No sheet of the workbook holds any cell."},
       {few, "too few records", "It has 20 rows"},
       {noTables, "it holds no tables", "The database has no tables of its own."},
       {fewRows, "too few records", "It has 39 rows"},

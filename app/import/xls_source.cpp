@@ -23,7 +23,7 @@ class XlsSource : public DatabaseSource {
       unsigned short cols = 0;
       if (freexl_get_worksheet_name(handle_, static_cast<unsigned short>(i), &name) != FREEXL_OK || !name) continue;
       if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(i)) != FREEXL_OK) continue;
-      if (freexl_worksheet_dimensions(handle_, &rows, &cols) != FREEXL_OK || rows == 0 || cols == 0) continue;
+      if (freexl_worksheet_dimensions(handle_, &rows, &cols) != FREEXL_OK || !holdsACell(rows, cols)) continue;
       names_ << QString::fromUtf8(name);
       sheetIndex_.push_back(static_cast<unsigned short>(i));
     }
@@ -60,6 +60,16 @@ class XlsSource : public DatabaseSource {
   void Rewind() override { next_ = 1; }
 
  private:
+  // Whether the active sheet has a cell with a value. Its dimensions alone do
+  // not tell: some programs give an empty sheet one row and one column.
+  bool holdsACell(unsigned int rows, unsigned short cols) const {
+    for (unsigned int r = 0; r < rows; ++r)
+      for (unsigned short c = 0; c < cols; ++c) {
+        FreeXL_CellValue v;
+        if (freexl_get_cell_value(handle_, r, c, &v) == FREEXL_OK && v.type != FREEXL_CELL_NULL) return true;
+      }
+    return false;
+  }
   QString cell(unsigned int row, unsigned short col) const {
     FreeXL_CellValue v;
     if (freexl_get_cell_value(handle_, row, col, &v) != FREEXL_OK) return QString();
