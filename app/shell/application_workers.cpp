@@ -1,0 +1,101 @@
+#include "shell/application_workers.h"
+
+#include "enginehost/lorvex_control.h"
+#include "enginehost/parameters.h"
+#include "import/import_wizard_form.h"
+#include "import/input_information_form.h"
+#include "import/select_table_dialog.h"
+#include "import/work_table.h"
+#include "matching/find_matches.h"
+#include "matching/results.h"
+#include "output/file_output.h"
+#include "output/reporting.h"
+#include "review/delete_matches.h"
+#include "review/verify_matches.h"
+#include "shell/app_paths.h"
+#include "shell/status.h"
+#include "tables/table.h"
+
+namespace twinsift::shell {
+
+ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
+  const QString work = workFolder();
+  if (work.isEmpty()) throw std::runtime_error("the work folder cannot be created");
+  engineHost_ = std::make_unique<TLorvexControl>();
+  parameters_ = std::make_unique<TParameters>(*c.prompt, c.modal);
+  workTable_ = std::make_unique<import::TWorkTable>(work, programFolder());
+  results_ = std::make_unique<matching::TResults>(work);
+  inputInformation_ = std::make_unique<import::TInputInformationForm>(c.window);
+  reporting_ = std::make_unique<output::TReporting>(*c.prompt, c.modal);
+  verifyMatches_ = std::make_unique<review::TVerifyMatches>(*c.prompt, c.window);
+  deleteMatches_ = std::make_unique<review::TDeleteMatches>(*c.prompt, c.modal);
+  fileOutput_ = std::make_unique<output::TFileOutput>(*c.prompt);
+  // Without a window (the batch mode) the first table of a workbook or
+  // database is taken.
+  if (c.window) tableChoice_ = std::make_unique<import::QtTableChoice>(c.window);
+  importWizard_ = std::make_unique<import::TImportWizard>(*c.prompt, c.messages, tableChoice_.get(), c.modal, c.window);
+  findMatches_ = std::make_unique<matching::TFindMatches>(*c.prompt);
+
+  matching::TResults* results = results_.get();
+  reporting_->Connect(results, c.status, engineHost_.get(), parameters_.get(), workTable_.get());
+  verifyMatches_->Connect(results, c.status, engineHost_.get(), parameters_.get(), workTable_.get());
+  deleteMatches_->Connect(results, c.status, engineHost_.get(), parameters_.get(), workTable_.get());
+  fileOutput_->Connect(results, c.status, engineHost_.get(), parameters_.get(), workTable_.get());
+  findMatches_->Connect(results, c.status, engineHost_.get(), parameters_.get(), workTable_.get());
+
+  engineHost_->InitialiseEngine(
+      dataFolder(c.nationality == QLatin1String("UK") ? QStringLiteral("DATUK") : QStringLiteral("DATUS")));
+  parameters_->Setup(engineHost_.get(), c.status);
+  parameters_->SetNationality(c.nationality);
+  parameters_->SetWorkTable(workTable_.get());
+  importWizard_->Connect(results, c.status, c.nationality, inputInformation_.get(), engineHost_.get(),
+                         parameters_.get(), workTable_.get());
+}
+
+ApplicationWorkers::~ApplicationWorkers() = default;
+
+int ApplicationWorkers::RunImport(const QString& file) { return importWizard_->Run(file); }
+
+int ApplicationWorkers::FindMatches() { return findMatches_->FindMatches(); }
+
+void ApplicationWorkers::ResetLastViewedPair() { review::TVerifyMatches::ResetLastViewedRecord(); }
+
+void ApplicationWorkers::ForgetTrial() { deleteMatches_->ForgetTrial(); }
+
+std::int64_t ApplicationWorkers::TrialDelete() {
+  const int count = deleteMatches_->Trial();
+  results_->PotentialDeletions = count;
+  return count;
+}
+
+std::int64_t ApplicationWorkers::GlobalDelete() { return deleteMatches_->GlobalDelete(); }
+
+bool ApplicationWorkers::InspectMatches(bool outputReady) {
+  verifyMatches_->SetOutputReady(outputReady);
+  verifyMatches_->ShowInspect(context_.modal);
+  return verifyMatches_->OutputReady();
+}
+
+void ApplicationWorkers::SummaryReport() { reporting_->PrintMatchingSummary(); }
+void ApplicationWorkers::PairsReport() { reporting_->PrintMatchingPairs(); }
+void ApplicationWorkers::OutputUniqueRecords() { fileOutput_->OutputUniqueRecords(); }
+void ApplicationWorkers::OutputDeletedRecords() { fileOutput_->OutputDeletedRecords(); }
+void ApplicationWorkers::OutputAllRecords() { fileOutput_->OutputAllRecords(); }
+
+void ApplicationWorkers::ShowOptions() { parameters_->ShowOptions(false, false); }
+
+std::int64_t ApplicationWorkers::WorkTableRecordCount() {
+  tables::Table* t = workTable_->WorkTable1();
+  return t ? t->recordCount() : 0;
+}
+
+void ApplicationWorkers::RemoveWorkFiles() {
+  workTable_->DeleteTable();
+  results_->DeleteTable();
+}
+
+std::unique_ptr<JobWorkers> makeApplicationWorkers(const WorkerContext& context) {
+  return std::make_unique<ApplicationWorkers>(context);
+}
+
+}  // namespace twinsift::shell

@@ -1,0 +1,252 @@
+#include "shell/batch_job.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSpinBox>
+
+#include <exception>
+#include <memory>
+
+#include "enginehost/matching_level.h"
+#include "enginehost/parameters.h"
+#include "import/import_wizard.h"
+#include "import/import_wizard_form.h"
+#include "import/work_table.h"
+#include "matching/find_matches.h"
+#include "matching/results.h"
+#include "output/file_output.h"
+#include "output/reporting.h"
+#include "review/delete_matches.h"
+#include "shell/app_paths.h"
+#include "shell/application_workers.h"
+#include "shell/batch_progress_view.h"
+#include "shell/error_report.h"
+#include "shell/message_catalogue.h"
+#include "shell/number_prompt.h"
+#include "shell/scripted_prompt.h"
+#include "shell/status.h"
+#include "tables/table.h"
+
+namespace twinsift::shell {
+namespace {
+
+// Every message shown goes to standard error; every question takes its
+// default, file prompts are cancelled and number prompts keep their value.
+class BatchPrompt : public ScriptedPrompt {
+ public:
+  explicit BatchPrompt(QTextStream& err) : err_(err) {}
+  void message(const QString& text, const QString& caption, Icon icon) override {
+    ScriptedPrompt::message(text, caption, icon);
+    err_ << "twinsift: " << caption << ": " << QString(text).replace(QLatin1String("\n\r"), QLatin1String("\n"))
+         << Qt::endl;
+  }
+  Answer question(const QString& text, const QString& caption, Buttons buttons, Icon icon,
+                  Answer defaultAnswer) override {
+    err_ << "twinsift: " << caption << ": " << text << Qt::endl;
+    return ScriptedPrompt::question(text, caption, buttons, icon, defaultAnswer);
+  }
+
+ private:
+  QTextStream& err_;
+};
+
+// The CSV form of a value: quoted when it holds a comma, a quote or a line
+// break.
+QString csvValue(const QString& v) {
+  if (!v.contains(QLatin1Char(',')) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\n')) &&
+      !v.contains(QLatin1Char('\r')))
+    return v;
+  return QLatin1Char('"') + QString(v).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// Writes `columns` of every row of `table` in its append order as CSV,
+// through a temporary file renamed into place. Throws std::runtime_error
+// naming the file when it cannot be written.
+void writeTableCsv(tables::Table& table, const QStringList& columns, const QString& file) {
+  std::vector<int> index;
+  for (const QString& c : columns) {
+    const int i = table.fieldIndex(c);
+    if (i < 0) throw std::runtime_error(QStringLiteral("%1 has no column %2").arg(table.path(), c).toStdString());
+    index.push_back(i);
+  }
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+    throw std::runtime_error(QStringLiteral("%1: %2").arg(file, out.errorString()).toStdString());
+  QTextStream s(&out);
+  s.setEncoding(QStringConverter::Utf8);
+  s << columns.join(QLatin1Char(',')) << '\n';
+  tables::Cursor cur = table.cursor();
+  for (cur.first(); !cur.atEnd(); cur.next()) {
+    for (std::size_t k = 0; k < index.size(); ++k) {
+      if (k) s << ',';
+      s << csvValue(cur.text(index[k]));
+    }
+    s << '\n';
+  }
+  s.flush();
+  if (!out.commit()) throw std::runtime_error(QStringLiteral("%1: %2").arg(file, out.errorString()).toStdString());
+}
+
+QStringList allColumns(const tables::Table& table) {
+  QStringList names;
+  for (const tables::Column& c : table.columns()) names << c.name;
+  return names;
+}
+
+}  // namespace
+
+int runBatch(const BatchOptions& o, QTextStream& err) {
+  const auto say = [&](const QString& line) {
+    if (!o.quiet) err << "twinsift: " << line << Qt::endl;
+  };
+  try {
+    auto status = std::make_unique<TStatus>(std::make_unique<SettingsStore>());
+    QString nationality;
+    if (o.nationality) {
+      nationality = *o.nationality;
+    } else if (!status->GetLMRegistryString(QStringLiteral("nationality"), &nationality) || nationality.isEmpty()) {
+      nationality = QStringLiteral("UK");
+    }
+    status->Bind(nationality);
+    std::unique_ptr<BatchProgressView> progress;
+    if (!o.quiet) progress = std::make_unique<BatchProgressView>(status.get(), &err);
+
+    BatchPrompt prompt(err);
+    TTWMessage messages(&prompt);
+    messages.Open(dataFolder(QStringLiteral("Messages")));
+    messages.Setlanguage(QStringLiteral("English"));
+
+    int deleteScore = 0;  // set once the parameters are known
+    const ModalRunner modal = [&deleteScore](QDialog& dialog) {
+      if (auto* n = qobject_cast<TNumberPrompt*>(&dialog)) {
+        n->spn_Number->setValue(deleteScore);
+        n->cmd_OK->click();
+        return n->result();
+      }
+      return static_cast<int>(QDialog::Accepted);
+    };
+    WorkerContext context{status.get(), &prompt, &messages, nullptr, nationality, modal};
+    ApplicationWorkers workers(context);
+    TParameters& parameters = workers.parameters();
+
+    // Import with the guessed mapping.
+    import::ImportWizard& wizard = workers.importWizard().Wizard();
+    const int opened = wizard.Open(o.input);
+    if (opened != 0) {
+      err << "twinsift: " << o.input << ": the file could not be imported"
+          << (wizard.LastMessage().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(wizard.LastMessage()))
+          << Qt::endl;
+      return 1;
+    }
+    if (o.header) wizard.SetHeader(*o.header);
+    for (const BatchRole& r : o.roles) {
+      QString why;
+      if (!wizard.SetRoleFor(r.column, r.role, &why)) {
+        err << "twinsift: --role " << r.column << '=' << r.role << ": " << why << Qt::endl;
+        return 2;
+      }
+    }
+    QStringList roles;
+    for (int c = 1; c <= wizard.Layout().FieldCount; ++c) roles << wizard.Layout().RoleNames[static_cast<std::size_t>(c)];
+    say(QStringLiteral("columns: %1").arg(roles.join(QStringLiteral(", "))));
+    if (!wizard.RolesSufficient()) {
+      err << "twinsift: " << o.input << ": " << import::InsufficientRolesMessage() << Qt::endl
+          << "twinsift: the columns were read as " << roles.join(QStringLiteral(", "))
+          << "; name them with --role COLUMN=ROLE" << Qt::endl;
+      return 1;
+    }
+
+    // The matching level: given, or the setting adjusted to the columns.
+    if (o.level) {
+      const auto level = level_from_option_name(o.level->toStdString());
+      const LevelRule& rule = level_rule(*level);
+      const std::string_view caption = level_caption(*level, nationality.toStdString());
+      parameters.SetMatchingLevel(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+      parameters.SetMatchGender(rule.default_match_gender);
+      parameters.SetMatchPremise(rule.default_match_premise);
+      parameters.SetMinimumScore(rule.default_minimum_score);
+    } else {
+      wizard.AdjustMatchingLevel();
+    }
+    if (o.matchGender) parameters.SetMatchGender(*o.matchGender);
+    if (o.matchPremise) parameters.SetMatchPremise(*o.matchPremise);
+    if (o.minScore) parameters.SetMinimumScore(*o.minScore);
+
+    if (wizard.CreateTable() != 0 || wizard.ImportRecords() != 0) {
+      err << "twinsift: " << o.input << ": the import did not finish" << Qt::endl;
+      return 1;
+    }
+    const std::int64_t records = workers.WorkTableRecordCount();
+    say(QStringLiteral("%1 records imported from %2").arg(records).arg(o.input));
+
+    // Matching, the trial and the global deletion.
+    parameters.ApplyMatchingLevel();
+    const int pairs = workers.matchingRun().FindMatches();
+    if (pairs < 0) {
+      err << "twinsift: the matching run failed" << Qt::endl;
+      return 3;
+    }
+    say(QStringLiteral("%1 pairs found at level %2, minimum score %3")
+            .arg(pairs)
+            .arg(parameters.MatchingLevel())
+            .arg(parameters.MinimumScore()));
+    const std::int64_t trial = workers.TrialDelete();
+    deleteScore = o.deleteScore ? *o.deleteScore : parameters.MinimumScore();
+    std::int64_t deleted = workers.globalDelete().GlobalDelete();
+    if (deleted < 0) deleted = 0;  // no pairs: nothing to delete (already said)
+    say(QStringLiteral("%1 potential duplicates at score %2; %3 records deleted at score %4")
+            .arg(trial)
+            .arg(parameters.MinimumScore())
+            .arg(deleted)
+            .arg(deleteScore));
+
+    // Outputs and reports.
+    output::TFileOutput& out = workers.fileOutput();
+    const struct {
+      const QString& file;
+      const QString& type;
+    } outputs[] = {{o.uniqueFile, output::kUniqueRecords},
+                   {o.deletedFile, output::kDeletedRecords},
+                   {o.allFile, output::kAllRecords}};
+    for (const auto& x : outputs) {
+      if (x.file.isEmpty()) continue;
+      if (!out.WriteRecords(x.type, x.file)) return 3;  // the reason has been said
+      say(QStringLiteral("%1 written to %2").arg(x.type, out.WrittenFile()));
+    }
+    if (!o.pairsFile.isEmpty()) {
+      workers.results().OpenTable(tables::Table::Mode::Shared);
+      writeTableCsv(*workers.results().TblMatches(),
+                    {QStringLiteral("Ref1"), QStringLiteral("Ref2"), QStringLiteral("MatchScore"),
+                     QStringLiteral("Run_Number"), QStringLiteral("Index_Name"), QStringLiteral("Index_Val"),
+                     QStringLiteral("NameScore"), QStringLiteral("AddrScore"), QStringLiteral("PostScore"),
+                     QStringLiteral("CoyScore"), QStringLiteral("PhoneScore"), QStringLiteral("RestScore"),
+                     QStringLiteral("DELFLAG")},
+                    o.pairsFile);
+      say(QStringLiteral("pairs written to %1").arg(o.pairsFile));
+    }
+    if (!o.workFile.isEmpty()) {
+      workers.workTable().OpenWorkTable1(tables::Table::Mode::Shared);
+      tables::Table& work = *workers.workTable().WorkTable1();
+      writeTableCsv(work, allColumns(work), o.workFile);
+      say(QStringLiteral("work table written to %1").arg(o.workFile));
+    }
+    output::TReporting& reporting = workers.reporting();
+    if (!o.summaryReport.isEmpty()) {
+      if (!reporting.WriteMatchingSummary(o.summaryReport)) return 3;  // the reason has been said
+      say(QStringLiteral("summary report written to %1").arg(o.summaryReport));
+    }
+    if (!o.pairsReport.isEmpty()) {
+      if (!reporting.WriteMatchingPairs(o.pairsReport)) return 3;
+      say(QStringLiteral("pairs report written to %1").arg(o.pairsReport));
+    }
+    workers.RemoveWorkFiles();
+    return 0;
+  } catch (...) {
+    err << "twinsift: " << QString(errorReportText(std::current_exception())).replace(QLatin1String("\n\r"), QLatin1String("\n"))
+        << Qt::endl;
+    return 3;
+  }
+}
+
+}  // namespace twinsift::shell
