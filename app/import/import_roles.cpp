@@ -44,9 +44,9 @@ QString RoleOfCategory(int c, bool uk) {
 
 QString CanonicalRole(const QString& role, bool uk) {
   QString r = role.trimmed().toUpper();
-  if (r == QLatin1String("FORENAMES") || r == QLatin1String("FIRST NAMES"))
+  if (r == QLatin1String("FORENAMES") || r == QLatin1String("FIRST NAMES") || r == QLatin1String("FIRSTNAMES"))
     r = uk ? QStringLiteral("FORENAMES") : QStringLiteral("FIRST NAMES");
-  else if (r == QLatin1String("SURNAME") || r == QLatin1String("LAST NAME"))
+  else if (r == QLatin1String("SURNAME") || r == QLatin1String("LAST NAME") || r == QLatin1String("LASTNAME"))
     r = uk ? QStringLiteral("SURNAME") : QStringLiteral("LAST NAME");
   return RoleList(uk).contains(r) ? r : QString();
 }

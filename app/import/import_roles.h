@@ -54,9 +54,10 @@ QStringList RoleList(bool uk);
 QString RoleOfCategory(int category, bool uk);
 
 // A role name as a user or a command line gives it, made into the name the
-// list for this nationality shows: upper-cased and trimmed; "FORENAMES" and
-// "FIRST NAMES", "SURNAME" and "LAST NAME" are taken for each other. Empty
-// when it names no role of the list.
+// list for this nationality shows: upper-cased and trimmed; "FORENAMES",
+// "FIRST NAMES" and "FIRSTNAMES" are taken for each other, and so are
+// "SURNAME", "LAST NAME" and "LASTNAME". Empty when it names no role of the
+// list.
 QString CanonicalRole(const QString& role, bool uk);
 
 // Role predicates, over the role names as shown.

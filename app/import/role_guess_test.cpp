@@ -248,3 +248,35 @@ TEST(WidenFieldsByRole, LeastWidthsByRole) {
 
 }  // namespace
 }  // namespace twinsift::import
+
+namespace twinsift::import {
+namespace {
+
+TEST(ImportRoles, ListsByNationalityAndCanonicalNames) {
+  const QStringList uk = RoleList(true);
+  const QStringList us = RoleList(false);
+  EXPECT_EQ(uk.size(), 18);
+  EXPECT_EQ(uk.indexOf(QStringLiteral("FORENAMES")), 8);
+  EXPECT_EQ(us.mid(10, 3), (QStringList{"FIRST NAMES", "LAST NAME", "OTHER"}));  // just before OTHER
+  EXPECT_FALSE(us.contains(QStringLiteral("SURNAME")));
+  struct Case {
+    const char* given;
+    bool uk;
+    const char* want;
+  };
+  const Case cases[] = {{" surname ", true, "SURNAME"},  {"Last Name", true, "SURNAME"}, {"lastname", false, "LAST NAME"},
+                        {"FORENAMES", false, "FIRST NAMES"}, {"firstnames", true, "FORENAMES"}, {"City", false, "CITY"},
+                        {"NICKNAME", true, ""},          {"", true, ""}};
+  for (const Case& c : cases) EXPECT_EQ(CanonicalRole(QLatin1String(c.given), c.uk), QLatin1String(c.want)) << c.given;
+  EXPECT_EQ(RoleOfCategory(category::Forenames, false), QStringLiteral("FIRST NAMES"));
+  EXPECT_EQ(RoleOfCategory(category::TelephoneLike, true), QStringLiteral("OTHER"));
+  EXPECT_EQ(RoleOfCategory(category::None, true), QStringLiteral("OTHER"));
+  const QStringList menuUk = RenameMenuCaptions(true);
+  EXPECT_TRUE(menuUk.contains(QStringLiteral("Surname")));
+  EXPECT_FALSE(menuUk.contains(QStringLiteral("Last Name")));
+  for (const QString& caption : menuUk) EXPECT_TRUE(uk.contains(caption.toUpper())) << caption.toStdString();
+  for (const QString& caption : RenameMenuCaptions(false)) EXPECT_TRUE(us.contains(caption.toUpper())) << caption.toStdString();
+}
+
+}  // namespace
+}  // namespace twinsift::import
