@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kLinesPerPage = 60;
 constexpr int kBarWidth = 40;
+constexpr int kLabelWidth = 20;  // every chart's labels in one column
 
 QString number(qint64 n) { return QLocale(QLocale::English, QLocale::UnitedKingdom).toString(n); }
 
@@ -14,16 +15,14 @@ QString underline(const QString& s, QChar c) { return s + QStringLiteral("\n") +
 
 QString chart(const ChartData& data, bool percentages) {
   qint64 top = 0, total = 0;
-  int labelWidth = 0;
   for (const ChartBar& b : data.bars) {
     top = std::max(top, b.value);
     total += b.value;
-    labelWidth = std::max(labelWidth, static_cast<int>(b.label.trimmed().size()));
   }
   QString out = QStringLiteral("  ") + data.title + QStringLiteral("\n");
   for (const ChartBar& b : data.bars) {
     const int length = top > 0 ? static_cast<int>((b.value * kBarWidth + top - 1) / top) : 0;
-    out += QStringLiteral("    %1  %2  %3").arg(b.label.trimmed(), -labelWidth).arg(number(b.value), 9).arg(QString(length, QLatin1Char('#')));
+    out += QStringLiteral("    %1  %2  %3").arg(b.label.trimmed(), -kLabelWidth).arg(number(b.value), 9).arg(QString(length, QLatin1Char('#')));
     if (percentages && total > 0)
       out += QStringLiteral(" (%1%)").arg(100.0 * static_cast<double>(b.value) / static_cast<double>(total), 0, 'f', 1);
     out += QStringLiteral("\n");
@@ -43,7 +42,10 @@ QStringList wrap(const QString& text, int width) {
   QStringList out;
   QString rest = text.simplified();
   while (rest.size() > width) {
+    // After the last space or hyphen that fits, else at the width.
     int cut = static_cast<int>(rest.lastIndexOf(QLatin1Char(' '), width));
+    const int hyphen = static_cast<int>(rest.lastIndexOf(QLatin1Char('-'), width - 1));
+    if (hyphen + 1 > cut) cut = hyphen + 1;
     if (cut <= 0) cut = width;
     out << rest.left(cut).trimmed();
     rest = rest.mid(cut).trimmed();
