@@ -50,6 +50,8 @@ struct TFindMatches::PassState {
   QString currentKey;
   int comparisons = 0;        // the anchor's comparisons so far
   int lastBlankPercent = -1, lastRunGroupsPercent = -1, lastPassGroupsPercent = -1, lastProgress = -1;
+  qint64 stepUnits = 100;  // steps the step bar can show: 100 times 10 to its resolution
+  qint64 lastStepShown = -1;
 };
 
 TFindMatches::TFindMatches(Prompt& prompt) : prompt_(prompt) {}
@@ -221,9 +223,17 @@ void TFindMatches::refreshGroupDisplays(PassState& s) {
   }
 }
 
-void TFindMatches::progress(PassState& s) {
+void TFindMatches::progress(PassState& s, bool final) {
   const int u = recordCount_ > 0 ? percentOf(s.c.processed, recordCount_) : 100;
-  if (recordCount_ > 0) status_->SetStepBar(asInt(s.c.processed));
+  if (recordCount_ > 0) {
+    // The step bar shows a percentage with `stepResolution` decimals: it is
+    // set when what it shows changes, not for every anchor.
+    const qint64 shown = s.c.processed * s.stepUnits / recordCount_;
+    if (shown != s.lastStepShown || final) {
+      s.lastStepShown = shown;
+      status_->SetStepBar(asInt(s.c.processed));
+    }
+  }
   if (u != s.lastProgress) {
     s.lastProgress = u;
     status_->SetJobBar(s.windowStart + u * (s.windowEnd - s.windowStart) / 100);
@@ -277,7 +287,9 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
   s.windowStart = 25 + (pass - 1) * span;
   s.windowEnd = s.windowStart + span;
   status_->SetStepBarMax(asInt(recordCount_));
-  status_->SetStepBarResolution(recordCount_ <= 10'000 ? 0 : recordCount_ <= 100'000 ? 1 : 2);
+  const int resolution = recordCount_ <= 10'000 ? 0 : recordCount_ <= 100'000 ? 1 : 2;
+  status_->SetStepBarResolution(resolution);
+  s.stepUnits = resolution == 0 ? 100 : resolution == 1 ? 1000 : 10000;
 
   while (!cursor.atEnd() && !status_->StopRequested()) {
     const bool anchorBlank = s.anchor.blankKey();
@@ -317,7 +329,7 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
     pumpMessages();
   }
 
-  progress(s);
+  progress(s, /*final=*/true);
   status_->SetMatchingBlankKeysJob(asInt(run_.processed), asInt(run_.blankKeys));
   status_->SetMatchingBlankKeysStep(asInt(s.c.processed), asInt(s.c.blankKeys));
   status_->SetMatchingGroupsJob(asInt(run_.groups), asInt(run_.skippedGroups));

@@ -20,9 +20,12 @@
 //   groups             runs of records with an equal key (blank included);
 //   skipped groups     groups given up at the cap, and blank-key groups.
 // They go to the status display at the end of each pass; the step's blank
-// keys and the group displays are refreshed as they change, and the step
-// and job bars move per anchor: the job bar from 25 to 100 in equal windows,
-// one per pass (25-50, 50-75, 75-100 for three passes).
+// keys and the group displays are refreshed as their percentages change.
+// The step bar counts the records processed and is set whenever the value
+// it can show changes (a percentage with 0, 1 or 2 decimals for up to
+// 10,000, up to 100,000 and more records) and at the end of the pass; the
+// job bar moves from 25 to 100 in equal windows, one per pass (25-50, 50-75,
+// 75-100 for three passes), with the records-so-far figure.
 //
 // Engine slots. The anchor goes into record slot 1, the partner into slot 2,
 // each by LoadEngineRecord (EngineInput::load) and Generate. Generate
@@ -138,7 +141,7 @@ class TFindMatches {
   void loadSlot(int slot, const PassRecord& record);
   void countMovedOnto(PassState& s);
   void refreshGroupDisplays(PassState& s);
-  void progress(PassState& s);
+  void progress(PassState& s, bool final = false);
   void pumpMessages();
 
   shell::Prompt& prompt_;

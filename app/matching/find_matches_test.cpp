@@ -400,6 +400,22 @@ TEST_F(FindMatchesTest, BlankKeysAmongOthersAreCountedOnceEach) {
   EXPECT_EQ(run_->PassCounters()[0], (MatchingCounters{5, 2, 3, 1, 1, 1}));
 }
 
+TEST_F(FindMatchesTest, AnEmptyTableAndASingleRecordRunToTheEnd) {
+  loadKeyed({});
+  EXPECT_EQ(run_->FindMatches(), 0);
+  ASSERT_EQ(run_->PassCounters().size(), 3u);
+  for (const MatchingCounters& c : run_->PassCounters()) EXPECT_EQ(c, MatchingCounters{});
+  EXPECT_EQ(status_->display().jobGauge, 100);
+  expectCleanEnd();
+
+  loadKeyed({kSmith1});
+  EXPECT_EQ(run_->FindMatches(), 0);
+  for (const MatchingCounters& c : run_->PassCounters()) EXPECT_EQ(c, (MatchingCounters{1, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(run_->GenerateCalls(), 0);  // an anchor without a partner is never generated
+  EXPECT_EQ(status_->display().stepBar.value, 1);
+  expectCleanEnd();
+}
+
 TEST_F(FindMatchesTest, AGroupOf500IsComparedInFullAndOneOf501IsCutAtItsFirstRecord) {
   params_->SetMinimumScore(200);  // nothing is stored; every pair is compared
   struct Case {
