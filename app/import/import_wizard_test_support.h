@@ -72,7 +72,7 @@ struct People {
            pick({"High Street", "Park Road", "Church Lane", "Station Road", "Victoria Avenue", "Mill Lane", "Queens Drive", "London Road"}, i);
   }
   static QString locality(int i) { return pick({"Kings Heath", "Clifton", "Headingley", "Moseley", "Edgbaston", "Roundhay", "Redland"}, i * 5); }
-  static QString town(int i) { return pick({"Birmingham", "Bristol", "Leeds", "Manchester", "Sheffield", "Nottingham", "York"}, i * 3); }
+  static QString town(int i) { return pick({"Birmingham", "Bristol", "Leeds", "Manchester", "Sheffield", "Nottingham", "Leicester"}, i * 3); }
   static QString postcode(int i) {
     return pick({"B14", "BS8", "LS6", "M20", "S10", "NG7", "LE2"}, i * 3) + QLatin1Char(' ') + QString::number(i % 9 + 1) +
            pick({"AB", "JZ", "HX", "DT", "QP", "LW"}, i);
@@ -86,7 +86,7 @@ struct People {
   static QString usStreet(int i) {
     return QString::number(100 + (i * 37) % 2900) + QLatin1Char(' ') + pick({"Main Street", "Oak Avenue", "Maple Drive", "Elm Street", "Park Avenue"}, i);
   }
-  static QString usCity(int i) { return pick({"Springfield", "Sacramento", "Portland", "Chicago", "Boston", "Houston"}, i); }
+  static QString usCity(int i) { return pick({"Springfield", "Austin", "Portland", "Chicago", "Madison", "Houston"}, i); }
   static QString usState(int i) { return pick({"IL", "TX", "OH", "CO", "OR", "WI"}, i); }
   static QString zip(int i) { return QString::number(60000 + i * 211); }
   static QString usPhone(int i) { return QStringLiteral("(217) 555-%1").arg(1000 + i, 4, 10, QLatin1Char('0')); }

@@ -35,6 +35,35 @@ bool allDigits(const QString& word) {
 
 bool inside(int c, int low, int high) { return c >= low && c <= high; }
 
+// The address block: from the first address field to the last one before
+// the postcode (or the last of all when fewer than two lie before it), on
+// over the unclassified and addressee fields that follow; unclassified and
+// addressee fields inside it become address fields, address fields after it
+// lose their category.
+void addressBlock(Categories& c) {
+  const int n = static_cast<int>(c.size()) - 1;
+  int postcode = 0, a = 0, before = 0, lastBefore = 0, lastAll = 0;
+  for (int f = 1; f <= n; ++f) {
+    if (c[f] == category::Postcode && !postcode) postcode = f;
+  }
+  for (int f = 1; f <= n; ++f) {
+    if (c[f] != category::Address) continue;
+    if (!a) a = f;
+    lastAll = f;
+    if (postcode && f < postcode) {
+      ++before;
+      lastBefore = f;
+    }
+  }
+  if (!a) return;
+  int e = (postcode && before >= 2) ? lastBefore : lastAll;
+  while (e + 1 <= n && (c[e + 1] == category::None || c[e + 1] == category::Addressee)) ++e;
+  for (int f = a; f <= e; ++f)
+    if (c[f] == category::None || c[f] == category::Addressee) c[f] = category::Address;
+  for (int f = e + 1; f <= n; ++f)
+    if (c[f] == category::Address) c[f] = category::None;
+}
+
 }  // namespace
 
 QChar EngineWordClassifier::Stringtype(const QString& word) {
@@ -159,30 +188,8 @@ void ArrangeCategories(Categories& c) {
     if (c[f] == category::Addressee) addressee = f;
   }
 
-  // 5. The address block: from the first address field to the last one
-  // before the postcode (or the last of all), over the unclassified and
-  // addressee fields that follow it.
-  {
-    const int postcode = first(category::Postcode);
-    const int a = first(category::Address);
-    int before = 0, lastBefore = 0, lastAll = 0;
-    for (int f = 1; f <= n; ++f) {
-      if (c[f] != category::Address) continue;
-      lastAll = f;
-      if (postcode && f < postcode) {
-        ++before;
-        lastBefore = f;
-      }
-    }
-    int e = (postcode && before >= 2) ? lastBefore : lastAll;
-    if (a) {
-      while (e + 1 <= n && (c[e + 1] == category::None || c[e + 1] == category::Addressee)) ++e;
-      for (int f = a; f <= e; ++f)
-        if (c[f] == category::None || c[f] == category::Addressee) c[f] = category::Address;
-      for (int f = e + 1; f <= n; ++f)
-        if (c[f] == category::Address) c[f] = category::None;
-    }
-  }
+  // 5. The address block.
+  addressBlock(c);
 
   // 6. A surname beside the forenames.
   if (!surname) {
@@ -244,6 +251,11 @@ void ArrangeCategories(Categories& c) {
              next == category::Surname)
       c[f] = category::Forenames;
   }
+  // The address block once more, over what the name steps left: a column
+  // whose words read as names (towns such as BRISTOL read as forenames)
+  // but which lies inside the address has been stripped by step 11 or
+  // made a whole name by step 12, and is an address line.
+  addressBlock(c);
 }
 
 GuessResult GuessRoles(LayoutDescription& layout, const QStringList& sampleLines, WordClassifier& classifier, bool uk) {

@@ -28,7 +28,8 @@
 // (at least 21 are needed), and then arranges the categories by their
 // neighbours: one postcode field, one block of address fields, a surname
 // beside the forenames, whole names where the name parts cannot be told
-// apart (the steps are the functions below, in order). The chosen role
+// apart, and the address block once more (the steps are the functions
+// below, in order). The chosen role
 // names go into the layout's RoleNames; a previously processed source keeps
 // "OTHER" from its NAME column on.
 //
@@ -87,7 +88,10 @@ int ChooseCategory(std::array<int, kVoteCategories + 1>& votes);
 // the others the one with the most postcode votes (the later on ties) stays
 // the postcode, the rest become address fields.
 void SettlePostcode(Categories& c, const LayoutDescription& layout);
-// Steps 4 to 12: the categories arranged by their neighbours.
+// Steps 4 to 12: the categories arranged by their neighbours; then the
+// address block (step 5) once more over what the name steps left, so that
+// a town column whose towns read as forenames (BRISTOL, LEICESTER), which
+// step 11 strips or step 12 makes a whole name, is an address line again.
 void ArrangeCategories(Categories& c);
 
 struct GuessResult {

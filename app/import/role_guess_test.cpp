@@ -157,7 +157,10 @@ TEST(ArrangeCategories, NamePartsAndTheAddressBlockByTheirNeighbours) {
       {{N, A, H, A, P}, {N, A, A, A, P}, "a telephone between two address columns is address"},
       {{X, I, _, A, P}, {X, I, S, A, P}, "title, initials, then a surname"},
       {{F, X, S, F, A, P}, {_, X, S, _, A, P}, "name parts before the title and after the surname go"},
-      {{A, F, A, P}, {A, N, A, P}, "forenames alone inside the address block still hold whole names"},
+      {{A, F, A, P}, {A, A, A, P}, "forenames inside the address block: a whole name, then an address line"},
+      {{X, F, _, A, F, P}, {X, F, S, A, A, P}, "a town read as forenames after the surname is an address line"},
+      {{N, A, F, P, E}, {N, A, A, P, E}, "a town read as forenames beside a whole name is an address line"},
+      {{X, F, S, A, P, N}, {X, F, S, A, P, N}, "a whole name after the postcode stays"},
       {{X, N, S, A, P}, {X, F, S, A, P}, "a whole name between title and surname is the forenames"},
   };
   for (const Case& c : cases) {
