@@ -214,7 +214,10 @@ bool WriteJet4Database(const std::string& path, const std::vector<JetTable>& tab
   std::vector<std::vector<std::size_t>> dataOf(all.size());
   for (std::size_t k = 0; k < all.size(); ++k) {
     std::vector<Bytes> rows;
-    for (const auto& r : all[k]->rows) rows.push_back(encodeRow(*all[k], r));
+    for (const auto& r : all[k]->rows) {
+      rows.push_back(encodeRow(*all[k], r));
+      if (rows.back().size() > kPageSize - 16) return false;  // a row must fit in a page
+    }
     for (Page& d : dataPages(static_cast<std::uint32_t>(2 + k), rows)) {
       dataOf[k].push_back(pages.size());
       pages.push_back(std::move(d));

@@ -35,7 +35,8 @@ struct JetTable {
 };
 
 // Writes the database to `path`, replacing any file. Returns false when the
-// file cannot be written or the tables need more than 128 pages.
+// file cannot be written, a row does not fit in a page (4096 bytes) or the
+// tables need more than 128 pages.
 bool WriteJet4Database(const std::string& path, const std::vector<JetTable>& tables);
 
 }  // namespace twinsift::import::testing
