@@ -348,6 +348,18 @@ TEST_F(RecognitionTest, AnAccessDatabaseOffersItsOwnTablesAndReadsTheChosenOne) 
   ASSERT_EQ(recognise(single).result, 0) << lastShown().toStdString();
   EXPECT_TRUE(choice.offered.isEmpty());
   EXPECT_EQ(work_->SourceTable, QStringLiteral("Customers"));
+  EXPECT_FALSE(work_->layout.PreviouslyProcessed);
+
+  // A table with this system's generated columns NAME, NAME1 and NAME2FOUND.
+  using Type = testing::JetColumn::Type;
+  testing::JetTable processed{"Deduplicated",
+                              {{"SURNAME", Type::Text, 30}, {"NAME", Type::Text, 40}, {"NAME1", Type::Text, 5}, {"NAME2FOUND", Type::Text, 1}},
+                              {}};
+  for (int i = 1; i <= 40; ++i) processed.rows.push_back({"Smith", "J Smith", "SMITH", "N"});
+  testing::writeMdb(path("processed.mdb"), {processed});
+  ASSERT_EQ(recognise(path("processed.mdb")).result, 0) << lastShown().toStdString();
+  EXPECT_TRUE(work_->layout.PreviouslyProcessed);
+  EXPECT_EQ(work_->layout.NameColumn, 2);
 }
 
 TEST_F(RecognitionTest, BadWorkbooksAndDatabases) {
