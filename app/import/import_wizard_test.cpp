@@ -1,6 +1,7 @@
 #include "import/import_wizard.h"
 
 #include "enginehost/engine_calls.h"
+#include "tables/dbf_file.h"
 #include "import/import_wizard_fixture.h"
 
 namespace twinsift::import {
@@ -91,6 +92,47 @@ TEST_F(WizardTest, TheUkSampleListImportsEndToEnd) {
   EXPECT_EQ(work_->counters.male + work_->counters.female + work_->counters.sexUnknown, 61);
   EXPECT_TRUE(work_->HasField(QStringLiteral("AREA_TEL")));
   EXPECT_TRUE(prompt_.shown().empty());
+}
+
+// A dBase table of people, with the given extra fields at the end.
+void WriteDbf(const QString& file, int records, const std::vector<const char*>& extra = {}) {
+  std::vector<tables::DbfField> fields = {{QStringLiteral("CUSTOMER"), 'C', 40, 0},
+                                          {QStringLiteral("STREET"), 'C', 40, 0},
+                                          {QStringLiteral("TOWN"), 'C', 30, 0},
+                                          {QStringLiteral("POSTCODE"), 'C', 8, 0}};
+  for (const char* name : extra) fields.push_back({QLatin1String(name), 'C', 10, 0});
+  tables::DbfWriter w(file, fields);
+  for (int i = 0; i < records; ++i) {
+    QStringList values = {People::title(i) + QLatin1Char(' ') + People::forename(i) + QLatin1Char(' ') + People::surname(i),
+                          People::street(i), People::town(i), People::postcode(i)};
+    for (std::size_t k = 0; k < extra.size(); ++k) values << QStringLiteral("X");
+    w.append(values);
+  }
+  w.close();
+}
+
+TEST_F(WizardTest, ADBaseTableByItsFieldNamesWithoutAHeaderLine) {
+  WriteDbf(path("people.dbf"), 50);
+  ASSERT_EQ(wizard_.Open(path("people.dbf")), 0);
+  EXPECT_EQ(work_->layout.FormatName, QStringLiteral("FoxPro"));
+  EXPECT_EQ(roles(), (QStringList{"ADDRESSEE", "ADDRESS", "ADDRESS", "POSTCODE"}));
+  EXPECT_FALSE(work_->layout.HeaderFlag);
+  EXPECT_EQ(work_->layout.FieldWidths[1], 40);  // a table's widths are its own
+  EXPECT_EQ(wizard_.HeaderNames(), (QStringList{"CUSTOMER", "STREET", "TOWN", "POSTCODE"}));
+  QString error;
+  EXPECT_TRUE(wizard_.SetRoleFor(QStringLiteral("town"), QStringLiteral("CITY"), &error)) << error.toStdString();
+  ASSERT_EQ(wizard_.Load(false), 0);
+  EXPECT_EQ(work_->WorkTable1()->recordCount(), 50);
+  EXPECT_TRUE(work_->WorkTable1()->find(QStringLiteral("UNIQUE_REF"), {QStringLiteral("0000000001")}).has_value());
+  EXPECT_EQ(work_->counters.postcodePresent, 50);
+  EXPECT_EQ(work_->layout.TableFieldNames[3], QStringLiteral("ADDRESS2"));  // CITY is stored as an address line
+}
+
+TEST_F(WizardTest, APreviouslyProcessedTableShowsItsGeneratedColumnsAsOther) {
+  WriteDbf(path("done.dbf"), 50, {"NAME", "NAME1", "NAME2FOUND"});
+  ASSERT_EQ(wizard_.Open(path("done.dbf")), 0);
+  ASSERT_TRUE(work_->layout.PreviouslyProcessed);
+  EXPECT_EQ(roles(), (QStringList{"ADDRESSEE", "ADDRESS", "ADDRESS", "POSTCODE", "OTHER", "OTHER", "OTHER"}));
 }
 
 TEST_F(WizardTest, DelimitedFieldsAreWidenedByRole) {
