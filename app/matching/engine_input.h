@@ -63,9 +63,6 @@ class EngineInput {
  public:
   // The values of the cursor's current row. Requires: !cursor.atEnd().
   static std::shared_ptr<const EngineInput> read(const tables::Cursor& cursor, const EngineInputColumns& columns);
-  // The Addressee value this record hands over (a test and debugging aid).
-  QString addressee() const { return addressee_.view().empty() ? QString() : QString::fromUtf16(addressee_.view().data(), static_cast<qsizetype>(addressee_.view().size())); }
-
   // WipeInputFields and every put, into the engine's current slot.
   void load(lorvex::ILorvex2& engine) const;
 
