@@ -230,7 +230,8 @@ void ArrangeCategories(Categories& c) {
         (c[f] == category::Address || c[f] == category::Country))
       c[f - 1] = category::Address;
   }
-  // 11. Name parts outside the title ... surname stretch.
+  // 11. Name parts outside the title ... surname stretch. Without a title
+  // field nothing lies before it, without a surname field nothing after it.
   const int firstPrefix = first(category::Prefix);
   const int firstSurname = first(category::Surname);
   for (int f = 1; f <= n; ++f) {
@@ -258,6 +259,62 @@ void ArrangeCategories(Categories& c) {
   addressBlock(c);
 }
 
+bool ReadsAsColumnNames(const LayoutDescription& layout, int lineNumber, const QString& line) {
+  // The words list keepers head their columns with, after upper-casing and
+  // with blanks, digits and punctuation taken out ("Address 1", "E-mail",
+  // "POST_CODE", "Tel. No").
+  static const QStringList kNames = {
+      QStringLiteral("NAME"),         QStringLiteral("FULLNAME"),    QStringLiteral("CONTACT"),
+      QStringLiteral("ADDRESSEE"),    QStringLiteral("TITLE"),       QStringLiteral("PREFIX"),
+      QStringLiteral("SALUTATION"),   QStringLiteral("FORENAME"),    QStringLiteral("FORENAMES"),
+      QStringLiteral("FIRSTNAME"),    QStringLiteral("FIRSTNAMES"),  QStringLiteral("FIRST"),
+      QStringLiteral("GIVENNAME"),    QStringLiteral("MIDDLENAME"),  QStringLiteral("INITIAL"),
+      QStringLiteral("INITIALS"),     QStringLiteral("SURNAME"),     QStringLiteral("LASTNAME"),
+      QStringLiteral("LAST"),         QStringLiteral("FAMILYNAME"),  QStringLiteral("SUFFIX"),
+      QStringLiteral("COMPANY"),      QStringLiteral("COMPANYNAME"), QStringLiteral("ORGANISATION"),
+      QStringLiteral("ORGANIZATION"), QStringLiteral("BUSINESS"),    QStringLiteral("JOBTITLE"),
+      QStringLiteral("POSITION"),     QStringLiteral("DEPARTMENT"),  QStringLiteral("DEPT"),
+      QStringLiteral("ADDRESS"),      QStringLiteral("ADDR"),        QStringLiteral("ADDRESSLINE"),
+      QStringLiteral("STREET"),       QStringLiteral("HOUSE"),       QStringLiteral("LOCALITY"),
+      QStringLiteral("DISTRICT"),     QStringLiteral("TOWN"),        QStringLiteral("CITY"),
+      QStringLiteral("POSTTOWN"),     QStringLiteral("COUNTY"),      QStringLiteral("STATE"),
+      QStringLiteral("REGION"),       QStringLiteral("COUNTRY"),     QStringLiteral("POSTCODE"),
+      QStringLiteral("POSTALCODE"),   QStringLiteral("ZIP"),         QStringLiteral("ZIPCODE"),
+      QStringLiteral("TELEPHONE"),    QStringLiteral("TEL"),         QStringLiteral("TELNO"),
+      QStringLiteral("PHONE"),        QStringLiteral("MOBILE"),      QStringLiteral("FAX"),
+      QStringLiteral("EMAIL"),        QStringLiteral("MAIL"),        QStringLiteral("ID"),
+      QStringLiteral("REF"),          QStringLiteral("REFERENCE"),   QStringLiteral("NOTES")};
+  const bool delimited = layout.FormatName == QLatin1String("Delimited");
+  int position = 1, cells = 0, names = 0;
+  for (int f = 1; f <= layout.FieldCount && f <= kMaxFields; ++f) {
+    const auto k = static_cast<std::size_t>(f);
+    const auto ln = static_cast<std::size_t>(std::clamp(lineNumber, 0, kMaxSampleLines));
+    const int width = delimited ? layout.SampleWidths[ln][k] : layout.FieldWidths[k];
+    if (width <= 0) continue;
+    int start = position;
+    if (delimited)
+      start = layout.SampleStarts[ln][k];
+    else
+      position += width;
+    if (start < 1) continue;
+    const QString text = line.mid(start - 1, width).trimmed().toUpper();
+    if (text.isEmpty()) continue;
+    ++cells;
+    // A column name holds letters and ends in at most a number ("Address 1"):
+    // a digit anywhere else, or a number alone, makes the cell a value.
+    qsizetype end = text.size();
+    while (end > 0 && (is09(text[end - 1]) || text[end - 1] == QLatin1Char(' '))) --end;
+    if (end == 0) return false;
+    QString letters;
+    for (qsizetype i = 0; i < end; ++i) {
+      if (is09(text[i])) return false;
+      if (isAZ(text[i])) letters += text[i];
+    }
+    if (kNames.contains(letters)) ++names;
+  }
+  return cells >= 2 && names * 2 >= cells;
+}
+
 GuessResult GuessRoles(LayoutDescription& layout, const QStringList& sampleLines, WordClassifier& classifier, bool uk) {
   GuessResult out;
   const int n = std::clamp(layout.FieldCount, 0, kMaxFields);
@@ -269,6 +326,11 @@ GuessResult GuessRoles(LayoutDescription& layout, const QStringList& sampleLines
     const int count = VoteLine(layout, i, sampleLines[i - 1], classifier);
     if (i == 1) out.header = count == 0;
   }
+  // Column names such as "Title", "Address 1" or "Town" classify as words
+  // of a record, so a first line made of them is a header too.
+  if (!out.header && lines >= 2 && ReadsAsColumnNames(layout, 1, sampleLines[0]) &&
+      !ReadsAsColumnNames(layout, 2, sampleLines[1]))
+    out.header = true;
   layout.HeaderFlag = out.header;
   layout.HeaderLines = out.header ? 1 : 0;
 
