@@ -97,6 +97,7 @@ class ImportWizard {
   // Replaces the engine's classifier for the guess (tests); null restores it.
   void SetClassifier(WordClassifier* classifier) { classifier_ = classifier; }
 
+  // Requires (for this and everything below): Connect.
   int Open(const QString& file);
 
   // After Open.

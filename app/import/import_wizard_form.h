@@ -67,6 +67,7 @@ class TImportWizard : public QDialog {
   void Connect(matching::TResults* results, shell::TStatus* status, const QString& nationality,
                TInputInformationForm* inputInformation, TLorvexControl* engineHost, TParameters* parameters,
                TWorkTable* work);
+  // Requires: Connect.
   int Run(const QString& file);
   int CreateTable() { return wizard_.CreateTable(); }
   int ImportRecords() { return wizard_.ImportRecords(); }
