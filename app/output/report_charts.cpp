@@ -154,13 +154,10 @@ QImage RenderPieChart(const ChartData& data, QSizeF size, double scale) {
   qint64 total = 0;
   for (const ChartBar& b : data.bars) total += b.value;
   if (total == 0) {
-    QPieSlice* s = series->append(QStringLiteral("No matching pairs"), 1);
+    // An empty grey disc, captioned below.
+    QPieSlice* s = series->append(QString(), 1);
     s->setColor(QColor(0xe4, 0xe8, 0xee));
-    s->setBorderColor(Qt::white);
-    s->setLabelVisible(true);
-    s->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-    s->setLabelFont(chartFont(9));
-    s->setLabelColor(QColor(0x55, 0x5f, 0x70));
+    s->setBorderColor(QColor(0xe4, 0xe8, 0xee));
   }
   for (const ChartBar& b : data.bars) {
     if (b.value == 0 || total == 0) continue;
@@ -177,7 +174,16 @@ QImage RenderPieChart(const ChartData& data, QSizeF size, double scale) {
   }
   series->setPieSize(0.62);
   chart->addSeries(series);
-  return render(chart, size, scale);
+  QImage image = render(chart, size, scale);
+  if (total == 0) {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(scale, scale);
+    p.setFont(chartFont(9));
+    p.setPen(QColor(0x55, 0x5f, 0x70));
+    p.drawText(QRectF(0, size.height() - 24, size.width(), 16), Qt::AlignCenter, QStringLiteral("No matching pairs"));
+  }
+  return image;
 }
 
 QImage RenderLogo(QSizeF size, double scale) {

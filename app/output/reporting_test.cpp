@@ -13,6 +13,7 @@
 #include "matching/results.h"
 #include "output/rep_destination.h"
 #include "output/report_model.h"
+#include "output/report_writers.h"
 #include "shell/qt_test_application.h"
 
 namespace twinsift::output {
@@ -102,7 +103,7 @@ class ReportingTest : public import::testing::ImportTest {
       results_->AppendPair(p);
     }
     results_->FinishRun();
-    results_->PotentialDeletions = count - 2;
+    results_->PotentialDeletions = std::max(0, count - 2);
   }
 
   std::unique_ptr<matching::TResults> results_;
@@ -254,6 +255,26 @@ TEST_F(ReportingTest, EachReportToEveryFileType) {
       if (const char* keep = std::getenv("TWINSIFT_KEEP_REPORTS")) QFile::copy(file, QLatin1String(keep) + QLatin1Char('/') + QFileInfo(file).fileName());
     }
   }
+}
+
+TEST_F(ReportingTest, ASummaryWithoutPairsInUsTerms) {
+  loadUkList(60);
+  addPairs(0);
+  status_->Bind(QStringLiteral("US"));
+  const QString file = path("summary-us.pdf");
+  ASSERT_TRUE(reporting_->WriteMatchingSummary(file)) << lastShown().toStdString();
+  if (!hasTool("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+  const QString text = run("pdftotext", {QStringLiteral("-layout"), file, QStringLiteral("-")});
+  // The chart labels are inside the chart pictures; the figures are text.
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Number of Matching Pairs:\\s+0")))) << text.toStdString();
+  const QByteArray words = SummaryReportText(BuildSummaryReport({work_.get(), results_.get(), status_.get(), QStringLiteral("US")}));
+  for (const char* expected : {"Found First Names", "Found Last Names", "Zipcode"}) EXPECT_TRUE(words.contains(expected)) << expected;
+  if (const char* keep = std::getenv("TWINSIFT_KEEP_REPORTS")) QFile::copy(file, QLatin1String(keep) + QStringLiteral("/summary-us.pdf"));
+  // No pairs: the pairs report is refused.
+  prompt_.clearShown();
+  EXPECT_FALSE(reporting_->WriteMatchingPairs(path("pairs.pdf")));
+  EXPECT_EQ(lastShown(), QStringLiteral("This database does not contain any matches at this time."));
+  EXPECT_EQ(lastCaption(), QStringLiteral("Report Error"));
 }
 
 TEST_F(ReportingTest, FileNamesTheBatchRunGives) {
