@@ -213,6 +213,18 @@ TEST_F(ReadersTest, AccessRows) {
   EXPECT_TRUE(lastShown().contains(file));
 }
 
+TEST_F(ReadersTest, AccessRowsOfTheAccess97Format) {
+  const QString file = path("people97.mdb");
+  testing::writeMdb(file, {testing::peopleTable("People", 150)}, testing::JetVersion::Jet3);
+  EXPECT_EQ(recogniseAndLoad(file), 150);
+  EXPECT_EQ(loader_->passed.size(), 150u * 4);
+  EXPECT_EQ(stored(1, 1), QString::fromUtf8("Zoë Café"));  // from the Windows-1252 code page
+  EXPECT_EQ(stored(2, 3), QString());
+  EXPECT_EQ(stored(149, 3), QStringLiteral("Customer since 2019"));
+  EXPECT_EQ(stored(150, 4), QStringLiteral("1500"));
+  EXPECT_TRUE(prompt_.shown().empty());
+}
+
 TEST_F(ReadersTest, AnAccessSourceThatCannotBeOpenedStopsTheLoad) {
   // The database was replaced by a file that is not one after the wizard.
   const QString file = path("list.mdb");

@@ -1,6 +1,6 @@
 // Test support for the import sources: source files made by the tests
 // themselves (text, dBase through shapelib, .xlsx through libxlsxwriter,
-// Access databases through jet4_test_database.h), a
+// Access databases through jet_test_database.h), a
 // RecordLoader that records what the readers drive, and a work table with
 // its status object, prompt and message catalogue in a temporary folder.
 #pragma once
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "import/file_source_readers.h"
-#include "import/jet4_test_database.h"
+#include "import/jet_test_database.h"
 #include "import/record_loader.h"
 #include "import/source_recognition.h"
 #include "import/text_line_reader.h"
@@ -63,9 +63,10 @@ inline void writeDbf(const QString& path, const std::vector<std::pair<const char
   w.close();
 }
 
-// An Access database holding `tables` (none: a database without tables).
-inline void writeMdb(const QString& path, const std::vector<JetTable>& tables) {
-  ASSERT_TRUE(WriteJet4Database(QFile::encodeName(path).toStdString(), tables)) << path.toStdString();
+// An Access database holding `tables` (none: a database without tables),
+// in the Access 2000 format unless another is asked for.
+inline void writeMdb(const QString& path, const std::vector<JetTable>& tables, JetVersion version = JetVersion::Jet4) {
+  ASSERT_TRUE(WriteJetDatabase(QFile::encodeName(path).toStdString(), tables, version)) << path.toStdString();
 }
 
 // A table of `rows` people: Name (text of 40), Town (text of 30), Notes (a

@@ -318,25 +318,30 @@ TEST_F(RecognitionTest, AnAccessDatabaseOffersItsOwnTablesAndReadsTheChosenOne) 
   TableChoiceScript choice;
   ctx_.tableChoice = &choice;
   const QString file = path("people.mdb");
-  testing::writeMdb(file, {testing::peopleTable("People", 45), testing::peopleTable("Towns", 41)});
-  choice.answer = QStringLiteral("People");
-  const Recognition r = recognise(file);
-  ASSERT_EQ(r.result, 0) << lastShown().toStdString();
-  EXPECT_EQ(choice.offered, (QStringList{"People", "Towns"}));  // the system catalog is not offered
-  const LayoutDescription& l = work_->layout;
-  EXPECT_EQ(l.FormatName, QStringLiteral("Access"));
-  EXPECT_EQ(work_->SourceTable, QStringLiteral("People"));
-  EXPECT_EQ(l.SourceFieldNames, (std::vector<QString>{"Name", "Town", "Notes", "Amount"}));
-  // Text columns keep their size in characters; the memo and the number have
-  // none: half as wide again as the longest sampled value, 10 to 127 of it.
-  EXPECT_EQ(l.FieldWidths[1], 40);
-  EXPECT_EQ(l.FieldWidths[2], 30);
-  EXPECT_EQ(l.FieldWidths[3], 19 * 3 / 2);  // "Customer since 2019"
-  EXPECT_EQ(l.FieldWidths[4], 15);
-  EXPECT_EQ(r.sampleLines.size(), 45);
-  EXPECT_EQ(r.sampleLines[0], QString::fromUtf8("Zoë Café").leftJustified(40) + QStringLiteral("Bath").leftJustified(30) +
-                                  QStringLiteral("Customer since 2019").leftJustified(28) + QStringLiteral("10").leftJustified(15));
-  EXPECT_TRUE(prompt_.shown().empty());
+  // Access 2000 and later keep text in UTF-16 and a text column's size in
+  // bytes; Access 97 in the code page, its size in characters.
+  for (testing::JetVersion version : {testing::JetVersion::Jet3, testing::JetVersion::Jet4}) {
+    SCOPED_TRACE(version == testing::JetVersion::Jet3 ? "Access 97" : "Access 2000");
+    testing::writeMdb(file, {testing::peopleTable("People", 45), testing::peopleTable("Towns", 41)}, version);
+    choice.answer = QStringLiteral("People");
+    const Recognition r = recognise(file);
+    ASSERT_EQ(r.result, 0) << lastShown().toStdString();
+    EXPECT_EQ(choice.offered, (QStringList{"People", "Towns"}));  // the system catalog is not offered
+    const LayoutDescription& l = work_->layout;
+    EXPECT_EQ(l.FormatName, QStringLiteral("Access"));
+    EXPECT_EQ(work_->SourceTable, QStringLiteral("People"));
+    EXPECT_EQ(l.SourceFieldNames, (std::vector<QString>{"Name", "Town", "Notes", "Amount"}));
+    // Text columns keep their size in characters; the memo and the number have
+    // none: half as wide again as the longest sampled value, 10 to 127 of it.
+    EXPECT_EQ(l.FieldWidths[1], 40);
+    EXPECT_EQ(l.FieldWidths[2], 30);
+    EXPECT_EQ(l.FieldWidths[3], 19 * 3 / 2);  // "Customer since 2019"
+    EXPECT_EQ(l.FieldWidths[4], 15);
+    EXPECT_EQ(r.sampleLines.size(), 45);
+    EXPECT_EQ(r.sampleLines[0], QString::fromUtf8("Zoë Café").leftJustified(40) + QStringLiteral("Bath").leftJustified(30) +
+                                    QStringLiteral("Customer since 2019").leftJustified(28) + QStringLiteral("10").leftJustified(15));
+    EXPECT_TRUE(prompt_.shown().empty());
+  }
 
   choice.answer.clear();
   EXPECT_EQ(recognise(file).result, 1);  // the choice cancelled

@@ -1,4 +1,4 @@
-#include "import/jet4_test_database.h"
+#include "import/jet_test_database.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,11 +7,27 @@
 namespace twinsift::import::testing {
 namespace {
 
-constexpr int kPageSize = 4096;
-constexpr int kMapBytes = 16;  // a usage map covers pages 0 to 127
-using Page = std::vector<std::uint8_t>;
 using Bytes = std::vector<std::uint8_t>;
+using Page = Bytes;
 using Type = JetColumn::Type;
+
+constexpr std::size_t kMapBytes = 16;  // a usage map covers pages 0 to 127
+
+// Where the two formats keep what this writer writes.
+struct Format {
+  bool jet3;
+  int pageSize;
+  int rowCount;  // data page: the number of rows, the row offsets after it
+  // Table definition page.
+  int tableRows, tableType, maxColumns, variableColumns, columnCount, usedMap, freeMap, columnsStart;
+  // One column entry.
+  int entrySize, entryNumber, entryVariableIndex, entryNumberAgain, entrySortOrder, entryFlags, entryFixedOffset,
+      entryLength;
+  int headerScrambled;  // bytes of the header page scrambled from 0x18 on
+};
+
+constexpr Format kJet3 = {true, 2048, 8, 12, 20, 21, 23, 25, 35, 39, 43, 18, 1, 3, 5, 7, 13, 14, 16, 126};
+constexpr Format kJet4 = {false, 4096, 12, 16, 40, 41, 43, 45, 55, 59, 63, 25, 5, 7, 9, 11, 15, 21, 23, 128};
 
 void put16(std::uint8_t* at, unsigned v) {
   at[0] = static_cast<std::uint8_t>(v);
@@ -20,13 +36,16 @@ void put16(std::uint8_t* at, unsigned v) {
 void put32(std::uint8_t* at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
-void append16(Bytes& b, unsigned v) {
+
+// A count or an offset inside a row: one byte in Jet 3, two in Jet 4.
+void appendSmall(const Format& f, Bytes& b, unsigned v) {
   b.push_back(static_cast<std::uint8_t>(v));
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
+  if (!f.jet3) b.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
-// UTF-8 to UTF-16 little-endian, the Basic Multilingual Plane only.
-Bytes utf16(const std::string& s) {
+// UTF-8 to the format's text: UTF-16 little-endian (the Basic Multilingual
+// Plane) for Jet 4, Windows-1252 for Jet 3 (Latin-1 letters only, others "?").
+Bytes encodeText(const Format& f, const std::string& s) {
   Bytes out;
   for (std::size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -39,7 +58,12 @@ Bytes utf16(const std::string& s) {
       cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
       n = 2;
     }
-    append16(out, cp);
+    if (f.jet3) {
+      out.push_back(static_cast<std::uint8_t>(cp < 0x100 ? cp : '?'));
+    } else {
+      out.push_back(static_cast<std::uint8_t>(cp));
+      out.push_back(static_cast<std::uint8_t>(cp >> 8));
+    }
     i += n;
   }
   return out;
@@ -68,10 +92,10 @@ void rc4(std::uint8_t* data, int length) {
 // A row: the column count, the fixed columns, the variable ones, their
 // offsets from the end of the data backwards, their count, the null mask
 // (a bit per column, set when the value is present).
-Bytes encodeRow(const JetTable& t, const std::vector<std::optional<std::string>>& values) {
+Bytes encodeRow(const Format& f, const JetTable& t, const std::vector<std::optional<std::string>>& values) {
   const std::size_t n = t.columns.size();
   Bytes row;
-  append16(row, static_cast<unsigned>(n));
+  appendSmall(f, row, static_cast<unsigned>(n));
   Bytes nullMask((n + 7) / 8, 0);
   for (std::size_t i = 0; i < n; ++i) {
     const JetColumn& c = t.columns[i];
@@ -87,7 +111,7 @@ Bytes encodeRow(const JetTable& t, const std::vector<std::optional<std::string>>
     if (isFixed(c.type)) continue;
     offsets.push_back(static_cast<unsigned>(row.size()));
     if (i >= values.size() || !values[i]) continue;
-    const Bytes text = utf16(*values[i]);
+    const Bytes text = encodeText(f, *values[i]);
     if (c.type == Type::Memo) {
       // A memo kept in the row: its length with the in-row flag, then 8 bytes of no page.
       Bytes head(12, 0);
@@ -97,101 +121,114 @@ Bytes encodeRow(const JetTable& t, const std::vector<std::optional<std::string>>
     row.insert(row.end(), text.begin(), text.end());
   }
   offsets.push_back(static_cast<unsigned>(row.size()));
-  for (auto it = offsets.rbegin(); it != offsets.rend(); ++it) append16(row, *it);
-  append16(row, static_cast<unsigned>(offsets.size() - 1));
+  for (auto it = offsets.rbegin(); it != offsets.rend(); ++it) appendSmall(f, row, *it);
+  appendSmall(f, row, static_cast<unsigned>(offsets.size() - 1));
   row.insert(row.end(), nullMask.begin(), nullMask.end());
   return row;
 }
 
 // Rows stored from the end of each page towards its header; a page that is
 // full starts the next one.
-std::vector<Page> dataPages(std::uint32_t definitionPage, const std::vector<Bytes>& rows) {
+std::vector<Page> dataPages(const Format& f, std::uint32_t definitionPage, const std::vector<Bytes>& rows) {
   std::vector<Page> pages;
   Page page;
   int count = 0;
-  int top = kPageSize;
+  int top = f.pageSize;
+  const auto offsetAt = [&f](int row) { return static_cast<std::size_t>(f.rowCount + 2 + 2 * row); };
   auto start = [&] {
-    page.assign(kPageSize, 0);
+    page.assign(static_cast<std::size_t>(f.pageSize), 0);
     page[0] = 0x01;
     page[1] = 0x01;
     put32(&page[4], definitionPage);
     count = 0;
-    top = kPageSize;
+    top = f.pageSize;
   };
   auto finish = [&] {
-    put16(&page[2], static_cast<unsigned>(top - (14 + 2 * count)));
-    put16(&page[12], static_cast<unsigned>(count));
+    put16(&page[2], static_cast<unsigned>(top - static_cast<int>(offsetAt(count))));
+    put16(&page[static_cast<std::size_t>(f.rowCount)], static_cast<unsigned>(count));
     pages.push_back(page);
   };
   start();
   for (const Bytes& r : rows) {
     const int size = static_cast<int>(r.size());
-    if (top - size < 14 + 2 * (count + 1)) {
+    if (top - size < static_cast<int>(offsetAt(count + 1))) {
       finish();
       start();
     }
     top -= size;
     std::copy(r.begin(), r.end(), page.begin() + top);
-    put16(&page[static_cast<std::size_t>(14 + 2 * count)], static_cast<unsigned>(top));
+    put16(&page[offsetAt(count)], static_cast<unsigned>(top));
     ++count;
   }
   finish();
   return pages;
 }
 
-Page tableDefinition(const JetTable& t, bool system, std::uint32_t usedMap, std::uint32_t freeMap) {
-  Page p(kPageSize, 0);
+Page tableDefinition(const Format& f, const JetTable& t, bool system, std::uint32_t usedMap, std::uint32_t freeMap) {
+  Page p(static_cast<std::size_t>(f.pageSize), 0);
   p[0] = 0x02;
   p[1] = 0x01;
+  if (f.jet3) {
+    p[2] = 'V';
+    p[3] = 'C';
+  }
   const auto n = static_cast<unsigned>(t.columns.size());
   unsigned variable = 0;
   for (const JetColumn& c : t.columns) variable += isFixed(c.type) ? 0 : 1;
   put32(&p[12], static_cast<std::uint32_t>(t.rows.size()));
-  put32(&p[16], static_cast<std::uint32_t>(t.rows.size()));
-  p[40] = system ? 0x53 : 0x4E;
-  put16(&p[41], n);
-  put16(&p[43], variable);
-  put16(&p[45], n);
-  put32(&p[55], usedMap);
-  put32(&p[59], freeMap);
-  std::size_t at = 63;
+  put32(&p[static_cast<std::size_t>(f.tableRows)], static_cast<std::uint32_t>(t.rows.size()));
+  p[static_cast<std::size_t>(f.tableType)] = system ? 0x53 : 0x4E;
+  put16(&p[static_cast<std::size_t>(f.maxColumns)], n);
+  put16(&p[static_cast<std::size_t>(f.variableColumns)], variable);
+  put16(&p[static_cast<std::size_t>(f.columnCount)], n);
+  put32(&p[static_cast<std::size_t>(f.usedMap)], usedMap);
+  put32(&p[static_cast<std::size_t>(f.freeMap)], freeMap);
+  auto at = static_cast<std::size_t>(f.columnsStart);
   unsigned fixedOffset = 0;
   unsigned varIndex = 0;
   for (unsigned i = 0; i < n; ++i) {
     const JetColumn& c = t.columns[i];
     std::uint8_t* e = &p[at];
     e[0] = static_cast<std::uint8_t>(c.type);
-    put16(e + 5, i);
-    put16(e + 9, i);
-    if (c.type == Type::Text || c.type == Type::Memo) put16(e + 11, 0x0409);  // general sort order
+    put16(e + f.entryNumber, i);
+    put16(e + f.entryNumberAgain, i);
+    if (c.type == Type::Text || c.type == Type::Memo) put16(e + f.entrySortOrder, 0x0409);  // general sort order
     if (isFixed(c.type)) {
-      e[15] = 0x03;  // fixed, may be null
-      put16(e + 21, fixedOffset);
-      put16(e + 23, static_cast<unsigned>(fixedSize(c.type)));
+      e[f.entryFlags] = 0x03;  // fixed, may be null
+      put16(e + f.entryFixedOffset, fixedOffset);
+      put16(e + f.entryLength, static_cast<unsigned>(fixedSize(c.type)));
       fixedOffset += static_cast<unsigned>(fixedSize(c.type));
     } else {
-      e[15] = 0x02;
-      put16(e + 7, varIndex++);
-      put16(e + 23, c.type == Type::Text ? static_cast<unsigned>(2 * c.size) : 0);
+      e[f.entryFlags] = 0x02;
+      put16(e + f.entryVariableIndex, varIndex++);
+      // A text column's length is in bytes: two per character in Jet 4.
+      const int length = c.type == Type::Text ? (f.jet3 ? c.size : 2 * c.size) : 0;
+      put16(e + f.entryLength, static_cast<unsigned>(length));
     }
-    at += 25;
+    at += static_cast<std::size_t>(f.entrySize);
   }
   for (const JetColumn& c : t.columns) {
-    const Bytes name = utf16(c.name);
-    put16(&p[at], static_cast<unsigned>(name.size()));
-    std::copy(name.begin(), name.end(), p.begin() + static_cast<std::ptrdiff_t>(at + 2));
-    at += 2 + name.size();
+    const Bytes name = encodeText(f, c.name);
+    if (f.jet3) {
+      p[at++] = static_cast<std::uint8_t>(name.size());
+    } else {
+      put16(&p[at], static_cast<unsigned>(name.size()));
+      at += 2;
+    }
+    std::copy(name.begin(), name.end(), p.begin() + static_cast<std::ptrdiff_t>(at));
+    at += name.size();
   }
   put16(&p[at], 0xFFFF);
   at += 2;
   put32(&p[8], static_cast<std::uint32_t>(at - 8));
-  put16(&p[2], static_cast<unsigned>(kPageSize - at));
+  if (!f.jet3) put16(&p[2], static_cast<unsigned>(static_cast<std::size_t>(f.pageSize) - at));
   return p;
 }
 
 }  // namespace
 
-bool WriteJet4Database(const std::string& path, const std::vector<JetTable>& tables) {
+bool WriteJetDatabase(const std::string& path, const std::vector<JetTable>& tables, JetVersion version) {
+  const Format& f = version == JetVersion::Jet3 ? kJet3 : kJet4;
   // Page 0 the header, page 1 the usage maps, page 2 the catalog's
   // definition, pages 3... the tables' definitions, then the data pages.
   JetTable catalog{"MSysObjects",
@@ -212,13 +249,14 @@ bool WriteJet4Database(const std::string& path, const std::vector<JetTable>& tab
   for (const JetTable& t : tables) all.push_back(&t);
   std::vector<Page> pages(2 + all.size());
   std::vector<std::vector<std::size_t>> dataOf(all.size());
+  const std::size_t longestRow = f.jet3 ? 255 : static_cast<std::size_t>(f.pageSize - 16);
   for (std::size_t k = 0; k < all.size(); ++k) {
     std::vector<Bytes> rows;
     for (const auto& r : all[k]->rows) {
-      rows.push_back(encodeRow(*all[k], r));
-      if (rows.back().size() > kPageSize - 16) return false;  // a row must fit in a page
+      rows.push_back(encodeRow(f, *all[k], r));
+      if (rows.back().size() > longestRow) return false;
     }
-    for (Page& d : dataPages(static_cast<std::uint32_t>(2 + k), rows)) {
+    for (Page& d : dataPages(f, static_cast<std::uint32_t>(2 + k), rows)) {
       dataOf[k].push_back(pages.size());
       pages.push_back(std::move(d));
     }
@@ -234,24 +272,24 @@ bool WriteJet4Database(const std::string& path, const std::vector<JetTable>& tab
     maps.push_back(used);
     maps.emplace_back(5 + kMapBytes, 0);
   }
-  pages[1] = dataPages(0, maps).front();
+  pages[1] = dataPages(f, 0, maps).front();
   for (std::size_t k = 0; k < all.size(); ++k) {
     const auto usedRow = static_cast<std::uint32_t>((1u << 8) | (2 * k));  // page 1, row 2k
-    pages[2 + k] = tableDefinition(*all[k], k == 0, usedRow, usedRow + 1);
+    pages[2 + k] = tableDefinition(f, *all[k], k == 0, usedRow, usedRow + 1);
   }
 
   Page& header = pages[0];
-  header.assign(kPageSize, 0);
+  header.assign(static_cast<std::size_t>(f.pageSize), 0);
   header[1] = 0x01;
   const std::string magic = "Standard Jet DB";
   std::copy(magic.begin(), magic.end(), header.begin() + 4);
-  put32(&header[0x14], 1);        // Jet 4
-  put16(&header[0x3C], 1252);     // code page
-  put16(&header[0x6E], 0x0409);   // sort order
-  rc4(&header[0x18], 128);
+  put32(&header[0x14], f.jet3 ? 0 : 1);  // the version
+  put16(&header[0x3C], 1252);            // code page
+  put16(&header[f.jet3 ? 0x3A : 0x6E], 0x0409);  // sort order
+  rc4(&header[0x18], f.headerScrambled);
 
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const Page& p : pages) out.write(reinterpret_cast<const char*>(p.data()), kPageSize);
+  for (const Page& p : pages) out.write(reinterpret_cast<const char*>(p.data()), static_cast<std::streamsize>(p.size()));
   return static_cast<bool>(out.flush());
 }
 
