@@ -161,7 +161,9 @@ int AddressAnalyser::analyse(const AddressAnalyserInput& in, const GenerationSet
         a_.word(zip_word).text.assign(form.view());
         a_.word(zip_word).upper.assign(form.view());
         set_word_text(a_.reading(zip_word), form.view());
-        a_.reading(zip_word).cased.clear();
+        // The zip reader's form is final: casing keeps its state letters
+        // ("CT 06103", not the "Ct" of COURT).
+        a_.reading(zip_word).cased.assign(form.view());
         for (int i = zip_word + 1; i < a_.count(); ++i)
           if (a_.track(i) == 'z') {
             a_.set_track(i, '-');

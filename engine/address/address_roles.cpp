@@ -3,6 +3,7 @@
 #include "address/premise_flat.h"
 #include "address/town_lookup.h"
 #include "address/zip_reader.h"
+#include "names/word_classifier.h"
 #include "refdata/reference_data.h"
 #include "refdata/shared_key_lookup.h"
 
@@ -257,6 +258,9 @@ void assign_roles(AddressAnalysis& a, ReferenceData& tables, bool country_field_
         if (j < w && a.line(j) < a.line(w)) earlier = true;
       }
       if (later == 0 || (later == 1 && earlier)) {
+        // Read as the state from now on: its cased form and code are the
+        // state's ("CT", not the "Ct" of COURT).
+        classify_word(a.reading(w), nullptr, "T", false, tables);
         a.set_track(w, 'T');
         a.state = w;
         --a.address_class_count;

@@ -108,7 +108,10 @@ void proper_case(std::string_view field, std::string_view markers, KeyedFileTabl
     std::memcpy(word, field.data() + i, n);
     i = end;
     char marker = word_index < markers.size() && markers[word_index] != ' ' ? markers[word_index] : 'F';
-    if (names != nullptr && names->lookup(std::string_view(word, n))) {
+    // A word marked "T" already has the form the tables gave it where its
+    // neighbours could decide the reading ("de la", a state's "CT"); only
+    // the other words are looked up.
+    if (names != nullptr && marker != 'T' && names->lookup(std::string_view(word, n))) {
       NamesRecord r;
       parse_record(names->record(), r);
       const std::string_view cased = trimmed(r.cased_form.view());

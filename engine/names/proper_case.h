@@ -4,10 +4,12 @@
 //   - a field without letters is copied unchanged;
 //   - the field is split at blanks; word i has marker markers[i] ("T" when
 //     its form came from the name tables; a missing marker counts as "F");
-//   - with a NAMES.DAT table, each word is looked up: a record with a cased
-//     form replaces the word (marker "T"), keeping the marks after it that
-//     the lookup read as blanks ("LEEDS," becomes "Leeds,"); one whose code
-//     begins with "P" gives marker "P";
+//   - with a NAMES.DAT table, each word not already marked "T" is looked
+//     up (a "T" word keeps the form its reader chose, which may depend on
+//     its neighbours, as "la" after "de" or a state's "CT"): a record with
+//     a cased form replaces the word (marker "T"), keeping the marks after
+//     it that the lookup read as blanks ("LEEDS," becomes "Leeds,"); one
+//     whose code begins with "P" gives marker "P";
 //   - a "P" word that is not the first is written in lower case ("Jean de
 //     la Fontaine"); every other word not marked "T" is cased part by part
 //     at its hyphens (case_word below);

@@ -57,6 +57,7 @@ TEST(ProperCase, TakesCasedFormsAndTitleWordsFromTheNameTable) {
   content += testing::record_line(kNamesFile.record_length, {{0, "P"}, {26, "DE"}, {37, "PS"}});
   content += testing::record_line(kNamesFile.record_length, {{0, "W"}, {26, "LEEDS"}, {39, "Leeds"}});
   content += testing::record_line(kNamesFile.record_length, {{0, "P"}, {26, "MR."}, {37, "PS"}, {39, "Mr."}});
+  content += testing::record_line(kNamesFile.record_length, {{0, "A"}, {26, "CT"}, {39, "Ct"}});
   KeyedFileTable names;
   names.build(dir.write("NAMES.DAT", content), kNamesFile.record_length,
               std::span<const KeyColumns>(kNamesFile.keys.data(), kNamesFile.key_count));
@@ -72,6 +73,10 @@ TEST(ProperCase, TakesCasedFormsAndTitleWordsFromTheNameTable) {
   EXPECT_EQ(marks, "TFF");
   EXPECT_EQ(cased("LEEDS;", "", 6, &names), "Leeds;");
   EXPECT_EQ(cased("MR. SMITH", "", 6, &names), "Mr. Smith") << "a stop that is part of the key is not doubled";
+  EXPECT_EQ(cased("OAK CT", "", 6, &names), "Oak Ct");
+  EXPECT_EQ(cased("Hartford CT", "TT", 6, &names, &marks), "Hartford CT")
+      << "a word marked T keeps the form its reader chose (here the state's) and is not looked up again";
+  EXPECT_EQ(marks, "TT");
 }
 
 }  // namespace
