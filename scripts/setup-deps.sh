@@ -8,6 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-qpa-plugins
+  libqt6opengl6-dev
   libsqlite3-dev
   libshp-dev
   mdbtools-dev
