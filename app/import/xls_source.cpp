@@ -61,7 +61,7 @@ class XlsSource : public DatabaseSource {
 
  private:
   // Whether the active sheet has a cell with a value. Its dimensions alone do
-  // not tell: some programs give an empty sheet one row and one column.
+  // not tell: Gnumeric, for one, gives an empty sheet one row and one column.
   bool holdsACell(unsigned int rows, unsigned short cols) const {
     for (unsigned int r = 0; r < rows; ++r)
       for (unsigned short c = 0; c < cols; ++c) {
