@@ -24,7 +24,7 @@
 // still counts as country.
 //
 // GuessRoles votes every sample line, takes a first line without any
-// classified word for a header, chooses each field's category by its votes
+// classified word (or one of column names, below) for a header, chooses each field's category by its votes
 // (at least 21 are needed), and then arranges the categories by their
 // neighbours: one postcode field, one block of address fields, a surname
 // beside the forenames, whole names where the name parts cannot be told
@@ -93,6 +93,15 @@ void SettlePostcode(Categories& c, const LayoutDescription& layout);
 // a town column whose towns read as forenames (BRISTOL, LEICESTER), which
 // step 11 strips or step 12 makes a whole name, is an address line again.
 void ArrangeCategories(Categories& c);
+
+// Whether sample line `lineNumber` reads as a line of column names: at
+// least two values, none holding a digit but in a closing number ("Address
+// 1"), and at least half of them words list keepers head columns with
+// (TITLE, FORENAME, SURNAME, ADDRESS, TOWN, POSTCODE, ZIP, TELEPHONE, ...).
+// GuessRoles also takes such a first line for a header when the second line
+// does not read so: those words classify as words of a record, so the rule
+// of a first line without classified words misses them.
+bool ReadsAsColumnNames(const LayoutDescription& layout, int lineNumber, const QString& line);
 
 struct GuessResult {
   Categories categories;  // as chosen, before role names
