@@ -12,7 +12,9 @@ void BatchProgressView::update() {
   const int max = d.stepBar.maxValue;
   const int percent = max > 0 ? static_cast<int>(static_cast<qint64>(d.stepBar.value) * 100 / max) : 0;
   if (d.stepType == QLatin1String("n/a")) return;
-  if (d.stepType == lastStep_ && percent == lastPercent_) return;
+  // A line when the step changes and at every tenth of it, so a long run
+  // stays readable.
+  if (d.stepType == lastStep_ && percent / 10 == lastPercent_ / 10) return;
   lastStep_ = d.stepType;
   lastPercent_ = percent;
   *out_ << d.stepType << ": " << percent << "%\n";

@@ -1,6 +1,6 @@
 // The batch mode's progress view: observes TStatus and writes one line to a
-// text stream (standard error in the program) whenever the step changes or
-// the step's whole percentage moves, e.g. "Matching: 42%".
+// text stream (standard error in the program) whenever the step changes and
+// at every further tenth of the step, e.g. "Matching: 40%".
 // Does not own the status or the stream. User-interface thread only.
 #pragma once
 
