@@ -1,18 +1,12 @@
 #include "matching/engine_input.h"
 
+#include <cstring>
+
 #include "enginehost/engine_calls.h"
 
 namespace twinsift::matching {
 
 using lorvex::ILorvex2;
-
-namespace {
-
-com::Bstr toBstr(const QString& text) {
-  return com::Bstr(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
-}
-
-}  // namespace
 
 EngineInputColumns EngineInputColumns::resolve(const tables::Columns& columns) {
   EngineInputColumns out;
@@ -45,24 +39,40 @@ EngineInputColumns EngineInputColumns::resolve(const tables::Columns& columns) {
   return out;
 }
 
+void EngineInput::add(EnginePut put, const char* property, const QString& value) {
+  const std::uint32_t bytes = static_cast<std::uint32_t>(value.size()) * sizeof(char16_t);
+  char16_t prefix[2];
+  std::memcpy(prefix, &bytes, sizeof bytes);
+  block_.append(prefix, 2);
+  puts_[count_++] = {put, property, block_.size()};
+  block_.append(reinterpret_cast<const char16_t*>(value.utf16()), static_cast<std::size_t>(value.size()));
+  block_.push_back(u'\0');
+}
+
 std::shared_ptr<const EngineInput> EngineInput::read(const tables::Cursor& cursor, const EngineInputColumns& columns) {
   auto in = std::make_shared<EngineInput>();
+  QString values[kMaxPuts];
+  std::size_t total = 0;
   if (columns.addressee >= 0) {
-    in->addressee_ = toBstr(cursor.text(columns.addressee));
+    values[0] = cursor.text(columns.addressee);
   } else {
-    QString assembled;
     for (const auto& [column, spaceAfter] : columns.nameParts) {
-      assembled += cursor.text(column).trimmed();
-      if (spaceAfter) assembled += QLatin1Char(' ');
+      values[0] += cursor.text(column).trimmed();
+      if (spaceAfter) values[0] += QLatin1Char(' ');
     }
-    in->addressee_ = toBstr(assembled);
   }
-  in->puts_.reserve(columns.mapped.size());
+  total += static_cast<std::size_t>(values[0].size()) + 3;
+  std::size_t n = 1;
   for (const EngineInputColumns::Mapped& m : columns.mapped) {
-    QString value = cursor.text(m.column);
-    if (m.blankAsSpace && value.isEmpty()) value = QStringLiteral(" ");
-    in->puts_.push_back({m.put, m.property, toBstr(value)});
+    if (n == kMaxPuts) break;
+    QString& v = values[n++];
+    v = cursor.text(m.column);
+    if (m.blankAsSpace && v.isEmpty()) v = QStringLiteral(" ");
+    total += static_cast<std::size_t>(v.size()) + 3;
   }
+  in->block_.reserve(total);
+  in->add(&ILorvex2::put_Addressee, "Addressee", values[0]);
+  for (std::size_t i = 1; i < n; ++i) in->add(columns.mapped[i - 1].put, columns.mapped[i - 1].property, values[i]);
   return in;
 }
 
@@ -77,8 +87,7 @@ inline void succeed(ILorvex2& engine, com::HRESULT hr, const char* call) {
 
 void EngineInput::load(ILorvex2& engine) const {
   succeed(engine, engine.WipeInputFields(), "WipeInputFields");
-  succeed(engine, engine.put_Addressee(addressee_.get()), "Addressee");
-  for (const Put& p : puts_) succeed(engine, (engine.*p.put)(p.value.get()), p.property);
+  for (std::size_t i = 0; i < count_; ++i) succeed(engine, (engine.*puts_[i].put)(at(puts_[i].offset)), puts_[i].property);
 }
 
 }  // namespace twinsift::matching

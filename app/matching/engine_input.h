@@ -28,7 +28,9 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "com/com.h"
@@ -58,22 +60,32 @@ class EngineInputColumns {
   std::vector<Mapped> mapped;
 };
 
-// One record's values, as the engine takes them.
+// One record's values, as the engine takes them: every value a BSTR laid
+// out in one block (its byte length, its characters, a NUL), so that reading
+// a record costs one allocation for its values however many there are. The
+// engine only reads a BSTR it is given, so BSTRs that share a block serve as
+// well as separately allocated ones.
 class EngineInput {
  public:
   // The values of the cursor's current row. Requires: !cursor.atEnd().
   static std::shared_ptr<const EngineInput> read(const tables::Cursor& cursor, const EngineInputColumns& columns);
+
   // WipeInputFields and every put, into the engine's current slot.
   void load(lorvex::ILorvex2& engine) const;
 
  private:
+  static constexpr std::size_t kMaxPuts = 20;  // Addressee and the 19 mapped columns
   struct Put {
     EnginePut put;
     const char* property;
-    com::Bstr value;
+    std::size_t offset;  // of the first character in block_
   };
-  com::Bstr addressee_;
-  std::vector<Put> puts_;
+  void add(EnginePut put, const char* property, const QString& value);
+  com::BSTR at(std::size_t offset) const { return const_cast<char16_t*>(block_.data()) + offset; }
+
+  std::u16string block_;
+  std::array<Put, kMaxPuts> puts_{};
+  std::size_t count_ = 0;
 };
 
 }  // namespace twinsift::matching
