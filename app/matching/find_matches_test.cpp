@@ -395,9 +395,19 @@ TEST_F(FindMatchesTest, BlankKeysAmongOthersAreCountedOnceEach) {
              {"B", "Smith", "2 A St", "LS6 1AB", "", "", ""},
              kSmith2,
              {"C", "Jones", "3 A St", "LS6 1AC", "JNS", "LS6", "x"}});
+  std::vector<std::pair<int, int>> jobGroups;
+  QObject::connect(status_.get(), &shell::TStatus::changed, [&] {
+    const shell::ProgressBar& b = status_->display().bar(shell::MatchingBar::JobGroups);
+    if (jobGroups.empty() || jobGroups.back() != std::make_pair(b.maxValue, b.value)) jobGroups.emplace_back(b.maxValue, b.value);
+  });
   run_->FindMatches();
   // Pass 1: a blank group of two (skipped), LS6 JNS, LS6 SMT.
   EXPECT_EQ(run_->PassCounters()[0], (MatchingCounters{5, 2, 3, 1, 1, 1}));
+  // Skipping the blank group shows one skipped of the one group finished;
+  // the end of pass 1 shows all three groups.
+  ASSERT_GE(jobGroups.size(), 3u);
+  EXPECT_EQ(jobGroups[1], std::make_pair(1, 1));
+  EXPECT_EQ(jobGroups[2], std::make_pair(3, 1));
 }
 
 TEST_F(FindMatchesTest, AnEmptyTableAndASingleRecordRunToTheEnd) {
