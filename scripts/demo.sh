@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
 # Builds everything and runs the main job on the bundled UK sample: the
-# engine's key generation over samples/engine/uk_records.csv, written to
-# build/demo/uk_keys.csv.
+# whole deduplication without a window (twinsift --batch) over
+# samples/uk_sample.csv, writing the unique records, the deleted records,
+# the matching pairs and a PDF summary report into build/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-mkdir -p build/demo
-build/bin/lorvex generate --data build/bin/DATUK samples/engine/uk_records.csv > build/demo/uk_keys.csv
-echo "demo: keys of $(($(wc -l < build/demo/uk_keys.csv) - 1)) records written to build/demo/uk_keys.csv"
+out=build/demo
+mkdir -p "$out"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# The work tables of the demo stay apart from a user's own.
+export TWINSIFT_WORKDIR=${TWINSIFT_WORKDIR:-$PWD/build/demo/work}
+build/bin/twinsift --batch samples/uk_sample.csv \
+  --unique "$out/uk_unique.csv" --deleted "$out/uk_deleted.csv" \
+  --pairs "$out/uk_pairs.csv" --summary-report "$out/uk_summary.pdf" --pairs-report "$out/uk_pairs_report.pdf"
+echo
+echo "demo: $(($(wc -l < samples/uk_sample.csv) - 1)) records in samples/uk_sample.csv"
+echo "demo: $(($(wc -l < "$out/uk_unique.csv") - 1)) unique records     -> $out/uk_unique.csv"
+echo "demo: $(($(wc -l < "$out/uk_deleted.csv") - 1)) deleted duplicates -> $out/uk_deleted.csv"
+echo "demo: $(($(wc -l < "$out/uk_pairs.csv") - 1)) matching pairs     -> $out/uk_pairs.csv"
+echo "demo: summary report -> $out/uk_summary.pdf, pairs report -> $out/uk_pairs_report.pdf"
