@@ -12,6 +12,7 @@
 #include "import/import_test_support.h"
 #include "matching/results.h"
 #include "output/rep_destination.h"
+#include "output/report_layout.h"
 #include "output/report_model.h"
 #include "output/report_writers.h"
 #include "shell/qt_test_application.h"
@@ -254,6 +255,40 @@ TEST_F(ReportingTest, EachReportToEveryFileType) {
       }
       if (const char* keep = std::getenv("TWINSIFT_KEEP_REPORTS")) QFile::copy(file, QLatin1String(keep) + QLatin1Char('/') + QFileInfo(file).fileName());
     }
+  }
+}
+
+TEST(PairsLayout, ColumnsWhereTheInchesSayAndPairsNeverSplit) {
+  PairsReport r;
+  r.columns = ChoosePairsColumns([](const QString& f) { return QStringList{"ADDRESSEE", "POSTCODE", "ADDRESS1"}.contains(f); },
+                                 QStringLiteral("UK"));
+  for (int i = 0; i < 80; ++i)
+    r.pairs.push_back({90, {QStringLiteral("%1").arg(i), {QStringLiteral("Ann Smith"), QStringLiteral("BA1 1AA"), QString(120, QLatin1Char('x'))}},
+                       {QStringLiteral("%1").arg(i + 100), {QStringLiteral("Anne Smith"), QStringLiteral("BA1 1AA"), QStringLiteral("1 Low Road")}}});
+  const ReportDocument doc = LayoutPairsReport(r);
+  ASSERT_GE(doc.pages.size(), 2u);
+  EXPECT_TRUE(doc.landscape);
+  const double left = 12.7 * 72 / 25.4;
+  const double w = (8.5 / 3 - 0.1) * 72;
+  for (const ReportPage& page : doc.pages) {
+    int captions = 0, firsts = 0, seconds = 0;
+    for (const PageItem& item : page.items) {
+      if (item.kind != PageItem::Kind::Text) continue;
+      const int column = QStringList{"Name", "Postcode", "Address Line 1"}.indexOf(item.text);
+      if (column >= 0) {
+        ++captions;
+        EXPECT_NEAR(item.rect.left(), left + (1.7 + column * (w / 72 + 0.1)) * 72, 1e-6);
+        EXPECT_NEAR(item.rect.width(), w, 1e-6);
+      }
+      if (item.text == QLatin1String("Ann Smith")) ++firsts;
+      if (item.text == QLatin1String("Anne Smith")) ++seconds;
+      // Nothing reaches into the footer band.
+      if (!item.text.startsWith(QLatin1String("Printed on")) && !item.text.startsWith(QLatin1String("Page:"))) {
+        EXPECT_LT(item.rect.bottom(), doc.pageSize.height() - 6.35 * 72 / 25.4 - 14) << item.text.toStdString();
+      }
+    }
+    EXPECT_EQ(captions, 3);        // the header band on every page
+    EXPECT_EQ(firsts, seconds);    // both records of a pair on the same page
   }
 }
 
