@@ -128,7 +128,7 @@ QImage RenderBarChart(const ChartData& data, QSizeF size, double scale) {
 
   auto* x = new QBarCategoryAxis;
   x->append(categories);
-  x->setLabelsFont(chartFont(8));
+  x->setLabelsFont(chartFont(categories.size() > 2 ? 7 : 8));
   x->setLabelsBrush(kInk);
   x->setGridLineVisible(false);
   x->setTruncateLabels(false);
