@@ -144,7 +144,9 @@ void TFindMatches::compare(PassState& s) {
   ++s.c.visited;
   ++run_.visited;
   if (results_->HasPair(s.anchor.ref, partner.ref)) return;  // an earlier pass stored it
-  loadSlot(1, s.anchor);
+  // The anchor goes into slot 1 at its first comparison (with EveryComparison,
+  // nextAnchor has loaded it already).
+  if (loading_ == EngineLoading::ReuseSlots) loadSlot(1, s.anchor);
   loadSlot(2, partner);
   ILorvex2& engine = engineHost_->Engine();
   succeed(engine, engine.Compare(), "Compare");

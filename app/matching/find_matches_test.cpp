@@ -708,9 +708,12 @@ TEST_F(FindMatchesTest, ReusingTheEngineSlotsGivesTheSameResultsWithFewerGenerat
   EXPECT_EQ(stored(), everyComparison);
   EXPECT_EQ(run_->PassCounters(), literalCounters);
   EXPECT_GT(literal, 50);
-  // One generate per comparison and one per anchor, against at most two per
+  // One generate per comparison and one per anchor (every record but those
+  // passed over in blank groups, three passes), against at most two per
   // comparison and fewer in all.
-  EXPECT_GT(literalGenerates, run_->Comparisons() + 1000);
+  qint64 anchors = 0;
+  for (const MatchingCounters& c : literalCounters) anchors += c.processed - c.blankKeys + (c.blankKeys > 0 ? 1 : 0);
+  EXPECT_EQ(literalGenerates, anchors + run_->Comparisons());
   EXPECT_LE(run_->GenerateCalls(), 2 * run_->Comparisons());
   EXPECT_LT(run_->GenerateCalls(), literalGenerates);
 }
