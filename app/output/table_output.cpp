@@ -1,6 +1,7 @@
 #include "output/table_output.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <quazip/quazip.h>
@@ -37,6 +38,8 @@ class DbfSink : public RecordSink {
     for (std::size_t i = 0; i < layout.widths.size(); ++i)
       fields.push_back({names[static_cast<qsizetype>(i)], 'C', std::clamp(layout.widths[i], 1, tables::kMaxColumnWidth), 0});
     if (layout.withMarker) fields.push_back({names.back(), 'C', 1, 0});
+    fields_ = static_cast<int>(fields.size());
+    for (const tables::DbfField& f : fields) recordLength_ += f.width;
     try {
       writer_.emplace(file_.tempPath(), fields);
     } catch (const tables::TableError& e) {
@@ -49,6 +52,7 @@ class DbfSink : public RecordSink {
     if (layout_.withMarker) row_ << (deleted ? QStringLiteral("D") : QString());
     try {
       writer_->append(row_);
+      ++records_;
     } catch (const tables::TableError& e) {
       throw OutputError(QStringLiteral("%1 could not be written: %2").arg(file_.target(), e.message()));
     }
@@ -56,6 +60,11 @@ class DbfSink : public RecordSink {
 
   void Finish() override {
     writer_->close();
+    // The table layer reports no error on closing: a file shorter than its
+    // header and records (a full disk) is caught here instead.
+    const qint64 expected = 32 + 32 * static_cast<qint64>(fields_) + 1 + records_ * recordLength_;
+    if (QFileInfo(file_.tempPath()).size() < expected)
+      throw OutputError(QStringLiteral("%1 could not be written completely (is the disk full?)").arg(file_.target()));
     file_.Commit();
   }
 
@@ -64,6 +73,9 @@ class DbfSink : public RecordSink {
   ReplacingFile file_;
   std::optional<tables::DbfWriter> writer_;
   QStringList row_;
+  int fields_ = 0;
+  qint64 recordLength_ = 1;  // the deletion byte
+  qint64 records_ = 0;
 };
 
 // The column letters of a 0-based column: A ... Z, AA ...
