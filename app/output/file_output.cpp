@@ -146,6 +146,8 @@ bool TFileOutput::WriteRecords() {
   writtenFile_.clear();
   const import::LayoutDescription& layout = work_->layout;
   const QString format = layout.FormatName;
+  // A closed work table that is there is opened (shared) for reading.
+  if (!work_->WorkTable1() && tables::Table::exists(work_->TablePath())) work_->OpenWorkTable1(tables::Table::Mode::Shared);
   tables::Table* table = work_->WorkTable1();
   if (!table) {
     error(QStringLiteral("There are no records to output: no file has been imported."), QStringLiteral("File: ") + OutputFileName);

@@ -27,8 +27,8 @@
 // file through dlg_Browse); a batch run sets RecordType and OutputFileName
 // and calls WriteRecords, or calls the two-argument form. Messages go
 // through the prompt. Holds (does not own) the five shared references; uses
-// the status object (export panel, stop request) and the work table, which
-// must be open (WorkTable1). User-interface thread only. Errors of the table
+// the status object (export panel, stop request) and the work table
+// (WorkTable1, opened shared when it is closed). User-interface thread only. Errors of the table
 // layer reading the work table propagate (the temporary file is removed).
 #pragma once
 

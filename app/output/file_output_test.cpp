@@ -473,6 +473,10 @@ TEST_F(FileOutputTest, RefusalsAndFailuresLeaveEveryFileAsItWas) {
   writeBytes(out, "an older output");
   ASSERT_TRUE(output_->WriteRecords(kUniqueRecords, out));
   EXPECT_EQ(textLines(out, false).size(), 70);
+  // A closed work table is opened for the output.
+  work_->CloseWorkTable1();
+  ASSERT_TRUE(output_->WriteRecords(kAllRecords, out));
+  EXPECT_EQ(textLines(out, false).size(), 70);
 }
 
 TEST_F(FileOutputTest, ExportStatisticsAndTheStatusPanel) {

@@ -10,6 +10,7 @@
 
 #include "enginehost/parameters.h"
 #include "import/work_table.h"
+#include "matching/results.h"
 #include "output/rep_destination.h"
 #include "output/replacing_file.h"
 #include "output/report_layout.h"
@@ -114,6 +115,9 @@ bool TReporting::WriteMatchingSummary(const QString& file) { return useFileName(
 bool TReporting::WriteMatchingPairs(const QString& file) { return useFileName(file) && produce(Kind::Pairs); }
 
 bool TReporting::produce(Kind kind) {
+  // Closed tables that are there are opened (shared) for reading.
+  if (!work_->WorkTable1() && tables::Table::exists(work_->TablePath())) work_->OpenWorkTable1(tables::Table::Mode::Shared);
+  if (!results_->TblMatches() && tables::Table::exists(results_->TablePath())) results_->OpenTable(tables::Table::Mode::Shared);
   const ReportSources s = sources();
   ReportDocument doc;
   std::function<QByteArray(const QString&)> flowing;

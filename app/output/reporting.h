@@ -17,7 +17,7 @@
 // are shown through the prompt with the file and the reason.
 //
 // Holds (does not own) the five shared references; reads the work table and
-// the results table (both open), the parameters' minimum and possible scores
+// the results table (opened shared when closed), the parameters' minimum and possible scores
 // and nationality (the status object's nationality without parameters), and
 // sets the status object's score bands. Requires a QApplication (charts,
 // preview). User-interface thread only.

@@ -334,6 +334,12 @@ TEST_F(ReportingTest, FileNamesTheBatchRunGives) {
   EXPECT_EQ(readAll(work_->SourceFile), source);
   EXPECT_EQ(TReporting::FileTypeForExtension(QStringLiteral("a.HTML")), QStringLiteral("HTML"));
   EXPECT_TRUE(reporting_->WriteMatchingSummary(path("report.html")));
+  // Closed tables are opened for the report.
+  work_->CloseWorkTable1();
+  results_->CloseTable();
+  ASSERT_TRUE(reporting_->WriteMatchingSummary(path("report.txt")));
+  EXPECT_TRUE(readAll(path("report.txt")).contains("Number of Matching Pairs:   3"));
+  EXPECT_TRUE(readAll(path("report.txt")).contains("Number of Records:   60"));
 }
 
 TEST_F(ReportingTest, TheDestinationDialog) {
