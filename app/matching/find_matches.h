@@ -11,7 +11,10 @@
 // most MaxGroupSize (500) comparisons: a group of up to 500 records is
 // compared in full, a larger one only from its first record to the next 500
 // and then given up, and counted as a skipped group; a group with a blank key
-// is never compared and is counted as a skipped group too.
+// is never compared and is counted as a skipped group too. The cap counts the
+// partners an anchor reaches, pairs already stored included, and holds
+// wherever the group stands: a group of 501 at the end of the table is cut
+// like any other.
 //
 // Counters, per pass and over the run (the run's go on across the passes):
 //   records processed  every record visited, once per pass, so a finished
