@@ -219,7 +219,7 @@ void TTWProcess::buildMenusAndToolBar() {
   outputGroup_ << button(unique, QStringLiteral("Output"), QStyle::SP_DialogSaveButton,
                          QStringLiteral("Output unique records to file"));
   bar->addSeparator();
-  button(topics, QStringLiteral("Help"), QStyle::SP_DialogHelpButton, QStringLiteral("Help"));
+  button(topics, QStringLiteral("Help"), QStyle::SP_MessageBoxQuestion, QStringLiteral("Help"));
 
   for (QAction* a : resultsGroup_) a->setEnabled(false);
   for (QAction* a : outputGroup_) a->setEnabled(false);
@@ -306,7 +306,9 @@ void TTWProcess::showSplash() {
 // ---- first activation ---------------------------------------------------------
 
 bool TTWProcess::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate && !activated_) {
+  // The first activation; a window system without a window manager never
+  // activates the window, so its first showing counts too.
+  if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && !activated_) {
     // Runs after the activation has been delivered, so that a job started
     // from it does not run inside the window system's event.
     QTimer::singleShot(0, this, [this] {

@@ -112,7 +112,24 @@ StatisticsPanels::StatisticsPanels(QWidget* parent) : QStackedWidget(parent) {
       form->addRow(exportLabels_[i], exportBars_[i]);
     }
   }
-  emptyPanel_ = new QWidget;
+  // One column of captions across the groups, so the bars line up.
+  int captionWidth = 0;
+  for (QLabel* l : importLabels_) captionWidth = std::max(captionWidth, l->sizeHint().width());
+  for (QLabel* l : matchingLabels_) captionWidth = std::max(captionWidth, l->fontMetrics().horizontalAdvance(QStringLiteral("No. of groups > 000000")));
+  for (QLabel* l : importLabels_) l->setMinimumWidth(captionWidth);
+  for (QLabel* l : matchingLabels_) l->setMinimumWidth(captionWidth);
+  for (QLabel* l : exportLabels_) l->setMinimumWidth(captionWidth);
+
+  // Before the first step: how to begin.
+  auto* hint = new QLabel(QStringLiteral("<p style='font-size:13pt'><b>No file currently selected</b></p>"
+                                         "<p>Open a name-and-address file with <b>File &gt; Open...</b> or the "
+                                         "<b>Open</b> button, or drop it on this window.</p>"
+                                         "<p>Twinsift reads delimited and fixed-width text, dBase, Access and "
+                                         "Excel files.</p>"));
+  hint->setWordWrap(true);
+  hint->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  hint->setMargin(12);
+  emptyPanel_ = hint;
   addWidget(emptyPanel_);
   addWidget(importPanel_);
   addWidget(matchingPanel_);
