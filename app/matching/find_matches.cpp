@@ -90,8 +90,12 @@ int TFindMatches::FindMatches() {
   passes_.clear();
   generateCalls_ = 0;
   bool stopped = false;
-  for (int pass = 1; pass <= parameters_->KeyPassCount() && !stopped; ++pass)
+  passSeconds_.clear();
+  for (int pass = 1; pass <= parameters_->KeyPassCount() && !stopped; ++pass) {
+    const auto start = std::chrono::steady_clock::now();
     stopped = !RunPass(parameters_->PassKeyName(pass), parameters_->PassIndexExpression(pass), pass);
+    passSeconds_.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
 
   DropPassIndex();
   results_->FinishRun();

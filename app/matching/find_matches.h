@@ -133,6 +133,8 @@ class TFindMatches {
   // Statistics of the last run (or pass run alone).
   const MatchingCounters& RunCounters() const { return run_; }
   const std::vector<MatchingCounters>& PassCounters() const { return passes_; }
+  // The wall-clock time of each pass of the last run, index building included.
+  const std::vector<double>& PassSeconds() const { return passSeconds_; }
   qint64 Comparisons() const { return run_.comparisons; }
   qint64 GenerateCalls() const { return generateCalls_; }
 
@@ -157,6 +159,7 @@ class TFindMatches {
   EngineLoading loading_ = EngineLoading::ReuseSlots;
   std::function<void()> pump_;
   std::chrono::steady_clock::time_point lastPump_{};
+  std::vector<double> passSeconds_;
 
   MatchingCounters run_;
   std::vector<MatchingCounters> passes_;

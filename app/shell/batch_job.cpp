@@ -1,6 +1,7 @@
 #include "shell/batch_job.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSpinBox>
@@ -173,12 +174,16 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
     if (o.matchPremise) parameters.SetMatchPremise(*o.matchPremise);
     if (o.minScore) parameters.SetMinimumScore(*o.minScore);
 
+    QElapsedTimer clock;
+    clock.start();
+    const auto seconds = [&clock] { return QString::number(static_cast<double>(clock.restart()) / 1000.0, 'f', 2); };
     if (wizard.CreateTable() != 0 || wizard.ImportRecords() != 0) {
       err << "twinsift: " << o.input << ": the import did not finish" << Qt::endl;
       return 1;
     }
     const std::int64_t records = workers.WorkTableRecordCount();
     say(QStringLiteral("%1 records imported from %2").arg(records).arg(o.input));
+    say(QStringLiteral("import: %1 records in %2 s").arg(records).arg(seconds()));
 
     // Matching, the trial and the global deletion.
     parameters.ApplyMatchingLevel();
@@ -191,10 +196,21 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
             .arg(pairs)
             .arg(parameters.MatchingLevel())
             .arg(parameters.MinimumScore()));
+    {
+      const matching::TFindMatches& run = workers.matchingRun();
+      for (std::size_t p = 0; p < run.PassSeconds().size() && p < run.PassCounters().size(); ++p)
+        say(QStringLiteral("matching pass %1 (%2): %3 s, %4 comparisons")
+                .arg(p + 1)
+                .arg(parameters.PassKeyName(static_cast<int>(p) + 1))
+                .arg(run.PassSeconds()[p], 0, 'f', 2)
+                .arg(run.PassCounters()[p].comparisons));
+      say(QStringLiteral("matching: %1 s, %2 comparisons, %3 pairs").arg(seconds()).arg(run.Comparisons()).arg(pairs));
+    }
     const std::int64_t trial = workers.TrialDelete();
     deleteScore = o.deleteScore ? *o.deleteScore : parameters.MinimumScore();
     std::int64_t deleted = workers.globalDelete().GlobalDelete();
     if (deleted < 0) deleted = 0;  // no pairs: nothing to delete (already said)
+    say(QStringLiteral("deletion: %1 s").arg(seconds()));
     say(QStringLiteral("%1 potential duplicates at score %2; %3 records deleted at score %4")
             .arg(trial)
             .arg(parameters.MinimumScore())
@@ -240,6 +256,7 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
       if (!reporting.WriteMatchingPairs(o.pairsReport)) return 3;
       say(QStringLiteral("pairs report written to %1").arg(o.pairsReport));
     }
+    say(QStringLiteral("output: %1 s").arg(seconds()));
     workers.RemoveWorkFiles();
     return 0;
   } catch (...) {
