@@ -5,6 +5,7 @@
 #include <QStackedBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QPainter>
@@ -150,6 +151,9 @@ QImage RenderPieChart(const ChartData& data, QSizeF size, double scale) {
   auto* chart = new QChart;
   style(chart, data.title);
   chart->legend()->setVisible(false);
+  // The whole width for the pie and the labels beside it.
+  chart->setMargins(QMargins(0, 0, 0, 0));
+  chart->layout()->setContentsMargins(0, 0, 0, 0);
   auto* series = new QPieSeries;
   qint64 total = 0;
   for (const ChartBar& b : data.bars) total += b.value;
@@ -168,11 +172,12 @@ QImage RenderPieChart(const ChartData& data, QSizeF size, double scale) {
     s->setBorderWidth(1.5);
     s->setLabelVisible(true);
     s->setLabelPosition(QPieSlice::LabelOutside);
-    s->setLabelArmLengthFactor(0.12);
-    s->setLabelFont(chartFont(8, true));
+    s->setLabelArmLengthFactor(0.08);
+    s->setLabelFont(chartFont(7, true));
     s->setLabelColor(kInk);
   }
-  series->setPieSize(0.62);
+  // Small enough that the labels outside fit beside it.
+  series->setPieSize(0.5);
   chart->addSeries(series);
   QImage image = render(chart, size, scale);
   if (total == 0) {
