@@ -373,7 +373,7 @@ void TTWProcess::FormActivate() {
   UpdateFileList();
   emit activatedOnce();
   // 9. The file named on the command line.
-  if (!pendingFile_.isEmpty()) AutoImport(pendingFile_);
+  if (!pendingFile_.isEmpty()) runCommand([this] { AutoImport(pendingFile_); });
 }
 
 // ---- commands -----------------------------------------------------------------
@@ -387,6 +387,12 @@ void TTWProcess::runCommand(const std::function<void()>& command) {
     command();
   } catch (...) {
     reportError(std::current_exception());
+    // A job the error ended leaves the window usable again.
+    if (cmd_Stop_->text() == QLatin1String("Stop")) {
+      EnableFileCommands(true);
+      EnableOptionsCommands(true);
+      SetRunning(false);
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/error_report.h"
 #include "shell/qt_test_application.h"
 #include "shell/scripted_prompt.h"
 #include "shell/statistics_panels.h"
@@ -204,6 +205,31 @@ TEST_F(MainWindowTest, USDataIsRelabelledAndOtherNationalitiesKeepTheUKWording) 
     EXPECT_EQ(w->panels()->exportCaption(ExportBar::BlankPostcodes),
               us ? QStringLiteral("Blank Zips") : QStringLiteral("Blank Postcodes"));
   }
+}
+
+TEST(ErrorReport, TheLayoutOfTheMessage) {
+  EXPECT_EQ(errorReportText(QStringLiteral("disk full"), {QStringLiteral("output"), QStringLiteral("WriteRecords"),
+                                                          QStringLiteral("12")}),
+            QStringLiteral("Exception: disk full\n\r\n\rHas occurred in unit: output\n\rProcedure: WriteRecords\n\r"
+                           "Line number: 12"));
+  const std::exception_ptr e = std::make_exception_ptr(std::runtime_error("disk full"));
+  EXPECT_EQ(errorReportText(e),
+            QStringLiteral("Exception: disk full\n\r\n\rHas occurred in unit: \n\rProcedure: \n\rLine number: "));
+}
+
+TEST_F(MainWindowTest, AnErrorInAJobStartedFromTheCommandLineReachesTheErrorReport) {
+  auto w = makeWindow({QStringLiteral("/d/one.csv")});
+  recorder_.duringImport = [] { throw std::runtime_error("the disk went away"); };
+  w->FormActivate();
+  ASSERT_EQ(prompt_->shown().size(), 1u);
+  EXPECT_TRUE(prompt_->shown()[0].text.startsWith(QStringLiteral("Exception: the disk went away\n\r")));
+  // A job started with Open swallows it once the window is idle again.
+  prompt_->clearShown();
+  recorder_.calls.clear();
+  w->fileOpenAction()->trigger();
+  EXPECT_TRUE(prompt_->shown().empty());
+  EXPECT_TRUE(w->fileGroupEnabled());
+  EXPECT_EQ(w->cmd_Stop()->text(), QStringLiteral("Exit"));
 }
 
 }  // namespace
