@@ -14,8 +14,10 @@ namespace {
 
 constexpr double kMm = 72.0 / 25.4;
 constexpr double kInch = 72.0;
-// Text is measured this much narrower than it is drawn.
-constexpr double kMeasureSlack = 0.94;
+// Text is measured this much narrower than it is drawn, at ten times the
+// points' resolution, so that no device needs more lines than measured.
+constexpr double kMeasureSlack = 0.97;
+constexpr double kMeasureScale = 10;
 
 const QColor kInk(0x1b, 0x2a, 0x4a);
 const QColor kAccent(0x1f, 0x5f, 0xbf);
@@ -27,7 +29,7 @@ const QColor kStripe(0xf6, 0xf8, 0xfb);
 const QImage& measureDevice() {
   static const QImage image = [] {
     QImage i(1, 1, QImage::Format_RGB32);
-    const int dpm = static_cast<int>(72.0 / 0.0254 + 0.5);
+    const int dpm = static_cast<int>(72.0 * kMeasureScale / 0.0254 + 0.5);
     i.setDotsPerMeterX(dpm);
     i.setDotsPerMeterY(dpm);
     return i;
@@ -99,8 +101,10 @@ QFont ReportFont(const ReportFontSpec& spec) {
 
 double TextHeight(const QString& t, const ReportFontSpec& font, double width) {
   const QFontMetricsF m(ReportFont(font), &measureDevice());
-  if (t.isEmpty()) return m.height();
-  return std::max(m.height(), m.boundingRect(QRectF(0, 0, width * kMeasureSlack, 1e6), Qt::TextWordWrap | Qt::AlignLeft, t).height());
+  const double line = m.height() / kMeasureScale;
+  if (t.isEmpty()) return line;
+  const QRectF room(0, 0, width * kMeasureSlack * kMeasureScale, 1e7);
+  return std::max(line, m.boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft, t).height() / kMeasureScale);
 }
 
 QString PrintedOnText(const QDateTime& at) {
