@@ -269,6 +269,12 @@ TEST_F(FileOutputTest, RoundTripOfEverySourceFormat) {
          return f;
        }},
       {"Excel 97", "Excel", false, [] { return import::testing::fixture("people.xls"); }},
+      {"Access 2000, written to a dBase table", "Access", false,
+       [&] {
+         const QString f = path("people.mdb");
+         import::testing::writeMdb(f, {import::testing::peopleTable("People", 45)});
+         return f;
+       }},
   };
   const std::map<int, QString> deletions = {{3, "I"}, {10, "A"}, {11, "I"}};
   for (const Case& c : cases) {
@@ -302,7 +308,7 @@ TEST_F(FileOutputTest, RoundTripOfEverySourceFormat) {
         back = readDelimited(out, work_->layout.Delimiter, fields, all, c.header, utf8);
       else if (format == QLatin1String("Fixed Width"))
         back = readFixed(out, std::vector<int>(work_->layout.FieldWidths.begin() + 1, work_->layout.FieldWidths.begin() + 1 + fields), all, c.header);
-      else if (format == QLatin1String("FoxPro"))
+      else if (format == QLatin1String("FoxPro") || format == QLatin1String("Access"))
         back = readDbf(out, fields, all);
       else
         back = readXlsx(out, fields, all);
@@ -311,7 +317,11 @@ TEST_F(FileOutputTest, RoundTripOfEverySourceFormat) {
       EXPECT_EQ(output_->Statistics().read, static_cast<qint64>(records.size()));
       EXPECT_EQ(output_->Statistics().skipped, static_cast<qint64>(records.size() - expected.size()));
       ASSERT_FALSE(prompt_.shown().empty());
-      EXPECT_EQ(prompt_.shown().back().text, QStringLiteral("%1 records have been output!").arg(expected.size()));
+      // The message's first line; an Access source's message then names the dBase table.
+      EXPECT_EQ(prompt_.shown().back().text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("%1 records have been output!").arg(expected.size()));
+      if (format == QLatin1String("Access")) {
+        EXPECT_TRUE(prompt_.shown().back().text.contains(QStringLiteral("\"%1\"").arg(OutputTableName(type))));
+      }
       EXPECT_EQ(prompt_.shown().back().caption, QStringLiteral("Output Complete"));
 
       // The header comes back: the source's first line, or its column names.
@@ -319,7 +329,7 @@ TEST_F(FileOutputTest, RoundTripOfEverySourceFormat) {
         QString first = (utf8 ? QString::fromUtf8(sourceBytes) : cp1252::decode(sourceBytes)).section(QStringLiteral("\r\n"), 0, 0);
         if (all && format == QLatin1String("Delimited")) first += work_->layout.Delimiter + QStringLiteral("\"DELFLAG\"");
         EXPECT_EQ(back.header, QStringList{first});
-      } else if (format == QLatin1String("FoxPro") || format == QLatin1String("Excel")) {
+      } else if (format != QLatin1String("Delimited") && format != QLatin1String("Fixed Width")) {
         QStringList names(work_->layout.SourceFieldNames.begin(), work_->layout.SourceFieldNames.begin() + fields);
         if (all) names << QStringLiteral("DELFLAG");
         EXPECT_EQ(back.header, names);
