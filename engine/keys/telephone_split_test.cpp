@@ -23,6 +23,8 @@ TEST(TelephoneSplit, LengthAndBlankPositionDecideTheAreaCode) {
       {"12345678901", "12", "345678901", ""},         // 11, second digit 2
       {"01123456789", "011", "23456789", ""},         // 11, second and third digits 1
       {"0345 678901", "03", "45678901", ""},          // 11, blank at 4
+      {"01 1234 567890", "011", "234567890", ""},     // 14, third digit 1
+      {"01234 567 8901", "01234567", "8901", ""},     // 14, otherwise length - 6 digits
       {"01234 567890 123", "", "01234567890", "123"}, // second blank: a short tail is the extension
       {"0113 2759900 x 12", "011", "32759900", "12"}, // an extension marker ends the number
       {"(0113) 2759900 ext. 45", "011", "32759900", "45"},
