@@ -4,6 +4,13 @@
 function(twinsift_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
                          -Wshadow -Wnon-virtual-dtor -Wcast-align -Wformat=2)
+  # g++ 12 with optimisation reports -Wrestrict inside libstdc++ for plain
+  # string concatenation such as "P" + std::to_string(i) (a known false
+  # positive of that compiler); in optimised builds it stays a warning
+  # instead of failing the build. Debug builds are not affected.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-error=restrict>)
+  endif()
 endfunction()
 
 # twinsift_test(NAME name SOURCES a_test.cpp ... LIBS lib ...)
