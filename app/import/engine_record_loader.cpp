@@ -28,6 +28,7 @@ void EngineRecordLoader::Start(bool uk) {
   uk_ = uk;
   lastPercent_ = 0;
   lastEstimate_ = 0;
+  lastStepShown_ = lastBytes_ = lastBytesSet_ = -1;
   const RoleColumns& r = work_.roleColumns;
   roles_.assign(static_cast<std::size_t>(std::max(work_.layout.FieldCount, 0)) + 1, ColumnRole{});
   auto set = [&](int column, Action a, int line = 0) {
@@ -164,9 +165,24 @@ void EngineRecordLoader::FinishRecord(int record, qint64 bytesRead) {
   showProgress(record, bytesRead);
 }
 
+void EngineRecordLoader::Finish() {
+  if (status_ && lastBytes_ >= 0 && lastBytes_ != lastBytesSet_) {
+    lastBytesSet_ = lastBytes_;
+    status_->SetStepBar(static_cast<int>(std::min<qint64>(lastBytes_, INT_MAX)));
+  }
+}
+
 void EngineRecordLoader::showProgress(int record, qint64 bytesRead) {
   if (!status_) return;
-  status_->SetStepBar(static_cast<int>(std::min<qint64>(bytesRead, INT_MAX)));
+  lastBytes_ = bytesRead;
+  // The step bar is set when what it can show changes (setting it also
+  // reads the clock for the time estimate), not for every record.
+  const qint64 shown = work_.FileSize > 0 ? bytesRead * 1000 / work_.FileSize : bytesRead;
+  if (shown != lastStepShown_ || bytesRead >= work_.FileSize) {
+    lastStepShown_ = shown;
+    lastBytesSet_ = bytesRead;
+    status_->SetStepBar(static_cast<int>(std::min<qint64>(bytesRead, INT_MAX)));
+  }
   if (work_.FileSize <= 0) return;
   const int percent = static_cast<int>(bytesRead * 100 / work_.FileSize);
   if (percent == lastPercent_) return;

@@ -14,7 +14,11 @@
 // forenames, initials, surname, each trimmed, joined by single spaces) when
 // none was supplied, runs Generate, writes the generated columns, the
 // statistics and UNIQUE_REF (the record number in 10 digits), and updates
-// the progress display when the percentage read changes.
+// the progress display: the step bar whenever the share read it can show
+// (a tenth of a percent) changes and at the end of the file, the rest when
+// the whole percentage changes. Finish sets the step bar to the last record's
+// position when it is not shown yet (a reader whose positions never reach
+// the file's size, such as a dBase or Access one).
 //
 // Start must be called before each load (it takes the role columns of the
 // table just created). Holds (does not own) the work table, the engine host
@@ -51,6 +55,8 @@ class EngineRecordLoader : public RecordLoader {
   void BeginRecord() override;
   void PassField(int column) override;
   void FinishRecord(int record, qint64 bytesRead) override;
+  // After the load: the step bar shows the last record's position.
+  void Finish();
 
  private:
   enum class Action { None, Addressee, Prefix, Forenames, Initials, Surname, Address, Postcode, Zip, Company, Telephone, Fax };
@@ -67,6 +73,9 @@ class EngineRecordLoader : public RecordLoader {
   bool uk_ = true;
   int lastPercent_ = 0;
   int lastEstimate_ = 0;  // the record count of the last estimate
+  qint64 lastStepShown_ = -1;  // the step bar's last shown tenth of a percent
+  qint64 lastBytes_ = -1;      // the last position given, and the last one set
+  qint64 lastBytesSet_ = -1;
 };
 
 }  // namespace twinsift::import

@@ -237,6 +237,7 @@ int ImportWizard::CreateTable() {
 int ImportWizard::ImportRecords() {
   loader_->Start(uk_);
   work_->LoadFile();
+  loader_->Finish();
   return 0;
 }
 

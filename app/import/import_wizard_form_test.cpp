@@ -291,6 +291,43 @@ TEST_F(WizardFormTest, ProgressShowsTheShareReadAndEstimatesTheRecords) {
   EXPECT_EQ(status_->display().recordCount, QStringLiteral("7"));
 }
 
+TEST_F(WizardFormTest, StepBarIsSetWhenItsTenthOfAPercentChangesAndAtTheEnd) {
+  EngineRecordLoader loader(*work_, *engine_, status_.get());
+  work_->FileSize = 100'000;
+  status_->SetStepBarMax(100'000);
+  loader.Start(true);
+  // Positions are table rows: {record, bytes read, the step bar after it}.
+  const struct {
+    int record;
+    qint64 bytes;
+    int shown;
+  } cases[] = {
+      {1, 40, 40},          // the first record sets it
+      {2, 80, 40},          // still 0.0%: left alone
+      {3, 99, 40},
+      {4, 100, 100},        // 0.1%
+      {5, 150, 100},
+      {6, 250, 250},        // 0.2%
+      {7, 99'990, 99'990},  // 99.9%
+      {8, 100'000, 100'000},  // the end of the file is always shown
+  };
+  for (const auto& c : cases) {
+    loader.BeginRecord();
+    loader.FinishRecord(c.record, c.bytes);
+    EXPECT_EQ(status_->display().stepBar.value, c.shown) << "record " << c.record;
+  }
+
+  // A reader whose positions stop short of the size: Finish shows the last one.
+  loader.Start(true);
+  for (int r = 1; r <= 3; ++r) {
+    loader.BeginRecord();
+    loader.FinishRecord(r, 1000 + r);
+  }
+  EXPECT_EQ(status_->display().stepBar.value, 1001);
+  loader.Finish();
+  EXPECT_EQ(status_->display().stepBar.value, 1003);
+}
+
 class UsWizardFormTest : public WizardFormTest {
  protected:
   void SetUp() override {
