@@ -4,12 +4,32 @@
 
 namespace twinsift::matching {
 
+namespace {
+
+constexpr std::uint64_t kFilterBits = std::uint64_t{1} << 24;  // 2 MiB
+
+// FNV-1a over the characters, then a final mix.
+std::uint64_t hashKey(const QString& key, std::uint64_t seed) {
+  std::uint64_t h = 1469598103934665603ULL ^ seed;
+  for (const QChar c : key) {
+    h ^= c.unicode();
+    h *= 1099511628211ULL;
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  return h;
+}
+
+}  // namespace
+
 QString TResults::TablePath() const { return QDir(workFolder_).filePath(QLatin1String(kFileName)); }
 
 void TResults::CreateResultsTable(int referenceWidth) {
   using tables::character;
   using tables::integer;
   PotentialDeletions = 0;
+  pairFilter_.clear();
   table_.reset();
   tables::Table::create(TablePath(), {character("Ref1", referenceWidth), character("Ref2", referenceWidth),
                                       integer("MatchScore"), integer("Run_Number"), character("Index_Name", 50),
@@ -24,6 +44,7 @@ void TResults::CreateResultsTable(int referenceWidth) {
 }
 
 void TResults::OpenTable(tables::Table::Mode mode) {
+  pairFilter_.clear();
   table_.reset();
   table_ = tables::Table::open(TablePath(), mode);
   row_ = table_->newRecord();
@@ -32,9 +53,25 @@ void TResults::OpenTable(tables::Table::Mode mode) {
 void TResults::OpenForRun() {
   OpenTable(tables::Table::Mode::Exclusive);
   table_->empty();
+  pairFilter_.assign(kFilterBits / 64, 0);
+}
+
+void TResults::pairBits(const QString& ref1, const QString& ref2, std::uint64_t bits[3]) const {
+  // The key as the MatchRef index builds it, so that the pairs the index
+  // finds equal are the pairs the filter takes as equal.
+  const tables::KeyExpression& e = table_->indexExpression(QStringLiteral("MatchRef"));
+  const QString key = e.partKey(0, ref1) + e.partKey(1, ref2);
+  const std::uint64_t h1 = hashKey(key, 0), h2 = hashKey(key, 0x9e3779b97f4a7c15ULL) | 1;
+  for (std::uint64_t i = 0; i < 3; ++i) bits[i] = (h1 + i * h2) & (kFilterBits - 1);
 }
 
 bool TResults::HasPair(const QString& ref1, const QString& ref2) {
+  if (!pairFilter_.empty()) {
+    std::uint64_t bits[3];
+    pairBits(ref1, ref2, bits);
+    for (const std::uint64_t b : bits)
+      if (!(pairFilter_[b / 64] >> (b % 64) & 1)) return false;
+  }
   return table_->find(QStringLiteral("MatchRef"), {ref1, ref2}).has_value();
 }
 
@@ -53,14 +90,22 @@ void TResults::AppendPair(const MatchPair& p) {
   row_.setInt(col(ResultsColumn::PhoneScore), p.phoneScore);
   row_.setInt(col(ResultsColumn::RestScore), p.restScore);
   table_->append(row_);
+  if (!pairFilter_.empty()) {
+    std::uint64_t bits[3];
+    pairBits(p.ref1, p.ref2, bits);
+    for (const std::uint64_t b : bits) pairFilter_[b / 64] |= std::uint64_t{1} << (b % 64);
+  }
 }
 
 void TResults::FinishRun() {
+  pairFilter_.clear();
+  pairFilter_.shrink_to_fit();
   table_->markComplete();
   OpenTable(tables::Table::Mode::Shared);
 }
 
 void TResults::DeleteTable() {
+  pairFilter_.clear();
   table_.reset();
   tables::Table::remove(TablePath());
 }

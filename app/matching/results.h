@@ -9,13 +9,22 @@
 // stored so far are kept), which leaves the table complete and open shared
 // for the inspector, the global delete and the reports.
 //
+// HasPair answers most questions without the table: the pairs appended since
+// OpenForRun are also entered in a fixed-size bit filter (2 MiB, three bits
+// per pair, by the pair's MatchRef key), and only a pair the filter may hold
+// is searched in the index. The filter never forgets a pair, so the answer is
+// always the table's; it only saves the searches for pairs never stored,
+// which are nearly all of them.
+//
 // The job controller creates the one instance and frees it. User-interface
 // thread only. Table-layer errors (tables::TableError) are not caught here.
 #pragma once
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "tables/table.h"
 
@@ -68,7 +77,11 @@ class TResults {
   qint32 PotentialDeletions = 0;
 
  private:
+  // The filter's three bit positions for a pair, by its MatchRef key.
+  void pairBits(const QString& ref1, const QString& ref2, std::uint64_t bits[3]) const;
+
   QString workFolder_;
+  std::vector<std::uint64_t> pairFilter_;  // empty while no run is open
   std::unique_ptr<tables::Table> table_;
   tables::Record row_;
 };

@@ -64,6 +64,60 @@ TEST(Results, PairsAreFoundThroughMatchRefAndReadInScoreOrder) {
   EXPECT_EQ(rows[2].first, 110);
 }
 
+TEST(Results, HasPairAnswersAsTheMatchRefIndexForEveryFormOfAReference) {
+  // The pair filter must take as equal what the index takes as equal: the
+  // references padded and cut to their width (MatchRef has no UPPER, so the
+  // letter case counts).
+  QTemporaryDir dir;
+  TResults results(dir.path());
+  results.CreateResultsTable(6);
+  results.OpenForRun();
+  MatchPair p = pair(1, 2, 90);
+  p.ref1 = QStringLiteral("ab12");
+  p.ref2 = QStringLiteral("XY9");
+  results.AppendPair(p);
+  const struct {
+    const char* ref1;
+    const char* ref2;
+    bool stored;
+  } cases[] = {
+      {"ab12", "XY9", true},
+      {"AB12", "xy9", false},        // another case is another key
+      {"ab12  ", "XY9   ", true},    // trailing blanks are padding
+      {"ab12", "XY9   extra", true}, // beyond the width of 6: cut
+      {"ab1", "XY9", false},
+      {"XY9", "ab12", false},        // the other order
+      {" ab12", "XY9", false},       // a leading blank is part of the key
+  };
+  for (const auto& c : cases) {
+    const QString r1 = QLatin1String(c.ref1), r2 = QLatin1String(c.ref2);
+    EXPECT_EQ(results.HasPair(r1, r2), c.stored) << c.ref1 << " + " << c.ref2;
+    EXPECT_EQ(results.TblMatches()->find(QStringLiteral("MatchRef"), {r1, r2}).has_value(), c.stored);
+  }
+}
+
+TEST(Results, HasPairAgreesWithTheTableOverManyPairs) {
+  QTemporaryDir dir;
+  TResults results(dir.path());
+  results.CreateResultsTable(10);
+  results.OpenForRun();
+  // Every pair (a, a + d) with a % 7 == d % 5 is stored; every pair is asked.
+  auto stored = [](int a, int d) { return a % 7 == d % 5; };
+  for (int a = 1; a <= 400; ++a)
+    for (int d = 1; d <= 6; ++d)
+      if (stored(a, d)) results.AppendPair(pair(a, a + d, 100));
+  int asked = 0, found = 0;
+  for (int a = 1; a <= 400; ++a)
+    for (int d = 1; d <= 6; ++d) {
+      ++asked;
+      const bool has = results.HasPair(ref(a), ref(a + d));
+      EXPECT_EQ(has, stored(a, d)) << a << ", " << a + d;
+      found += has;
+    }
+  EXPECT_EQ(found, results.TblMatches()->recordCount());
+  EXPECT_LT(found, asked);
+}
+
 TEST(Results, ANewRunStartsFromAnEmptyTable) {
   QTemporaryDir dir;
   TResults results(dir.path());
