@@ -118,6 +118,7 @@ HRESULT Lorvex2::Initialise(BSTR* dat_path, BSTR*) {
 #else
   const std::string path = com::utf16_to_utf8(wide);
 #endif
+  generate_memo_.clear();  // the reference tables change
   const LoadOutcome outcome = reference_.load(path);
   if (outcome.status != LoadStatus::kLoaded) {
     set_last_error(outcome.message);
@@ -185,8 +186,15 @@ HRESULT Lorvex2::Generate() {
     return kGenerateNotInitialised;
   }
   RecordSlot& slot = current();
+  // A record generated lately under the same settings is copied, not made again.
+  if (const WorkingCopy* kept = generate_memo_.find(slot.Input, settings_.generation)) {
+    slot.Working = *kept;
+    presence_ = presence_of(slot.Input);
+    return com::S_OK;
+  }
   slot.Working = blank_working_;
   generate_record(slot.Input, slot.Working, settings_.generation, reference_, presence_, workspace_);
+  generate_memo_.keep(slot.Input, settings_.generation, slot.Working);
   return com::S_OK;
 }
 

@@ -27,6 +27,7 @@
 #include "lorvexactivex.h"
 #include "object/engine_record.h"
 #include "object/field_properties.h"
+#include "object/generate_memo.h"
 #include "object/results_block.h"
 #include "object/settings.h"
 #include "refdata/reference_data.h"
@@ -294,6 +295,7 @@ class Lorvex2 final : public ILorvex2 {
   RecordSlot slots_[2];
   PresenceFlags presence_;  // set by Generate
   GenerateWorkspace workspace_;
+  GenerateMemo generate_memo_;  // the last records generated; cleared by Initialise
   CompareWorkspace compare_workspace_;  // Compare's work area, reused for every pair
   ReferenceData reference_;
   const InputCopy blank_input_;

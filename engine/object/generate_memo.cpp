@@ -1,0 +1,84 @@
+#include "object/generate_memo.h"
+
+#include <cstring>
+
+namespace lorvex {
+
+namespace {
+
+// Eight bytes at a time, multiplied and rotated, then mixed.
+std::uint64_t hash_bytes(const void* data, std::size_t size, std::uint64_t h) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0x9e3779b97f4a7c15ULL;
+    h = (h << 29) | (h >> 35);
+  }
+  for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  return h;
+}
+
+}  // namespace
+
+GenerateMemo::GenerateMemo() : entries_(new Entry[kCapacity]), index_(kIndexSize, 0) {}
+
+std::uint64_t GenerateMemo::hash_of(const InputCopy& input, const GenerationSettings& settings) {
+  return hash_bytes(&input, sizeof input, hash_bytes(&settings, sizeof settings, 0x243f6a8885a308d3ULL));
+}
+
+const WorkingCopy* GenerateMemo::find(const InputCopy& input, const GenerationSettings& settings) const {
+  const std::uint64_t h = hash_of(input, settings);
+  for (std::size_t slot = h & (kIndexSize - 1);; slot = (slot + 1) & (kIndexSize - 1)) {
+    const std::uint32_t n = index_[slot];
+    if (n == 0) return nullptr;
+    const Entry& e = entries_[n - 1];
+    if (e.used && e.hash == h && std::memcmp(&e.input, &input, sizeof input) == 0 &&
+        std::memcmp(&e.settings, &settings, sizeof settings) == 0)
+      return &e.working;
+  }
+}
+
+void GenerateMemo::index(std::size_t entry) {
+  std::size_t slot = entries_[entry].hash & (kIndexSize - 1);
+  while (index_[slot] != 0) slot = (slot + 1) & (kIndexSize - 1);
+  index_[slot] = static_cast<std::uint32_t>(entry + 1);
+}
+
+// Every kCapacity keeps the index is made again from the entries, so that it
+// holds at most the kept entries and the slots of one round of replacements:
+// never more than half full.
+void GenerateMemo::rebuild_index() {
+  std::fill(index_.begin(), index_.end(), 0);
+  for (std::size_t i = 0; i < kCapacity; ++i)
+    if (entries_[i].used) index(i);
+}
+
+void GenerateMemo::keep(const InputCopy& input, const GenerationSettings& settings, const WorkingCopy& working) {
+  if (next_ == kCapacity) {
+    next_ = 0;
+    rebuild_index();
+  }
+  Entry& e = entries_[next_];
+  // Copied as blocks, padding included, so that the byte comparison sees
+  // exactly what was given.
+  std::memcpy(&e.input, &input, sizeof input);
+  std::memcpy(&e.settings, &settings, sizeof settings);
+  std::memcpy(&e.working, &working, sizeof working);
+  e.hash = hash_of(input, settings);
+  e.used = true;
+  index(next_);
+  ++next_;
+}
+
+void GenerateMemo::clear() {
+  for (std::size_t i = 0; i < kCapacity; ++i) entries_[i].used = false;
+  std::fill(index_.begin(), index_.end(), 0);
+  next_ = 0;
+}
+
+}  // namespace lorvex
