@@ -1,6 +1,8 @@
 #include "import/engine_record_loader.h"
 
 #include <climits>
+#include <cstring>
+#include <string>
 
 #include "enginehost/engine_calls.h"
 #include "enginehost/lorvex_control.h"
@@ -16,11 +18,35 @@ using Put = com::HRESULT (COM_CALL ILorvex2::*)(com::BSTR);
 
 constexpr int kRecordsPerEstimate = 1000;
 
+constexpr Put kAddressPuts[] = {&ILorvex2::put_Address1, &ILorvex2::put_Address2, &ILorvex2::put_Address3,
+                                &ILorvex2::put_Address4, &ILorvex2::put_Address5, &ILorvex2::put_Address6,
+                                &ILorvex2::put_Address7, &ILorvex2::put_Address8, &ILorvex2::put_Address9};
+constexpr const char* kAddressNames[] = {"Address1", "Address2", "Address3", "Address4", "Address5",
+                                         "Address6", "Address7", "Address8", "Address9"};
+
 bool present(const QString& v) { return !v.isEmpty() && v.front() != QLatin1Char(' '); }
 
-QString read(ILorvex2& e, Get get, const char* name) { return QString::fromStdString(get_text(e, get, name)); }
+// Text goes to and from the engine as UTF-16, as QString holds it: no
+// conversion through UTF-8 and no string but the engine's own BSTR.
+QString read(ILorvex2& e, Get get, const char* name) {
+  com::Bstr b;
+  check(e, (e.*get)(b.out()), name);
+  const std::u16string_view v = b.view();
+  return QString::fromUtf16(v.data(), static_cast<qsizetype>(v.size()));
+}
 
-void put(ILorvex2& e, Put p, const QString& v, const char* name) { put_text(e, p, v.toStdString(), name); }
+// The engine only reads the BSTR it is given, during the call: one laid out
+// in a buffer kept from value to value (its byte length, its characters, a
+// NUL) serves as well as an allocated one.
+void put(ILorvex2& e, Put p, const QString& v, const char* name) {
+  thread_local std::u16string buffer;
+  const std::uint32_t bytes = static_cast<std::uint32_t>(v.size()) * sizeof(char16_t);
+  buffer.resize(2);
+  std::memcpy(buffer.data(), &bytes, sizeof bytes);
+  buffer.append(reinterpret_cast<const char16_t*>(v.utf16()), static_cast<std::size_t>(v.size()));
+  buffer.push_back(u'\0');
+  check(e, (e.*p)(buffer.data() + 2), name);
+}
 
 }  // namespace
 
@@ -81,7 +107,7 @@ void EngineRecordLoader::PassField(int column) {
       if (!name.addresseeGiven) name.surname = value;
       break;
     case Action::Address:
-      host_.SetAddressLine(role.addressLine, value);
+      put(e, kAddressPuts[role.addressLine - 1], value, kAddressNames[role.addressLine - 1]);
       if (role.addressLine == 1 && present(value)) ++counts.address1Present;
       break;
     case Action::Postcode:

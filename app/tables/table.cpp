@@ -56,6 +56,22 @@ void bindText(sqlite3_stmt* stmt, int position, const QString& value) {
   sqlite3_bind_text(stmt, position, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// The UTF-8 form of a value into a buffer kept from row to row: plain ASCII
+// (nearly every value of a name-and-address list) is copied byte for byte.
+void utf8Into(const QString& value, std::string& out) {
+  const char16_t* p = reinterpret_cast<const char16_t*>(value.utf16());
+  const std::size_t n = static_cast<std::size_t>(value.size());
+  std::size_t i = 0;
+  while (i < n && p[i] < 0x80) ++i;
+  if (i == n) {
+    out.resize(n);
+    for (std::size_t k = 0; k < n; ++k) out[k] = static_cast<char>(p[k]);
+    return;
+  }
+  const QByteArray utf8 = value.toUtf8();
+  out.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
 QString columnText(sqlite3_stmt* stmt, int position) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, position));
   return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt, position)) : QString();
@@ -313,13 +329,19 @@ qint64 Table::append(const Record& record) {
     insert_ = prepare(QStringLiteral("INSERT INTO records(%1) VALUES(%2)").arg(selectList(), marks.join(QLatin1Char(','))));
   }
   beginChange();
+  // The texts are bound from buffers that stay put until the step, so that
+  // SQLite takes no copy of them; the buffers keep their room from row to row.
+  insertText_.resize(columns_.size());
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const Column& c = columns_[i];
     const int col = static_cast<int>(i);
     if (c.type == ColumnType::Integer) {
       sqlite3_bind_int64(insert_, col + 1, record.integer(col));
     } else {
-      bindText(insert_, col + 1, storedForm(record.text(col), c.width));
+      std::string& text = insertText_[i];
+      const QString& value = record.text(col);
+      if (value.isEmpty()) text.clear(); else utf8Into(storedForm(value, c.width), text);
+      sqlite3_bind_text(insert_, col + 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
   }
   const int rc = sqlite3_step(insert_);

@@ -37,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tables/column.h"
@@ -198,6 +199,7 @@ class Table {
   std::map<QString, KeyExpression> indexes_;  // keyed by upper-case name
   std::map<QString, QString> indexNames_;     // upper-case name -> name as given
   sqlite3_stmt* insert_ = nullptr;
+  std::vector<std::string> insertText_;  // the texts bound to insert_, by column
   // Prepared once per index and per column: key search and updates run per record.
   std::map<QString, sqlite3_stmt*> findStatements_;
   std::map<int, sqlite3_stmt*> updateStatements_;
