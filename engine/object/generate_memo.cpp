@@ -6,17 +6,26 @@ namespace lorvex {
 
 namespace {
 
-// Eight bytes at a time, multiplied and rotated, then mixed.
-std::uint64_t hash_bytes(const void* data, std::size_t size, std::uint64_t h) {
+std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
+  h = (h ^ w) * 0x9e3779b97f4a7c15ULL;
+  return (h << 29) | (h >> 35);
+}
+
+// Thirty-two bytes at a time in four independent lanes (the processor runs
+// them side by side), then the rest, then mixed.
+std::uint64_t hash_bytes(const void* data, std::size_t size, std::uint64_t seed) {
   const auto* p = static_cast<const unsigned char*>(data);
+  std::uint64_t lane[4] = {seed, seed + 1, seed + 2, seed + 3};
   std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    h = (h ^ w) * 0x9e3779b97f4a7c15ULL;
-    h = (h << 29) | (h >> 35);
-  }
+  for (; i + 32 <= size; i += 32)
+    for (int k = 0; k < 4; ++k) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i + 8 * k, 8);
+      lane[k] = mix(lane[k], w);
+    }
+  std::uint64_t h = mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]);
   for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+  h ^= size;
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdULL;
   h ^= h >> 33;
@@ -31,8 +40,7 @@ std::uint64_t GenerateMemo::hash_of(const InputCopy& input, const GenerationSett
   return hash_bytes(&input, sizeof input, hash_bytes(&settings, sizeof settings, 0x243f6a8885a308d3ULL));
 }
 
-const WorkingCopy* GenerateMemo::find(const InputCopy& input, const GenerationSettings& settings) const {
-  const std::uint64_t h = hash_of(input, settings);
+const WorkingCopy* GenerateMemo::find(std::uint64_t h, const InputCopy& input, const GenerationSettings& settings) const {
   for (std::size_t slot = h & (kIndexSize - 1);; slot = (slot + 1) & (kIndexSize - 1)) {
     const std::uint32_t n = index_[slot];
     if (n == 0) return nullptr;
@@ -58,7 +66,8 @@ void GenerateMemo::rebuild_index() {
     if (entries_[i].used) index(i);
 }
 
-void GenerateMemo::keep(const InputCopy& input, const GenerationSettings& settings, const WorkingCopy& working) {
+void GenerateMemo::keep(std::uint64_t hash, const InputCopy& input, const GenerationSettings& settings,
+                        const WorkingCopy& working) {
   if (next_ == kCapacity) {
     next_ = 0;
     rebuild_index();
@@ -69,7 +78,7 @@ void GenerateMemo::keep(const InputCopy& input, const GenerationSettings& settin
   std::memcpy(&e.input, &input, sizeof input);
   std::memcpy(&e.settings, &settings, sizeof settings);
   std::memcpy(&e.working, &working, sizeof working);
-  e.hash = hash_of(input, settings);
+  e.hash = hash;
   e.used = true;
   index(next_);
   ++next_;

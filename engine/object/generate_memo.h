@@ -39,11 +39,13 @@ class GenerateMemo {
 
   GenerateMemo();
 
-  // The kept result for this input copy and these settings, or null. The
-  // pointer is valid until the next keep or clear.
-  const WorkingCopy* find(const InputCopy& input, const GenerationSettings& settings) const;
+  // The key of an input copy under settings, for find and keep.
+  static std::uint64_t hash_of(const InputCopy& input, const GenerationSettings& settings);
+  // The kept result for this input copy and these settings (`hash` their
+  // hash_of), or null. The pointer is valid until the next keep or clear.
+  const WorkingCopy* find(std::uint64_t hash, const InputCopy& input, const GenerationSettings& settings) const;
   // Keeps a result made from `input` under `settings`, replacing the oldest.
-  void keep(const InputCopy& input, const GenerationSettings& settings, const WorkingCopy& working);
+  void keep(std::uint64_t hash, const InputCopy& input, const GenerationSettings& settings, const WorkingCopy& working);
   void clear();
 
  private:
@@ -55,7 +57,6 @@ class GenerateMemo {
     WorkingCopy working;
   };
   static constexpr std::size_t kIndexSize = 4 * kCapacity;  // a power of two
-  static std::uint64_t hash_of(const InputCopy& input, const GenerationSettings& settings);
   void index(std::size_t entry);
   void rebuild_index();
 

@@ -28,8 +28,8 @@ TEST(GenerateMemo, FindsAKeptResultOnlyForTheSameInputAndSettings) {
   GenerateMemo memo;
   const GenerationSettings settings = make_default_settings().generation;
   const InputCopy smith = input_with("SMITH");
-  EXPECT_EQ(memo.find(smith, settings), nullptr);
-  memo.keep(smith, settings, working_for(smith));
+  EXPECT_EQ(memo.find(GenerateMemo::hash_of(smith, settings), smith, settings), nullptr);
+  memo.keep(GenerateMemo::hash_of(smith, settings), smith, settings, working_for(smith));
 
   GenerationSettings soundex = settings;
   soundex.phonetic_type = kPhoneticSoundex;
@@ -49,7 +49,7 @@ TEST(GenerateMemo, FindsAKeptResultOnlyForTheSameInputAndSettings) {
       {"another default salutation", input_with("SMITH"), &salutation, false},
   };
   for (const auto& c : cases) {
-    const WorkingCopy* kept = memo.find(c.input, *c.settings);
+    const WorkingCopy* kept = memo.find(GenerateMemo::hash_of(c.input, *c.settings), c.input, *c.settings);
     EXPECT_EQ(kept != nullptr, c.found) << c.what;
     if (kept) {
       EXPECT_TRUE(same_bytes(*kept, working_for(smith))) << c.what;
@@ -61,14 +61,15 @@ TEST(GenerateMemo, KeepsTheLastRecordsAndReplacesTheOldestFirst) {
   GenerateMemo memo;
   const GenerationSettings settings = make_default_settings().generation;
   auto record = [](std::size_t n) { return input_with("NAME" + std::to_string(n)); };
+  auto find = [&](const InputCopy& in) { return memo.find(GenerateMemo::hash_of(in, settings), in, settings); };
   const std::size_t total = 3 * GenerateMemo::kCapacity + 7;  // several rounds of replacement
   for (std::size_t n = 0; n < total; ++n) {
     const InputCopy in = record(n);
-    memo.keep(in, settings, working_for(in));
+    memo.keep(GenerateMemo::hash_of(in, settings), in, settings, working_for(in));
     // Every record kept so far is found while it is among the last kCapacity.
     if (n % 97 == 0 || n + 1 == total)
       for (std::size_t m = 0; m <= n; ++m) {
-        const WorkingCopy* kept = memo.find(record(m), settings);
+        const WorkingCopy* kept = find(record(m));
         const bool expected = n - m < GenerateMemo::kCapacity;
         ASSERT_EQ(kept != nullptr, expected) << "record " << m << " after " << n;
         if (kept) {
@@ -77,7 +78,7 @@ TEST(GenerateMemo, KeepsTheLastRecordsAndReplacesTheOldestFirst) {
       }
   }
   memo.clear();
-  EXPECT_EQ(memo.find(record(total - 1), settings), nullptr);
+  EXPECT_EQ(find(record(total - 1)), nullptr);
 }
 
 }  // namespace

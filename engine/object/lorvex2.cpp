@@ -187,14 +187,15 @@ HRESULT Lorvex2::Generate() {
   }
   RecordSlot& slot = current();
   // A record generated lately under the same settings is copied, not made again.
-  if (const WorkingCopy* kept = generate_memo_.find(slot.Input, settings_.generation)) {
+  const std::uint64_t key = GenerateMemo::hash_of(slot.Input, settings_.generation);
+  if (const WorkingCopy* kept = generate_memo_.find(key, slot.Input, settings_.generation)) {
     slot.Working = *kept;
     presence_ = presence_of(slot.Input);
     return com::S_OK;
   }
   slot.Working = blank_working_;
   generate_record(slot.Input, slot.Working, settings_.generation, reference_, presence_, workspace_);
-  generate_memo_.keep(slot.Input, settings_.generation, slot.Working);
+  generate_memo_.keep(key, slot.Input, settings_.generation, slot.Working);
   return com::S_OK;
 }
 
