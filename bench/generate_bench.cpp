@@ -4,9 +4,17 @@
 // bin/DATUK, and on a mix of US records (zips and states in the lines, PO
 // box, suite, particles) with bin/DATUS; skipped with a message when the
 // folder is missing.
+//
+// The object keeps the working copies of the last records it generated and
+// copies one back when the same input comes again. So that every call of the
+// mixes really generates, each call gives its record a telephone number of
+// its own (1,024 numbers per record, more than the object keeps);
+// generate/DATUK/uk_repeated runs the eight UK records as they are, every
+// call after the first eight answered from what the object keeps.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,9 +60,11 @@ constexpr std::array<Record, 8> kUsRecords = {{
 
 com::BSTR bstr(const char16_t* s) { return com::SysAllocString(s); }
 
+constexpr std::size_t kNumbersPerRecord = 1024;
+
 template <std::size_t N>
 void generate_mix(benchmark::State& state, const char* data, const char* nationality,
-                  const std::array<Record, N>& records) {
+                  const std::array<Record, N>& records, bool fresh = true) {
   const std::string folder = std::string(TWINSIFT_BIN_DIR) + "/" + data;
   if (!std::filesystem::exists(folder + "/NAMES.DAT")) {
     state.SkipWithError(("no reference data in " + folder).c_str());
@@ -71,9 +81,17 @@ void generate_mix(benchmark::State& state, const char* data, const char* nationa
 
   // The puts are part of what a host does per record, so they are timed too.
   std::vector<std::array<com::BSTR, 6>> values;
-  for (const auto& r : records)
-    values.push_back({bstr(r.addressee), bstr(r.address1), bstr(r.address2), bstr(r.address3), bstr(r.postcode),
-                      bstr(r.telephone)});
+  for (std::size_t n = 0; n < (fresh ? kNumbersPerRecord : 1); ++n)
+    for (const auto& r : records) {
+      std::u16string telephone = r.telephone;
+      if (fresh) {
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "0%zu 55%04zu", 1000 + n, n);
+        telephone = com::utf8_to_utf16(digits);
+      }
+      values.push_back({bstr(r.addressee), bstr(r.address1), bstr(r.address2), bstr(r.address3), bstr(r.postcode),
+                        bstr(telephone.c_str())});
+    }
   std::size_t i = 0;
   for (auto _ : state) {
     const auto& v = values[i];
@@ -98,5 +116,7 @@ void generate_mix(benchmark::State& state, const char* data, const char* nationa
 void BM_GenerateUk(benchmark::State& state) { generate_mix(state, "DATUK", "UK", kRecords); }
 void BM_GenerateUs(benchmark::State& state) { generate_mix(state, "DATUS", "US", kUsRecords); }
 
+void BM_GenerateUkRepeated(benchmark::State& state) { generate_mix(state, "DATUK", "UK", kRecords, false); }
 BENCHMARK(BM_GenerateUk)->Name("generate/DATUK/uk_mix");
+BENCHMARK(BM_GenerateUkRepeated)->Name("generate/DATUK/uk_repeated");
 BENCHMARK(BM_GenerateUs)->Name("generate/DATUS/us_mix");

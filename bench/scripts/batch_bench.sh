@@ -6,9 +6,10 @@
 #
 #   bench/scripts/batch_bench.sh [-b BUILD_DIR] [-n UK|US] [SIZE...]
 #
-# BUILD_DIR (default build-rel) must hold a Release build of twinsift and
-# make_records (cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release;
-# ninja -C build-rel twinsift make_records). Generated files are kept in
+# BUILD_DIR (default build-rel) must hold a Release build of twinsift, the
+# engine library, the reference data and make_records (cmake -S . -B build-rel
+# -G Ninja -DCMAKE_BUILD_TYPE=Release; ninja -C build-rel twinsift
+# lorvexactivex refdata make_records). Generated files are kept in
 # $TWINSIFT_BENCH_DIR (default /tmp/twinsift-bench) and made again only when
 # missing. Needs GNU time (/usr/bin/time) and python3.
 set -euo pipefail
@@ -27,8 +28,8 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000)
 dir=${TWINSIFT_BENCH_DIR:-/tmp/twinsift-bench}
 mkdir -p "$dir"
-for tool in "$build/bin/twinsift" "$build/bin/make_records" /usr/bin/time; do
-  [ -x "$tool" ] || { echo "batch_bench: $tool is missing" >&2; exit 1; }
+for tool in "$build/bin/twinsift" "$build/bin/make_records" "$build/bin/liblorvexactivex.so" /usr/bin/time; do
+  [ -e "$tool" ] || { echo "batch_bench: $tool is missing" >&2; exit 1; }
 done
 export QT_QPA_PLATFORM=offscreen
 export TWINSIFT_WORKDIR="$dir/work"
@@ -40,12 +41,20 @@ for n in "${sizes[@]}"; do
                        --records "$n" --seed 1 --out "$input" 2>/dev/null
   log="$dir/${tag}_$n.log"
   start=$(date +%s.%N)
-  /usr/bin/time -v "$build/bin/twinsift" --batch "$input" --nationality "$nationality" \
-      --unique "$dir/${tag}_${n}_unique.csv" --pairs "$dir/${tag}_${n}_pairs.csv" > /dev/null 2> "$log"
+  if ! /usr/bin/time -v "$build/bin/twinsift" --batch "$input" --nationality "$nationality" \
+      --unique "$dir/${tag}_${n}_unique.csv" --pairs "$dir/${tag}_${n}_pairs.csv" > /dev/null 2> "$log"; then
+    echo "batch_bench: twinsift failed on $input; the end of $log:" >&2
+    grep -v '%$' "$log" | tail -n 15 >&2
+    exit 1
+  fi
   end=$(date +%s.%N)
   echo "== $n $nationality records ($input)"
   grep -E '^twinsift: (import|matching|deletion|output)' "$log" | sed 's/^twinsift: /   /'
+  grep -E '^twinsift: matching: ' "$log" | awk '{ s = $3; c = $5; if (s > 0) printf "   matching: %.0f comparisons a second\n", c / s }'
   awk -v s="$start" -v e="$end" -v n="$n" 'BEGIN { t = e - s; printf "   whole job: %.1f s, %.0f records a second\n", t, n / t }'
+  # The processor time is the steadier figure on a machine shared with other work.
+  awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } /Percent of CPU/ { p = $2 }
+              END { printf "   processor time: %.1f s user, %.1f s system (%s of one core)\n", u, s, p }' "$log"
   grep -E 'Maximum resident set size' "$log" | awk '{ printf "   peak resident memory: %.0f MB\n", $6 / 1024 }'
   python3 bench/scripts/pair_quality.py "$dir/${tag}_${n}_pairs.csv" "${input%.csv}.clusters.csv" | sed 's/^/   /'
 done
