@@ -50,14 +50,31 @@ void EngineInput::add(EnginePut put, const char* property, const QString& value)
 }
 
 std::shared_ptr<const EngineInput> EngineInput::read(const tables::Cursor& cursor, const EngineInputColumns& columns) {
+  return readWith([&](int column) { return cursor.text(column); }, columns);
+}
+
+std::shared_ptr<const EngineInput> EngineInput::read(const tables::Record& row, const tables::Columns& tableColumns,
+                                                     const EngineInputColumns& columns) {
+  // As Cursor::text gives them: a number column as its decimal text.
+  return readWith(
+      [&](int column) {
+        return tableColumns.at(static_cast<std::size_t>(column)).type == tables::ColumnType::Integer
+                   ? QString::number(row.integer(column))
+                   : row.text(column);
+      },
+      columns);
+}
+
+template <typename Text>
+std::shared_ptr<const EngineInput> EngineInput::readWith(Text&& text, const EngineInputColumns& columns) {
   auto in = std::make_shared<EngineInput>();
   QString values[kMaxPuts];
   std::size_t total = 0;
   if (columns.addressee >= 0) {
-    values[0] = cursor.text(columns.addressee);
+    values[0] = text(columns.addressee);
   } else {
     for (const auto& [column, spaceAfter] : columns.nameParts) {
-      values[0] += cursor.text(column).trimmed();
+      values[0] += text(column).trimmed();
       if (spaceAfter) values[0] += QLatin1Char(' ');
     }
   }
@@ -66,7 +83,7 @@ std::shared_ptr<const EngineInput> EngineInput::read(const tables::Cursor& curso
   for (const EngineInputColumns::Mapped& m : columns.mapped) {
     if (n == kMaxPuts) break;
     QString& v = values[n++];
-    v = cursor.text(m.column);
+    v = text(m.column);
     if (m.blankAsSpace && v.isEmpty()) v = QStringLiteral(" ");
     total += static_cast<std::size_t>(v.size()) + 3;
   }

@@ -69,6 +69,10 @@ class EngineInput {
  public:
   // The values of the cursor's current row. Requires: !cursor.atEnd().
   static std::shared_ptr<const EngineInput> read(const tables::Cursor& cursor, const EngineInputColumns& columns);
+  // The same values from a whole row of a table with these columns (as
+  // Table::read gives it).
+  static std::shared_ptr<const EngineInput> read(const tables::Record& row, const tables::Columns& tableColumns,
+                                                 const EngineInputColumns& columns);
 
   // WipeInputFields and every put, into the engine's current slot.
   void load(lorvex::ILorvex2& engine) const;
@@ -80,6 +84,8 @@ class EngineInput {
     const char* property;
     std::size_t offset;  // of the first character in block_
   };
+  template <typename Text>
+  static std::shared_ptr<const EngineInput> readWith(Text&& text, const EngineInputColumns& columns);
   void add(EnginePut put, const char* property, const QString& value);
   com::BSTR at(std::size_t offset) const { return const_cast<char16_t*>(block_.data()) + offset; }
 

@@ -137,7 +137,7 @@ void TFindMatches::loadSlot(int slot, const PassRecord& record) {
   ILorvex2& engine = engineHost_->Engine();
   succeed(engine, engine.put_CurrentRecord(static_cast<std::int16_t>(slot)), "CurrentRecord");
   slotHolds_[slot] = 0;
-  record.input->load(engine);
+  passCursor_->inputOf(record)->load(engine);
   succeed(engine, engine.Generate(), "Generate");
   ++generateCalls_;
   slotHolds_[slot] = record.rowId;
@@ -274,6 +274,11 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
   PassCursor cursor(*work, QLatin1String(kPassIndexName), EngineInputColumns::resolve(work->columns()),
                     work->fieldIndex(QStringLiteral("UNIQUE_REF")));
   s.cursor = &cursor;
+  passCursor_ = &cursor;
+  struct Forget {
+    PassCursor*& cursor;
+    ~Forget() { cursor = nullptr; }
+  } forget{passCursor_};
 
   // The first record is the first anchor and opens the first group.
   cursor.first();

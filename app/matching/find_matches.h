@@ -166,6 +166,7 @@ class TFindMatches {
   qint64 generateCalls_ = 0;
   int minimumScore_ = 0;
   qint64 recordCount_ = 0;
+  PassCursor* passCursor_ = nullptr;  // the running pass's cursor
   // Which record (row id) each engine slot holds generated; 0: none known.
   qint64 slotHolds_[3] = {0, 0, 0};
 };

@@ -133,6 +133,19 @@ TEST(PassCursor, ComesBackToTheRememberedRecordAndHoldsOnlyWhatItMayNeed) {
   EXPECT_EQ(walk(), (QStringList{"A2", "A4", "B1", "B3", "B6", "C5"}));
   EXPECT_EQ(c.held(), 0u);
 
+  // Only a record with the key of the record before it can be a partner and
+  // has its engine values read on the way; the others are read by their row.
+  std::vector<bool> readOnTheWay;
+  for (c.first(); !c.atEnd(); c.next()) {
+    readOnTheWay.push_back(c.current().input != nullptr);
+    const auto input = c.inputOf(c.current());
+    ASSERT_NE(input, nullptr);
+    if (c.current().input) {
+      EXPECT_EQ(input, c.current().input);
+    }
+  }
+  EXPECT_EQ(readOnTheWay, (std::vector<bool>{false, true, false, true, true, false}));
+
   c.first();
   c.next();
   c.remember();  // A4

@@ -11,6 +11,13 @@
 // forget(), and a pass remembers at most one group's first records (the
 // group cap bounds it).
 //
+// Only a record with the group key of the record before it in the index can
+// be a partner (a later record of an anchor's group), so only such a record
+// has its engine values read as the cursor passes it; the first record of a
+// group, a record alone in its group and a record with a blank key are not
+// (most records of a list have no partner in a pass). inputOf reads the
+// values of a record that has none, by its row, when it becomes an anchor.
+//
 // The work table must not change while a PassCursor walks it. Belongs to the
 // thread of its table handle; must be destroyed before the handle.
 #pragma once
@@ -29,6 +36,7 @@ struct PassRecord {
   qint64 rowId = 0;
   QString ref;       // UNIQUE_REF
   QString groupKey;  // the index key without its reference part, trimmed
+  // Null for a record that cannot be a partner (see above): PassCursor::inputOf.
   std::shared_ptr<const EngineInput> input;
   bool blankKey() const { return groupKey.isEmpty(); }
 };
@@ -57,10 +65,14 @@ class PassCursor {
   // Records held in the window now.
   std::size_t held() const { return window_.size(); }
 
+  // The record's engine values: its own, or read from its row in the table.
+  std::shared_ptr<const EngineInput> inputOf(const PassRecord& record);
+
  private:
   void readRow();
   void dropBehind();
 
+  tables::Table& table_;
   tables::Cursor cursor_;
   EngineInputColumns columns_;
   int refColumn_;
@@ -68,6 +80,8 @@ class PassCursor {
   std::size_t pos_ = 0;            // the current record in window_; window_.size() at the end
   bool remembered_ = false;
   bool exhausted_ = true;          // the index walk has passed its last record
+  QString lastKey_;                // the group key of the last record read
+  bool haveLastKey_ = false;
 };
 
 }  // namespace twinsift::matching

@@ -207,6 +207,8 @@ void Table::finalizeCached() {
   findStatements_.clear();
   for (auto& [column, stmt] : updateStatements_) sqlite3_finalize(stmt);
   updateStatements_.clear();
+  if (readStatement_) sqlite3_finalize(readStatement_);
+  readStatement_ = nullptr;
 }
 
 void Table::fail(const QString& what) {
@@ -417,18 +419,21 @@ std::optional<qint64> Table::find(const QString& indexName, const QStringList& p
 }
 
 Record Table::read(qint64 rowId) {
-  sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT %1 FROM records WHERE rowid=?1").arg(selectList()));
+  if (!readStatement_) readStatement_ = prepare(QStringLiteral("SELECT %1 FROM records WHERE rowid=?1").arg(selectList()));
+  sqlite3_stmt* stmt = readStatement_;
   sqlite3_bind_int64(stmt, 1, rowId);
   Record r(columns_.size());
-  if (sqlite3_step(stmt) != SQLITE_ROW) {
-    sqlite3_finalize(stmt);
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW) {
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) fail(QStringLiteral("cannot read row %1").arg(rowId));
     throw TableError(QStringLiteral("Table %1 has no row %2").arg(path_).arg(rowId));
   }
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const int col = static_cast<int>(i);
     if (columns_[i].type == ColumnType::Integer) r.setInt(col, sqlite3_column_int64(stmt, col)); else r.setText(col, columnText(stmt, col));
   }
-  sqlite3_finalize(stmt);
+  sqlite3_reset(stmt);
   return r;
 }
 

@@ -203,6 +203,7 @@ class Table {
   // Prepared once per index and per column: key search and updates run per record.
   std::map<QString, sqlite3_stmt*> findStatements_;
   std::map<int, sqlite3_stmt*> updateStatements_;
+  sqlite3_stmt* readStatement_ = nullptr;  // read(rowId)
   bool inTransaction_ = false;
   int pending_ = 0;
 };
