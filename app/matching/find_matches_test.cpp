@@ -168,6 +168,30 @@ TEST(PassCursor, ComesBackToTheRememberedRecordAndHoldsOnlyWhatItMayNeed) {
   EXPECT_EQ(c.held(), 1u);
 }
 
+TEST(PassCursor, GivesTheReferenceAsStoredWhateverTheKeyMakesOfIt) {
+  // The key holds the reference padded, upper-cased or cut; the record's
+  // reference is the column as stored.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("w.db"));
+  tables::Table::create(path, {tables::character("KEY", 4), tables::character("UNIQUE_REF", 10)});
+  auto t = tables::Table::open(path, tables::Table::Mode::Exclusive);
+  const char* keys[] = {"B", "A", "B", "A", "C", "B"};  // refs 1..6
+  for (int i = 0; i < 6; ++i) {
+    tables::Record r = t->newRecord();
+    r.setText(0, QLatin1String(keys[i]));
+    r.setText(1, i == 5 ? QStringLiteral("ref6") : ref(i + 1));
+    t->append(r);
+  }
+  for (const char* expression : {"KEY+UNIQUE_REF", "KEY+UPPER(UNIQUE_REF)", "KEY+substr(UNIQUE_REF,1,10)"}) {
+    t->addIndex(QStringLiteral("Q"), QLatin1String(expression));
+    PassCursor q(*t, QStringLiteral("Q"), EngineInputColumns::resolve(t->columns()), 1);
+    QStringList refs;
+    for (q.first(); !q.atEnd(); q.next()) refs << q.current().groupKey + q.current().ref;
+    EXPECT_EQ(refs, (QStringList{"A" + ref(2), "A" + ref(4), "B" + ref(1), "B" + ref(3), "Bref6", "C" + ref(5)}))
+        << expression;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The run.
 
