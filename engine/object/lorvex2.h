@@ -13,6 +13,11 @@
 //     Initialise first;
 //   - a failing member leaves its message in LastError.
 //
+// Generate keeps the working copies of the last records it made
+// (GenerateMemo, about 4 MiB per object, allocated with the object) and
+// copies one back when the same input copy comes again under the same
+// settings; Initialise forgets them.
+//
 // Threading: apartment. One thread creates and calls an object; it takes no
 // locks. Lifetime: reference counted; the last Release destroys it.
 #pragma once
