@@ -24,6 +24,7 @@
 
 #include "object/field_properties.h"
 #include "object/object_test_util.h"
+#include "support/counting_allocator.h"
 
 namespace lorvex {
 namespace {
@@ -409,6 +410,38 @@ TEST_F(GenerateGolden, NothingOfARecordCarriesIntoTheNext) {
   if (!o) GTEST_SKIP() << "DATUK has not been generated in bin";
   for (const GoldenRecord& r : kUkRecords) check(*o, r);
   for (auto it = std::rbegin(kUkRecords); it != std::rend(kUkRecords); ++it) check(*o, *it);
+}
+
+TEST_F(GenerateGolden, GenerateAllocatesNothingWhetherItsRecordIsKeptOrNot) {
+  // More records than the object keeps (so that the oldest are replaced),
+  // then the last of them again (answered from what it keeps); every value
+  // a BSTR made beforehand, so that only Generate and the puts are counted.
+  com::ComPtr<ILorvex2> o = engine_for("DATUK", "UK");
+  if (!o) GTEST_SKIP() << "DATUK has not been generated in bin";
+  constexpr int kRecords = 600;
+  std::vector<com::BSTR> names, lines;
+  for (int n = 0; n < kRecords; ++n) {
+    names.push_back(com::SysAllocString(com::utf8_to_utf16(n % 2 ? "Mrs Jane Wright" : "Mr John Smith").c_str()));
+    lines.push_back(com::SysAllocString(com::utf8_to_utf16(std::to_string(n + 1) + " High Street").c_str()));
+  }
+  com::BSTR postcode = com::SysAllocString(u"B14 7JZ");
+  auto generate = [&](int n) {
+    ASSERT_EQ(o->WipeInputFields(), com::S_OK);
+    ASSERT_EQ(o->put_Addressee(names[static_cast<std::size_t>(n)]), com::S_OK);
+    ASSERT_EQ(o->put_Address1(lines[static_cast<std::size_t>(n)]), com::S_OK);
+    ASSERT_EQ(o->put_Postcode(postcode), com::S_OK);
+    ASSERT_EQ(o->Generate(), com::S_OK);
+  };
+  generate(0);  // the first call may fill the tables' buffers
+  twinsift::testing::allocations = 0;
+  twinsift::testing::counting = true;
+  for (int n = 1; n < kRecords; ++n) generate(n);
+  for (int n = kRecords - 100; n < kRecords; ++n) generate(n);
+  twinsift::testing::counting = false;
+  EXPECT_EQ(twinsift::testing::allocations, 0);
+  for (com::BSTR b : names) com::SysFreeString(b);
+  for (com::BSTR b : lines) com::SysFreeString(b);
+  com::SysFreeString(postcode);
 }
 
 }  // namespace
