@@ -28,21 +28,32 @@ inline void* counted_malloc(std::size_t n) noexcept {
 }
 }  // namespace twinsift::testing
 
-void* operator new(std::size_t n) {
+// Kept out of line: an optimiser that inlines a replaced delete into its
+// caller sees free() meet the pointer of an operator new and warns of a
+// mismatch (g++ 12 at -O3), although the two forms are replaced together.
+#if defined(__GNUC__)
+#define TWINSIFT_ALLOCATOR_OUT_OF_LINE __attribute__((noinline))
+#else
+#define TWINSIFT_ALLOCATOR_OUT_OF_LINE
+#endif
+
+TWINSIFT_ALLOCATOR_OUT_OF_LINE void* operator new(std::size_t n) {
   if (void* p = twinsift::testing::counted_malloc(n)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) {
+TWINSIFT_ALLOCATOR_OUT_OF_LINE void* operator new[](std::size_t n) {
   if (void* p = twinsift::testing::counted_malloc(n)) return p;
   throw std::bad_alloc();
 }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return twinsift::testing::counted_malloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return twinsift::testing::counted_malloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+TWINSIFT_ALLOCATOR_OUT_OF_LINE void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return twinsift::testing::counted_malloc(n); }
+TWINSIFT_ALLOCATOR_OUT_OF_LINE void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return twinsift::testing::counted_malloc(n); }
+TWINSIFT_ALLOCATOR_OUT_OF_LINE void operator delete(void* p) noexcept { std::free(p); }
+TWINSIFT_ALLOCATOR_OUT_OF_LINE void operator delete[](void* p) noexcept { std::free(p); }
+TWINSIFT_ALLOCATOR_OUT_OF_LINE void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+TWINSIFT_ALLOCATOR_OUT_OF_LINE void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+TWINSIFT_ALLOCATOR_OUT_OF_LINE void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+TWINSIFT_ALLOCATOR_OUT_OF_LINE void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+#undef TWINSIFT_ALLOCATOR_OUT_OF_LINE
 
 #endif
