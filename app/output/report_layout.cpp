@@ -37,7 +37,7 @@ const QImage& measureDevice() {
   return image;
 }
 
-PageItem text(const QRectF& r, const QString& t, ReportFontSpec f, QColor c = kInk, int align = Qt::AlignLeft | Qt::AlignTop,
+PageItem text(const QRectF& r, const QString& t, ReportFontStyle f, QColor c = kInk, int align = Qt::AlignLeft | Qt::AlignTop,
               bool wrap = false) {
   PageItem i;
   i.kind = PageItem::Kind::Text;
@@ -78,7 +78,7 @@ PageItem picture(const QRectF& r, const QImage& image) {
 
 // A label and its value on one row; returns the row's height.
 double labelRow(ReportPage* page, double x, double y, double labelWidth, double valueWidth, const QString& label, const QString& value) {
-  const ReportFontSpec bold{9.5, true}, plain{9.5, false};
+  const ReportFontStyle bold{9.5, true}, plain{9.5, false};
   const double h = std::max(TextHeight(value, plain, valueWidth), TextHeight(label, bold, labelWidth));
   page->items.push_back(text(QRectF(x, y, labelWidth, h), label, bold, kMuted));
   page->items.push_back(text(QRectF(x + labelWidth, y, valueWidth, h), value, plain, kInk, Qt::AlignLeft | Qt::AlignTop, true));
@@ -89,17 +89,17 @@ QString number(qint64 n) { return QLocale(QLocale::English, QLocale::UnitedKingd
 
 }  // namespace
 
-QFont ReportFont(const ReportFontSpec& spec) {
+QFont ReportFont(const ReportFontStyle& style) {
   QFont f;
   f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
   f.setStyleHint(QFont::SansSerif);
   f.setHintingPreference(QFont::PreferNoHinting);
-  f.setPointSizeF(spec.points);
-  f.setBold(spec.bold);
+  f.setPointSizeF(style.points);
+  f.setBold(style.bold);
   return f;
 }
 
-double TextHeight(const QString& t, const ReportFontSpec& font, double width) {
+double TextHeight(const QString& t, const ReportFontStyle& font, double width) {
   const QFontMetricsF m(ReportFont(font), &measureDevice());
   const double line = m.height() / kMeasureScale;
   if (t.isEmpty()) return line;
@@ -167,7 +167,7 @@ ReportDocument LayoutPairsReport(const PairsReport& r) {
   const double left = 12.7 * kMm, top = 12.7 * kMm;
   const double bottom = doc.pageSize.height() - 6.35 * kMm;
   const double footerY = bottom - 14;
-  const ReportFontSpec value{8.5, false}, head{8.5, true};
+  const ReportFontStyle value{8.5, false}, head{8.5, true};
   const double scoreW = 0.45 * kInch, refX = left + 0.5 * kInch, refW = 1.15 * kInch;
   // The right end of the last column; the title and footer bands end there too.
   double tableRight = refX + refW;

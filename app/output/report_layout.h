@@ -43,7 +43,7 @@ namespace twinsift::output {
 
 inline constexpr double kImageScale = 3.0;  // chart pixels per point (216 dpi)
 
-struct ReportFontSpec {
+struct ReportFontStyle {
   double points = 9;
   bool bold = false;
 };
@@ -53,7 +53,7 @@ struct PageItem {
   Kind kind = Kind::Text;
   QRectF rect;  // points; a line runs from the top-left to the bottom-right corner
   QString text;
-  ReportFontSpec font;
+  ReportFontStyle font;
   int align = Qt::AlignLeft | Qt::AlignTop;
   bool wrap = false;
   QColor colour = Qt::black;  // text or line colour
@@ -75,9 +75,9 @@ struct ReportDocument {
 };
 
 // The font of the reports: Arial or its nearest, hinting off.
-QFont ReportFont(const ReportFontSpec& spec);
+QFont ReportFont(const ReportFontStyle& style);
 // Points from the top of the box that `text` needs at `width` points.
-double TextHeight(const QString& text, const ReportFontSpec& font, double width);
+double TextHeight(const QString& text, const ReportFontStyle& font, double width);
 
 ReportDocument LayoutSummaryReport(const SummaryReport& report);
 ReportDocument LayoutPairsReport(const PairsReport& report);
