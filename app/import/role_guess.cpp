@@ -80,11 +80,17 @@ int ClassifyWord(WordClassifier& classifier, const QString& word) {
   return p ? static_cast<int>(p - kCategoryLetters) + 1 : category::None;
 }
 
-int VoteLine(LayoutDescription& layout, int lineNumber, const QString& line, WordClassifier& classifier) {
+namespace {
+
+// Calls each(field, text) for every field of sample line `lineNumber` that
+// has a value there, its text upper-cased: a delimited line's values at that
+// line's own positions, a fixed-width line's at the running start for each
+// field's width. Stops when `each` returns false.
+template <class Each>
+void ForEachFieldText(const LayoutDescription& layout, int lineNumber, const QString& line, Each each) {
   const bool delimited = layout.FormatName == QLatin1String("Delimited");
   const auto ln = static_cast<std::size_t>(std::clamp(lineNumber, 0, kMaxSampleLines));
   int position = 1;
-  int count = 0;
   for (int f = 1; f <= layout.FieldCount && f <= kMaxFields; ++f) {
     const auto k = static_cast<std::size_t>(f);
     const int width = delimited ? layout.SampleWidths[ln][k] : layout.FieldWidths[k];
@@ -95,7 +101,15 @@ int VoteLine(LayoutDescription& layout, int lineNumber, const QString& line, Wor
     else
       position += width;
     if (start < 1) continue;
-    const QString text = line.mid(start - 1, width).toUpper();
+    if (!each(k, line.mid(start - 1, width).toUpper())) return;
+  }
+}
+
+}  // namespace
+
+int VoteLine(LayoutDescription& layout, int lineNumber, const QString& line, WordClassifier& classifier) {
+  int count = 0;
+  ForEachFieldText(layout, lineNumber, line, [&](std::size_t k, const QString& text) {
     const bool phone = phoneLike(text);
     const bool at = text.contains(QLatin1Char('@'));
     QString clean = text;
@@ -122,7 +136,8 @@ int VoteLine(LayoutDescription& layout, int lineNumber, const QString& line, Wor
         ++count;
       }
     }
-  }
+    return true;
+  });
   return count;
 }
 
@@ -284,35 +299,26 @@ bool ReadsAsColumnNames(const LayoutDescription& layout, int lineNumber, const Q
       QStringLiteral("PHONE"),        QStringLiteral("MOBILE"),      QStringLiteral("FAX"),
       QStringLiteral("EMAIL"),        QStringLiteral("MAIL"),        QStringLiteral("ID"),
       QStringLiteral("REF"),          QStringLiteral("REFERENCE"),   QStringLiteral("NOTES")};
-  const bool delimited = layout.FormatName == QLatin1String("Delimited");
-  int position = 1, cells = 0, names = 0;
-  for (int f = 1; f <= layout.FieldCount && f <= kMaxFields; ++f) {
-    const auto k = static_cast<std::size_t>(f);
-    const auto ln = static_cast<std::size_t>(std::clamp(lineNumber, 0, kMaxSampleLines));
-    const int width = delimited ? layout.SampleWidths[ln][k] : layout.FieldWidths[k];
-    if (width <= 0) continue;
-    int start = position;
-    if (delimited)
-      start = layout.SampleStarts[ln][k];
-    else
-      position += width;
-    if (start < 1) continue;
-    const QString text = line.mid(start - 1, width).trimmed().toUpper();
-    if (text.isEmpty()) continue;
+  int cells = 0, names = 0;
+  bool value = false;
+  ForEachFieldText(layout, lineNumber, line, [&](std::size_t, const QString& cell) {
+    const QString text = cell.trimmed();
+    if (text.isEmpty()) return true;
     ++cells;
     // A column name holds letters and ends in at most a number ("Address 1"):
     // a digit anywhere else, or a number alone, makes the cell a value.
     qsizetype end = text.size();
     while (end > 0 && (is09(text[end - 1]) || text[end - 1] == QLatin1Char(' '))) --end;
-    if (end == 0) return false;
     QString letters;
     for (qsizetype i = 0; i < end; ++i) {
-      if (is09(text[i])) return false;
+      if (is09(text[i])) value = true;
       if (isAZ(text[i])) letters += text[i];
     }
+    if (end == 0) value = true;
     if (kNames.contains(letters)) ++names;
-  }
-  return cells >= 2 && names * 2 >= cells;
+    return !value;
+  });
+  return !value && cells >= 2 && names * 2 >= cells;
 }
 
 GuessResult GuessRoles(LayoutDescription& layout, const QStringList& sampleLines, WordClassifier& classifier, bool uk) {
