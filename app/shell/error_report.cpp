@@ -8,16 +8,6 @@
 
 namespace twinsift::shell {
 
-namespace {
-std::function<void(const QString&)>& reporter() {
-  static std::function<void(const QString&)> r = [](const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
-    box.exec();
-  };
-  return r;
-}
-}  // namespace
-
 QString errorReportText(const QString& error, const ErrorSite& site) {
   const QString sep = QStringLiteral("\n\r");
   return QStringLiteral("Exception: ") + error + sep + sep + QStringLiteral("Has occurred in unit: ") + site.unit + sep +
@@ -49,8 +39,9 @@ QString errorReportText(const std::exception_ptr& error) {
   return errorReportText(text);
 }
 
-void TwinsiftApplication::report(const std::exception_ptr& error) { reporter()(errorReportText(error)); }
-
-void TwinsiftApplication::setReporter(std::function<void(const QString&)> r) { reporter() = std::move(r); }
+void TwinsiftApplication::report(const std::exception_ptr& error) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), errorReportText(error), QMessageBox::Ok);
+  box.exec();
+}
 
 }  // namespace twinsift::shell

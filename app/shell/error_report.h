@@ -19,7 +19,6 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 
 namespace twinsift::shell {
 
@@ -36,10 +35,8 @@ class TwinsiftApplication : public QApplication {
   TwinsiftApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 
-  // Shows the report for the exception (the desktop's default shows a
-  // message box; tests replace it).
+  // Shows the report for the exception in a message box.
   static void report(const std::exception_ptr& error);
-  static void setReporter(std::function<void(const QString& text)> reporter);
 };
 
 }  // namespace twinsift::shell
