@@ -91,6 +91,7 @@ int TFindMatches::FindMatches() {
   generateCalls_ = 0;
   bool stopped = false;
   passSeconds_.clear();
+  passIndexSeconds_.clear();
   for (int pass = 1; pass <= parameters_->KeyPassCount() && !stopped; ++pass) {
     const auto start = std::chrono::steady_clock::now();
     stopped = !RunPass(parameters_->PassKeyName(pass), parameters_->PassIndexExpression(pass), pass);
@@ -268,7 +269,9 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
   // and its settings changed since the last pass.
   slotHolds_[1] = slotHolds_[2] = 0;
 
+  const auto indexStart = std::chrono::steady_clock::now();
   BuildPassIndex(expression);
+  passIndexSeconds_.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - indexStart).count());
   tables::Table* work = workTable_->WorkTable1();
   recordCount_ = work->recordCount();
   PassCursor cursor(*work, QLatin1String(kPassIndexName), EngineInputColumns::resolve(work->columns()),

@@ -135,6 +135,8 @@ class TFindMatches {
   const std::vector<MatchingCounters>& PassCounters() const { return passes_; }
   // The wall-clock time of each pass of the last run, index building included.
   const std::vector<double>& PassSeconds() const { return passSeconds_; }
+  // The part of each pass's time spent building its index.
+  const std::vector<double>& PassIndexSeconds() const { return passIndexSeconds_; }
   qint64 Comparisons() const { return run_.comparisons; }
   qint64 GenerateCalls() const { return generateCalls_; }
 
@@ -160,6 +162,7 @@ class TFindMatches {
   std::function<void()> pump_;
   std::chrono::steady_clock::time_point lastPump_{};
   std::vector<double> passSeconds_;
+  std::vector<double> passIndexSeconds_;
 
   MatchingCounters run_;
   std::vector<MatchingCounters> passes_;

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "enginehost/apply_matching_level.h"
 #include "object/object_test_util.h"
@@ -150,31 +151,45 @@ class CompareRealData : public ::testing::Test {
     com::SysFreeString(path);
   }
 
-  void put_record(std::int16_t slot, const Record& r) {
-    ASSERT_EQ(o_->put_CurrentRecord(slot), com::S_OK);
-    ASSERT_EQ(o_->WipeInputFields(), com::S_OK);
+  static void put_record(ILorvex2& o, std::int16_t slot, const Record& r) {
+    ASSERT_EQ(o.put_CurrentRecord(slot), com::S_OK);
+    ASSERT_EQ(o.WipeInputFields(), com::S_OK);
     const std::pair<const char*, const char*> fields[] = {{"Addressee", r.addressee}, {"Company", r.company},
                                                           {"Address1", r.address1},   {"Address2", r.address2},
                                                           {"Address3", r.address3},   {"Postcode", r.postcode}};
     for (const auto& [name, value] : fields) {
       if (*value) {
-        ASSERT_EQ(testing::put_text(*o_, name, value), com::S_OK) << name;
+        ASSERT_EQ(testing::put_text(o, name, value), com::S_OK) << name;
       }
     }
-    ASSERT_EQ(o_->Generate(), com::S_OK);
+    ASSERT_EQ(o.Generate(), com::S_OK);
+  }
+
+  // The pair compared on `o` as its settings stand.
+  static Scores compare_on(ILorvex2& o, const LevelCase& c) {
+    put_record(o, 1, c.a);
+    put_record(o, 2, c.b);
+    EXPECT_EQ(o.Compare(), com::S_OK);
+    EXPECT_EQ(testing::get_int(o, "TelephoneScore"), 0);
+    EXPECT_EQ(testing::get_int(o, "RestScore"), 0) << "no field but the areas is weighted";
+    EXPECT_EQ(testing::get_int(o, "ZipScore"), 0);
+    return {testing::get_int(o, "Score"), testing::get_int(o, "NameScore"), testing::get_int(o, "AddressScore"),
+            testing::get_int(o, "PostcodeScore"), testing::get_int(o, "CompanyScore")};
   }
 
   Scores compare(const LevelCase& c) {
     twinsift::apply_level_with_defaults(*o_, c.level, twinsift::PostcodeField::Postcode);
-    put_record(1, c.a);
-    put_record(2, c.b);
-    EXPECT_EQ(o_->Compare(), com::S_OK);
-    EXPECT_EQ(testing::get_int(*o_, "TelephoneScore"), 0);
-    EXPECT_EQ(testing::get_int(*o_, "RestScore"), 0) << "no field but the areas is weighted";
-    EXPECT_EQ(testing::get_int(*o_, "ZipScore"), 0);
-    return {testing::get_int(*o_, "Score"), testing::get_int(*o_, "NameScore"),
-            testing::get_int(*o_, "AddressScore"), testing::get_int(*o_, "PostcodeScore"),
-            testing::get_int(*o_, "CompanyScore")};
+    return compare_on(*o_, c);
+  }
+
+  com::ComPtr<ILorvex2> replicate() {
+    com::ComPtr<ILorvexReplica> r;
+    EXPECT_EQ(o_->QueryInterface(IID_ILorvexReplica, r.out()), com::S_OK);
+    com::ComPtr<ILorvex2> copy;
+    if (r) {
+      EXPECT_EQ(r->Replicate(reinterpret_cast<ILorvex2**>(copy.out())), com::S_OK);
+    }
+    return copy;
   }
 
   com::ComPtr<ILorvex2> o_ = testing::new_object();
@@ -196,6 +211,39 @@ TEST_F(CompareRealData, TheOrderOfThePairDoesNotMatter) {
     const LevelCase swapped{c.level, c.b, c.a, c.expected, c.why};
     EXPECT_EQ(compare(swapped), c.expected) << "swapped: " << c.why;
   }
+}
+
+// A replica made after the level is set scores every pair as the object does,
+// on a thread of its own, and keeps its settings to itself afterwards.
+TEST_F(CompareRealData, AReplicaScoresAsTheObjectDoesOnItsOwnThread) {
+  for (const LevelCase& c : kCases) {
+    twinsift::apply_level_with_defaults(*o_, c.level, twinsift::PostcodeField::Postcode);
+    com::ComPtr<ILorvex2> copy = replicate();
+    ASSERT_TRUE(copy);
+    Scores onReplica{};
+    std::string keys;
+    std::thread([&] {
+      onReplica = compare_on(*copy, c);
+      keys = testing::get_text(*copy, "NAMEKEY") + "|" + testing::get_text(*copy, "ADDRESSKEY");
+    }).join();
+    EXPECT_EQ(onReplica, c.expected) << "replica: " << c.why;
+    EXPECT_EQ(compare_on(*o_, c), c.expected) << c.why;
+    EXPECT_EQ(keys, testing::get_text(*o_, "NAMEKEY") + "|" + testing::get_text(*o_, "ADDRESSKEY")) << c.why;
+  }
+  com::ComPtr<ILorvex2> copy = replicate();
+  ASSERT_TRUE(copy);
+  ASSERT_EQ(copy->put_minimum_score(55), com::S_OK);
+  EXPECT_NE(testing::get_int(*o_, "minimum_score"), 55);
+}
+
+TEST(Replica, OfAnObjectNotInitialisedIsNotInitialisedEither) {
+  com::ComPtr<ILorvex2> o = testing::new_object();
+  com::ComPtr<ILorvexReplica> r;
+  ASSERT_EQ(o->QueryInterface(IID_ILorvexReplica, r.out()), com::S_OK);
+  com::ComPtr<ILorvex2> copy;
+  ASSERT_EQ(r->Replicate(reinterpret_cast<ILorvex2**>(copy.out())), com::S_OK);
+  EXPECT_EQ(copy->Generate(), kGenerateNotInitialised);
+  EXPECT_EQ(r->Replicate(nullptr), com::E_POINTER);
 }
 
 }  // namespace

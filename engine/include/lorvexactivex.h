@@ -32,6 +32,8 @@ namespace lorvex {
 inline constexpr com::CLSID CLSID_Lorvex2 = {0x6C7A1F20, 0x93B4, 0x4E51, {0xA0, 0xD2, 0x5B, 0x1E, 0x4C, 0x7D, 0x9A, 0x01}};
 // {6C7A1F21-93B4-4E51-A0D2-5B1E4C7D9A01}
 inline constexpr com::IID IID_ILorvex2 = {0x6C7A1F21, 0x93B4, 0x4E51, {0xA0, 0xD2, 0x5B, 0x1E, 0x4C, 0x7D, 0x9A, 0x01}};
+// {6C7A1F23-93B4-4E51-A0D2-5B1E4C7D9A01}
+inline constexpr com::IID IID_ILorvexReplica = {0x6C7A1F23, 0x93B4, 0x4E51, {0xA0, 0xD2, 0x5B, 0x1E, 0x4C, 0x7D, 0x9A, 0x01}};
 // {6C7A1F22-93B4-4E51-A0D2-5B1E4C7D9A01}
 inline constexpr com::GUID LIBID_LORVEXACTIVEXLib = {0x6C7A1F22, 0x93B4, 0x4E51, {0xA0, 0xD2, 0x5B, 0x1E, 0x4C, 0x7D, 0x9A, 0x01}};
 
@@ -249,6 +251,27 @@ class ILorvex2 : public com::IDispatch {
 
  protected:
   ~ILorvex2() = default;
+};
+
+// A second interface of Lorvex2 objects, reached through QueryInterface and
+// not through IDispatch: a copy of an object for work on another thread.
+//
+// Replicate makes a new object with reference tables loaded from the folder
+// of the object's last successful Initialise, and with the object's
+// settings, weights, matrices and Temp as they stand at the call; its record
+// slots, results, Stringtype and LastError start blank and CurrentRecord is
+// 1. A record put, generated and compared on the replica gives exactly what
+// it gives on the object. The two share nothing afterwards: a setting changed
+// on one does not reach the other, and each may be called on its own thread.
+// Replicating an object that is not initialised gives an object that is not
+// initialised either. Fails with E_FAIL (and LastError on the object) when
+// the folder no longer loads, E_OUTOFMEMORY when no object can be made.
+class ILorvexReplica : public com::IUnknown {
+ public:
+  virtual com::HRESULT COM_CALL Replicate(ILorvex2** replica) = 0;
+
+ protected:
+  ~ILorvexReplica() = default;
 };
 
 }  // namespace lorvex

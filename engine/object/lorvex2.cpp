@@ -1,6 +1,7 @@
 #include "object/lorvex2.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "object/code_page.h"
@@ -54,6 +55,11 @@ HRESULT Lorvex2::QueryInterface(const com::IID& iid, void** object) {
   if (!object) return com::E_POINTER;
   if (iid == com::IID_IUnknown || iid == com::IID_IDispatch || iid == IID_ILorvex2) {
     *object = static_cast<ILorvex2*>(this);
+    AddRef();
+    return com::S_OK;
+  }
+  if (iid == IID_ILorvexReplica) {
+    *object = static_cast<ILorvexReplica*>(this);
     AddRef();
     return com::S_OK;
   }
@@ -128,6 +134,33 @@ HRESULT Lorvex2::Initialise(BSTR* dat_path, BSTR*) {
   name_matrix_ = build_name_matrix(NameMatrixType::kPersonal);
   settings_.comparison.minimum_score = 20;
   initialised_ = true;
+  data_path_ = path;
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::Replicate(ILorvex2** replica) {
+  if (!replica) return com::E_POINTER;
+  *replica = nullptr;
+  Lorvex2* copy = new (std::nothrow) Lorvex2();
+  if (!copy) return com::E_OUTOFMEMORY;
+  if (initialised_) {
+    const LoadOutcome outcome = copy->reference_.load(data_path_);
+    if (outcome.status != LoadStatus::kLoaded) {
+      set_last_error(outcome.message);
+      copy->Release();
+      return com::E_FAIL;
+    }
+  }
+  copy->initialised_ = initialised_;
+  copy->data_path_ = data_path_;
+  copy->temp_ = temp_;
+  copy->settings_ = settings_;
+  copy->weights_ = weights_;
+  copy->name_matrix_ = name_matrix_;
+  copy->company_matrix_ = company_matrix_;
+  copy->matrix_name_ = matrix_name_;
+  copy->enabled_ = enabled_;
+  *replica = copy;
   return com::S_OK;
 }
 

@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "compare/compare_records.h"
 #include "compare/matching_matrix.h"
@@ -42,7 +43,7 @@ namespace lorvex {
 // Live objects of this library, for DllCanUnloadNow.
 std::int32_t live_object_count();
 
-class Lorvex2 final : public ILorvex2 {
+class Lorvex2 final : public ILorvex2, public ILorvexReplica {
  public:
   Lorvex2();
   Lorvex2(const Lorvex2&) = delete;
@@ -52,6 +53,9 @@ class Lorvex2 final : public ILorvex2 {
   com::HRESULT COM_CALL QueryInterface(const com::IID& iid, void** object) override;
   std::uint32_t COM_CALL AddRef() override;
   std::uint32_t COM_CALL Release() override;
+
+  // ILorvexReplica
+  com::HRESULT COM_CALL Replicate(ILorvex2** replica) override;
 
   // IDispatch: members by name and dispatch identifier.
   com::HRESULT COM_CALL GetTypeInfoCount(std::uint32_t* count) override;
@@ -291,6 +295,7 @@ class Lorvex2 final : public ILorvex2 {
   FixedText<253> matrix_name_;
   std::int16_t current_slot_ = 1;
   bool initialised_ = false;
+  std::string data_path_;  // the folder of the last successful Initialise
   std::int16_t temp_ = 1;
   EngineSettings settings_;
   WeightsTable weights_;
