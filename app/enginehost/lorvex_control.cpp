@@ -49,6 +49,16 @@ void TLorvexControl::InitialiseEngine(const QString& dataFolder) {
   check(*engine_, engine_->Initialise(&raw, &reserved), "Initialise(" + folder.toStdString() + ")");
 }
 
+com::ComPtr<ILorvex2> TLorvexControl::CreateReplica() {
+  com::ComPtr<lorvex::ILorvexReplica> replicas;
+  if (com::failed(engine_->QueryInterface(lorvex::IID_ILorvexReplica, replicas.out())) || !replicas)
+    throw EngineHostError("the engine object cannot make a replica of itself");
+  com::ComPtr<ILorvex2> replica;
+  const com::HRESULT hr = replicas->Replicate(reinterpret_cast<ILorvex2**>(replica.out()));
+  if (com::failed(hr) || !replica) throw EngineHostError("the engine could not make a replica: " + last_error(*engine_));
+  return replica;
+}
+
 void TLorvexControl::SetAddressLine(int n, const QString& line) {
   using Put = com::HRESULT (COM_CALL ILorvex2::*)(com::BSTR);
   static constexpr std::array<Put, 9> kPuts = {&ILorvex2::put_Address1, &ILorvex2::put_Address2, &ILorvex2::put_Address3,

@@ -62,6 +62,12 @@ class TLorvexControl {
 
   lorvex::ILorvex2& Engine() { return *engine_; }
 
+  // A new engine object with the engine's reference data, settings, weights
+  // and matrices as they stand (ILorvexReplica), for another thread. Throws
+  // EngineHostError when the engine cannot make one. The replica may outlive
+  // nothing of the host: release it before the host.
+  com::ComPtr<lorvex::ILorvex2> CreateReplica();
+
  private:
   com::InProcessServer server_;  // declared first: outlives the object
   com::ComPtr<lorvex::ILorvex2> engine_;

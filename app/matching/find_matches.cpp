@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "enginehost/engine_calls.h"
+#include "enginehost/engine_workers.h"
 #include "enginehost/lorvex_control.h"
 #include "enginehost/parameters.h"
 #include "import/work_table.h"
@@ -38,6 +39,54 @@ int asInt(qint64 v) { return static_cast<int>(std::min<qint64>(v, std::numeric_l
 
 }  // namespace
 
+// Comparisons handed to a worker: each an anchor with one partner, and what
+// the worker found.
+struct TFindMatches::ComparisonBatch {
+  struct Comparison {
+    std::shared_ptr<const EngineInput> anchor, partner;
+    qint64 anchorRow = 0, partnerRow = 0;
+    QString ref1, ref2, keyName, groupKey;
+  };
+  struct Scores {
+    std::int32_t total = 0, name = 0, address = 0, postcode = 0, company = 0, telephone = 0, rest = 0;
+  };
+  std::vector<Comparison> items;
+  std::vector<Scores> scores;  // by item, filled by the worker
+  int minimumScore = 0;
+  qint64 generates = 0;
+
+  // On the worker: every comparison, each record generated into its slot
+  // unless the slot holds it already.
+  void run(ILorvex2& engine) {
+    scores.resize(items.size());
+    qint64 holds[3] = {0, 0, 0};
+    auto load = [&](std::int16_t slot, qint64 row, const EngineInput& input) {
+      if (holds[slot] == row) return;
+      succeed(engine, engine.put_CurrentRecord(slot), "CurrentRecord");
+      holds[slot] = 0;
+      input.load(engine);
+      succeed(engine, engine.Generate(), "Generate");
+      ++generates;
+      holds[slot] = row;
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const Comparison& c = items[i];
+      load(1, c.anchorRow, *c.anchor);
+      load(2, c.partnerRow, *c.partner);
+      succeed(engine, engine.Compare(), "Compare");
+      Scores& out = scores[i];
+      out.total = score(engine, &ILorvex2::get_Score, "Score");
+      if (out.total < minimumScore) continue;
+      out.name = score(engine, &ILorvex2::get_NameScore, "NameScore");
+      out.address = score(engine, &ILorvex2::get_AddressScore, "AddressScore");
+      out.postcode = score(engine, &ILorvex2::get_PostcodeScore, "PostcodeScore");
+      out.company = score(engine, &ILorvex2::get_CompanyScore, "CompanyScore");
+      out.telephone = score(engine, &ILorvex2::get_TelephoneScore, "TelephoneScore");
+      out.rest = score(engine, &ILorvex2::get_RestScore, "RestScore");
+    }
+  }
+};
+
 struct TFindMatches::PassState {
   QString keyName;
   int windowStart = 0, windowEnd = 0;
@@ -45,6 +94,7 @@ struct TFindMatches::PassState {
   MatchingCounters c;
   PassCursor* cursor = nullptr;
   PassRecord anchor;
+  std::shared_ptr<const EngineInput> anchorInput;  // read at the anchor's first queued comparison
   bool anchorOpened = false;  // the anchor is the first record of its group
   bool haveCurrent = false;   // false past the last record
   QString currentKey;
@@ -54,7 +104,7 @@ struct TFindMatches::PassState {
   qint64 lastStepShown = -1;
 };
 
-TFindMatches::TFindMatches(Prompt& prompt) : prompt_(prompt) {}
+TFindMatches::TFindMatches(Prompt& prompt) : prompt_(prompt), workerThreads_(EngineWorkers::DefaultCount()) {}
 TFindMatches::~TFindMatches() = default;
 
 void TFindMatches::Connect(TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
@@ -149,6 +199,10 @@ void TFindMatches::compare(PassState& s) {
   ++s.c.visited;
   ++run_.visited;
   if (results_->HasPair(s.anchor.ref, partner.ref)) return;  // an earlier pass stored it
+  if (workers_) {
+    queueComparison(s);
+    return;
+  }
   // The anchor goes into slot 1 at its first comparison (with EveryComparison,
   // nextAnchor has loaded it already).
   if (loading_ == EngineLoading::ReuseSlots) loadSlot(1, s.anchor);
@@ -172,8 +226,67 @@ void TFindMatches::compare(PassState& s) {
   p.coyScore = score(engine, &ILorvex2::get_CompanyScore, "CompanyScore");
   p.phoneScore = score(engine, &ILorvex2::get_TelephoneScore, "TelephoneScore");
   p.restScore = score(engine, &ILorvex2::get_RestScore, "RestScore");
+  storePair(p);
+}
+
+void TFindMatches::storePair(const MatchPair& p) {
   results_->AppendPair(p);
-  status_->AddAnotherMatch(total);
+  status_->AddAnotherMatch(p.matchScore);
+}
+
+void TFindMatches::queueComparison(PassState& s) {
+  ++s.c.comparisons;
+  ++run_.comparisons;
+  if (!s.anchorInput) s.anchorInput = passCursor_->inputOf(s.anchor);
+  if (!filling_) {
+    filling_ = std::make_shared<ComparisonBatch>();
+    filling_->minimumScore = minimumScore_;
+    filling_->items.reserve(kBatchComparisons + 16);
+  }
+  const PassRecord& partner = s.cursor->current();
+  filling_->items.push_back({s.anchorInput, passCursor_->inputOf(partner), s.anchor.rowId, partner.rowId, s.anchor.ref,
+                             partner.ref, s.keyName, s.currentKey});
+}
+
+// Hands the batch being made to the workers (between anchors only, so that
+// an anchor's comparisons stay together) when it is full, or whatever it
+// holds when `whenFull` is false; then takes batches back while more than
+// two per worker are out.
+void TFindMatches::submitBatch(bool whenFull) {
+  if (filling_ && !filling_->items.empty() && (!whenFull || filling_->items.size() >= kBatchComparisons)) {
+    std::shared_ptr<ComparisonBatch> batch = std::move(filling_);
+    filling_.reset();
+    handedOut_.push_back(batch);
+    workers_->submit([batch](ILorvex2& engine) { batch->run(engine); });
+  }
+  while (handedOut_.size() > 2 * static_cast<std::size_t>(workers_->count())) takeBackBatch();
+}
+
+// Stores the pairs of the oldest batch handed out, in the order compared.
+void TFindMatches::takeBackBatch() {
+  std::shared_ptr<ComparisonBatch> batch = std::move(handedOut_.front());
+  handedOut_.pop_front();
+  workers_->takeOldest();
+  generateCalls_ += batch->generates;
+  for (std::size_t i = 0; i < batch->items.size(); ++i) {
+    const ComparisonBatch::Comparison& c = batch->items[i];
+    const ComparisonBatch::Scores& sc = batch->scores[i];
+    if (sc.total < batch->minimumScore) continue;
+    MatchPair p;
+    p.ref1 = c.ref1;
+    p.ref2 = c.ref2;
+    p.matchScore = sc.total;
+    p.runNumber = 1;
+    p.indexName = c.keyName;
+    p.indexVal = c.groupKey;
+    p.nameScore = sc.name;
+    p.addrScore = sc.address;
+    p.postScore = sc.postcode;
+    p.coyScore = sc.company;
+    p.phoneScore = sc.telephone;
+    p.restScore = sc.rest;
+    storePair(p);
+  }
 }
 
 // The record at the cursor becomes the anchor; the cursor moves to the next
@@ -181,6 +294,7 @@ void TFindMatches::compare(PassState& s) {
 void TFindMatches::nextAnchor(PassState& s, bool first) {
   const QString oldKey = s.anchor.groupKey;
   s.anchor = s.cursor->current();
+  s.anchorInput.reset();
   if (loading_ == EngineLoading::EveryComparison) loadSlot(1, s.anchor);
   s.cursor->next();
   s.haveCurrent = !s.cursor->atEnd();
@@ -278,10 +392,19 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
                     work->fieldIndex(QStringLiteral("UNIQUE_REF")));
   s.cursor = &cursor;
   passCursor_ = &cursor;
+  // The workers, when the pass has them, live as long as the pass; an error
+  // leaves with the batches handed out dropped.
+  if (loading_ == EngineLoading::ReuseSlots && workerThreads_ > 0)
+    workers_ = std::make_unique<EngineWorkers>(*engineHost_, workerThreads_);
   struct Forget {
-    PassCursor*& cursor;
-    ~Forget() { cursor = nullptr; }
-  } forget{passCursor_};
+    TFindMatches& run;
+    ~Forget() {
+      run.passCursor_ = nullptr;
+      run.filling_.reset();
+      run.workers_.reset();
+      run.handedOut_.clear();
+    }
+  } forget{*this};
 
   // The first record is the first anchor and opens the first group.
   cursor.first();
@@ -339,8 +462,14 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
       refreshGroupDisplays(s);
     }
     if (!s.haveCurrent || s.currentKey != s.anchor.groupKey) s.comparisons = 0;
+    if (workers_) submitBatch(/*whenFull=*/true);
     progress(s);
     pumpMessages();
+  }
+  if (workers_) {
+    // The last comparisons handed out, and every pair stored, before the pass ends.
+    submitBatch(/*whenFull=*/false);
+    while (!handedOut_.empty()) takeBackBatch();
   }
 
   progress(s, /*final=*/true);

@@ -45,6 +45,19 @@
 // engine's slots during a run (the user interface's message processing
 // between anchors included).
 //
+// Worker threads. With ReuseSlots and SetWorkerThreads(n > 0) (the default
+// is EngineWorkers::DefaultCount(), one worker on a two-core machine), the
+// run walks the table, reads the records and answers HasPair on its own
+// thread as above, but hands the comparisons to n workers, each with a
+// replica of the engine made at the start of the pass, in batches of whole
+// anchors (about kBatchComparisons comparisons); it takes the batches back
+// in the order it made them and stores their pairs in that order. A pass
+// compares no pair twice and HasPair asks only about the pairs of earlier
+// passes, all stored before the pass begins, so the results table, its
+// order and every counter but the Generate count are those of the run on
+// one thread. A stop or the end of a pass waits for the batches handed out
+// and stores their pairs first; an error drops them.
+//
 // Stopping. Between anchors the run lets the user interface process its
 // messages (at most every 50 ms; SetMessagePump replaces this) and polls
 // TStatus::StopRequested; a stop ends the current pass, later passes are not
@@ -64,7 +77,9 @@
 #include <QString>
 
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "matching/engine_input.h"
@@ -72,6 +87,7 @@
 #include "shell/prompt.h"
 
 namespace twinsift {
+class EngineWorkers;
 class TLorvexControl;
 class TParameters;
 }  // namespace twinsift
@@ -127,6 +143,9 @@ class TFindMatches {
   bool RunPass(const QString& keyName, const QString& expression, int pass);
 
   void SetEngineLoading(EngineLoading loading) { loading_ = loading; }
+  // Worker threads for the engine work; 0: all on the calling thread.
+  void SetWorkerThreads(int count) { workerThreads_ = count; }
+  static constexpr std::size_t kBatchComparisons = 256;
   // Called between anchors instead of the user interface's message processing.
   void SetMessagePump(std::function<void()> pump) { pump_ = std::move(pump); }
 
@@ -142,10 +161,15 @@ class TFindMatches {
 
  private:
   struct PassState;
+  struct ComparisonBatch;
   void openExclusiveWithRetry();
   void nextAnchor(PassState& s, bool first = false);
   void compare(PassState& s);
   void loadSlot(int slot, const PassRecord& record);
+  void queueComparison(PassState& s);
+  void submitBatch(bool whenFull);
+  void takeBackBatch();
+  void storePair(const MatchPair& pair);
   void countMovedOnto(PassState& s);
   void refreshGroupDisplays(PassState& s);
   void progress(PassState& s, bool final = false);
@@ -159,6 +183,10 @@ class TFindMatches {
   import::TWorkTable* workTable_ = nullptr;
 
   EngineLoading loading_ = EngineLoading::ReuseSlots;
+  int workerThreads_;
+  std::unique_ptr<EngineWorkers> workers_;                  // during a pass with workers
+  std::shared_ptr<ComparisonBatch> filling_;                // the batch being made
+  std::deque<std::shared_ptr<ComparisonBatch>> handedOut_;  // submitted, in order
   std::function<void()> pump_;
   std::chrono::steady_clock::time_point lastPump_{};
   std::vector<double> passSeconds_;

@@ -755,5 +755,27 @@ TEST_F(FindMatchesTest, ReusingTheEngineSlotsGivesTheSameResultsWithFewerGenerat
   EXPECT_LT(run_->GenerateCalls(), literalGenerates);
 }
 
+// The comparisons handed to worker threads in batches give the table one
+// thread gives, row for row and in its order, and the same counters.
+TEST_F(FindMatchesTest, WorkerThreadsStoreWhatOneThreadStores) {
+  const std::vector<sample::SampleRecord> records = sample::sampleUkRecords(3000, 5, 0.2);
+  loadSample(records);
+  params_->SetMinimumScore(40);
+
+  run_->SetWorkerThreads(0);
+  const int alone = run_->FindMatches();
+  const std::vector<StoredPair> expected = stored();
+  const auto counters = run_->PassCounters();
+  ASSERT_GT(run_->Comparisons(), 8 * static_cast<qint64>(TFindMatches::kBatchComparisons)) << "too few batches";
+
+  for (const int workers : {1, 2, 3}) {
+    run_->SetWorkerThreads(workers);
+    EXPECT_EQ(run_->FindMatches(), alone) << workers << " workers";
+    EXPECT_EQ(stored(), expected) << workers << " workers";
+    EXPECT_EQ(run_->PassCounters(), counters) << workers << " workers";
+  }
+  expectCleanEnd();
+}
+
 }  // namespace
 }  // namespace twinsift::matching

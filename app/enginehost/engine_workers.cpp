@@ -1,0 +1,62 @@
+#include "enginehost/engine_workers.h"
+
+#include <algorithm>
+
+#include "enginehost/lorvex_control.h"
+
+namespace twinsift {
+
+int EngineWorkers::DefaultCount() {
+  const unsigned hardware = std::thread::hardware_concurrency();
+  return hardware <= 1 ? 0 : static_cast<int>(std::min(hardware - 1, 8u));
+}
+
+EngineWorkers::EngineWorkers(TLorvexControl& host, int count) {
+  const int n = std::max(count, 1);
+  for (int i = 0; i < n; ++i) engines_.push_back(host.CreateReplica());
+  threads_.reserve(engines_.size());
+  for (std::size_t i = 0; i < engines_.size(); ++i) threads_.emplace_back([this, i] { run(i); });
+}
+
+EngineWorkers::~EngineWorkers() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  ready_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void EngineWorkers::submit(Batch batch) {
+  std::packaged_task<void(lorvex::ILorvex2&)> task(std::move(batch));
+  results_.push_back(task.get_future());
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(task));
+  }
+  ready_.notify_one();
+}
+
+void EngineWorkers::takeOldest() {
+  std::future<void> oldest = std::move(results_.front());
+  results_.pop_front();
+  oldest.get();
+}
+
+void EngineWorkers::run(std::size_t worker) {
+  lorvex::ILorvex2& engine = *engines_[worker];
+  for (;;) {
+    std::packaged_task<void(lorvex::ILorvex2&)> task;
+    {
+      std::unique_lock lock(mutex_);
+      ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      task = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    task(engine);  // an exception goes to the batch's future
+  }
+}
+
+}  // namespace twinsift
