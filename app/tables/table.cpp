@@ -175,7 +175,7 @@ std::unique_ptr<Table> Table::open(const QString& path, Mode mode) {
   sqlite3_create_function_v2(table->db_, "ts_upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                              tsUpper, nullptr, nullptr, nullptr);
   sqlite3_busy_timeout(table->db_, 2000);
-  table->exec("PRAGMA synchronous=NORMAL; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536;");
+  table->exec("PRAGMA synchronous=NORMAL; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824;");
   table->loadSchema();
   if (mode == Mode::Shared && !table->isComplete())
     throw TableError(QStringLiteral("Table %1 was not completely written and cannot be used").arg(path));
