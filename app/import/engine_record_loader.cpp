@@ -5,6 +5,7 @@
 #include <string>
 
 #include "enginehost/engine_calls.h"
+#include "enginehost/engine_workers.h"
 #include "enginehost/lorvex_control.h"
 #include "import/work_table.h"
 #include "shell/status.h"
@@ -50,6 +51,46 @@ void put(ILorvex2& e, Put p, const QString& v, const char* name) {
 
 }  // namespace
 
+// A record's values as they will be put into a worker's engine: every BSTR
+// laid out in one block (its byte length, its characters, a NUL), in the
+// order the reader handed them over; its row and what Generate made of it.
+struct EngineRecordLoader::PendingRecord {
+  struct Value {
+    Put put;
+    const char* name;
+    std::size_t offset;  // of the first character in block
+  };
+  std::u16string block;
+  std::vector<Value> values;
+  int record = 0;
+  qint64 bytesRead = 0;
+  tables::Record row;
+  GeneratedValues generated;
+
+  void add(Put p, const char* name, const QString& v) {
+    const std::uint32_t bytes = static_cast<std::uint32_t>(v.size()) * sizeof(char16_t);
+    char16_t prefix[2];
+    std::memcpy(prefix, &bytes, sizeof bytes);
+    block.append(prefix, 2);
+    values.push_back({p, name, block.size()});
+    block.append(reinterpret_cast<const char16_t*>(v.utf16()), static_cast<std::size_t>(v.size()));
+    block.push_back(u'\0');
+  }
+  void load(ILorvex2& e) const {
+    check(e, e.WipeInputFields(), "WipeInputFields");
+    for (const Value& v : values) check(e, (e.*v.put)(const_cast<char16_t*>(block.data()) + v.offset), v.name);
+  }
+};
+
+struct EngineRecordLoader::RecordBatch {
+  std::vector<std::unique_ptr<PendingRecord>> records;
+};
+
+EngineRecordLoader::EngineRecordLoader(TWorkTable& work, TLorvexControl& engineHost, shell::TStatus* status)
+    : work_(work), host_(engineHost), status_(status), workerThreads_(EngineWorkers::DefaultCount()) {}
+
+EngineRecordLoader::~EngineRecordLoader() = default;
+
 void EngineRecordLoader::Start(bool uk) {
   uk_ = uk;
   lastPercent_ = 0;
@@ -72,11 +113,27 @@ void EngineRecordLoader::Start(bool uk) {
   set(r.fax, Action::Fax);
   for (int n = 1; n <= std::min(r.addressCount, kMaxEngineAddressLines); ++n)
     set(r.address[static_cast<std::size_t>(n)], Action::Address, n);
+
+  wantedKnown_ = false;
+  Release();
+  if (workerThreads_ > 0) {
+    workers_ = std::make_unique<EngineWorkers>(host_, workerThreads_);
+    work_.SetRowHolder(this);
+  }
 }
 
 void EngineRecordLoader::BeginRecord() {
-  ILorvex2& e = host_.Engine();
-  check(e, e.WipeInputFields(), "WipeInputFields");
+  if (!wantedKnown_) {
+    // The work table finds its generated columns when the load opens it.
+    for (std::size_t g = 0; g < wanted_.size(); ++g) wanted_[g] = work_.GeneratedPosition(static_cast<Generated>(g)) >= 0;
+    wantedKnown_ = true;
+  }
+  if (workers_) {
+    pending_ = std::make_unique<PendingRecord>();
+  } else {
+    ILorvex2& e = host_.Engine();
+    check(e, e.WipeInputFields(), "WipeInputFields");
+  }
   work_.currentName = CurrentName{};
 }
 
@@ -86,12 +143,17 @@ void EngineRecordLoader::PassField(int column) {
   if (role.action == Action::None) return;
   const QString value = work_.SourceValue(column);
   if (value.isEmpty()) return;
-  ILorvex2& e = host_.Engine();
+  auto send = [this](Put p, const QString& v, const char* propertyName) {
+    if (pending_)
+      pending_->add(p, propertyName, v);
+    else
+      put(host_.Engine(), p, v, propertyName);
+  };
   CurrentName& name = work_.currentName;
   ImportCounters& counts = work_.counters;
   switch (role.action) {
     case Action::Addressee:
-      put(e, &ILorvex2::put_Addressee, value, "Addressee");
+      send(&ILorvex2::put_Addressee, value, "Addressee");
       if (!value.trimmed().isEmpty()) name.addresseeGiven = true;
       break;
     case Action::Prefix:
@@ -107,27 +169,27 @@ void EngineRecordLoader::PassField(int column) {
       if (!name.addresseeGiven) name.surname = value;
       break;
     case Action::Address:
-      put(e, kAddressPuts[role.addressLine - 1], value, kAddressNames[role.addressLine - 1]);
+      send(kAddressPuts[role.addressLine - 1], value, kAddressNames[role.addressLine - 1]);
       if (role.addressLine == 1 && present(value)) ++counts.address1Present;
       break;
     case Action::Postcode:
-      put(e, &ILorvex2::put_Postcode, value, "Postcode");
+      send(&ILorvex2::put_Postcode, value, "Postcode");
       if (present(value)) ++counts.postcodePresent;
       break;
     case Action::Zip:
-      put(e, &ILorvex2::put_Zipcode, value, "Zipcode");
+      send(&ILorvex2::put_Zipcode, value, "Zipcode");
       if (present(value)) ++counts.zipPresent;
       break;
     case Action::Company:
-      put(e, &ILorvex2::put_Company, value, "Company");
+      send(&ILorvex2::put_Company, value, "Company");
       if (present(value)) ++counts.companyPresent;
       break;
     case Action::Telephone:
-      put(e, &ILorvex2::put_TelephoneNumber, value, "TelephoneNumber");
+      send(&ILorvex2::put_TelephoneNumber, value, "TelephoneNumber");
       if (present(value)) ++counts.telephonePresent;
       break;
     case Action::Fax:
-      put(e, &ILorvex2::put_FaxNumber, value, "FaxNumber");
+      send(&ILorvex2::put_FaxNumber, value, "FaxNumber");
       break;
     case Action::None:
       break;
@@ -135,18 +197,33 @@ void EngineRecordLoader::PassField(int column) {
 }
 
 void EngineRecordLoader::FinishRecord(int record, qint64 bytesRead) {
-  ILorvex2& e = host_.Engine();
   CurrentName& name = work_.currentName;
+  QString addressee;
   if (!name.addresseeGiven) {
     QStringList parts;
     for (const QString* part : {&name.prefix, &name.forenames, &name.initials, &name.surname}) {
       const QString t = part->trimmed();
       if (!t.isEmpty()) parts << t;
     }
-    put(e, &ILorvex2::put_Addressee, parts.join(QLatin1Char(' ')), "Addressee");
+    addressee = parts.join(QLatin1Char(' '));
   }
+  if (pending_) {
+    // The record waits for its row (PostRow) and goes to a worker with its batch.
+    if (!name.addresseeGiven) pending_->add(&ILorvex2::put_Addressee, "Addressee", addressee);
+    pending_->record = record;
+    pending_->bytesRead = bytesRead;
+    return;
+  }
+  ILorvex2& e = host_.Engine();
+  if (!name.addresseeGiven) put(e, &ILorvex2::put_Addressee, addressee, "Addressee");
   check(e, e.Generate(), "Generate");
+  GeneratedValues values;
+  readGenerated(e, wanted_, values);
+  applyGenerated(values, record, work_.CurrentRow());
+  showProgress(record, bytesRead);
+}
 
+void EngineRecordLoader::readGenerated(ILorvex2& e, const GeneratedWanted& wanted, GeneratedValues& out) {
   const struct {
     Generated column;
     Get get;
@@ -168,14 +245,20 @@ void EngineRecordLoader::FinishRecord(int record, qint64 bytesRead) {
       {Generated::LocalFax, &ILorvex2::get_FaxLocalCode, "FaxLocalCode"},
       {Generated::Flag, &ILorvex2::get_DATAFLAG, "DATAFLAG"},
   };
+  auto at = [&out](Generated g) -> QString& { return out.column[static_cast<std::size_t>(g)]; };
   for (const auto& g : generated)
-    if (work_.GeneratedPosition(g.column) >= 0) work_.SetGenerated(g.column, read(e, g.get, g.name));
-
+    if (wanted[static_cast<std::size_t>(g.column)]) at(g.column) = read(e, g.get, g.name);
   // SEX and NAME2FOUND feed the statistics as well as their columns.
-  const QString sex = read(e, &ILorvex2::get_SEX, "SEX");
-  const QString found = read(e, &ILorvex2::get_NAME2FOUND, "NAME2FOUND");
-  work_.SetGenerated(Generated::Sex, sex);
-  work_.SetGenerated(Generated::Name2Found, found);
+  at(Generated::Sex) = read(e, &ILorvex2::get_SEX, "SEX");
+  at(Generated::Name2Found) = read(e, &ILorvex2::get_NAME2FOUND, "NAME2FOUND");
+  out.surname = read(e, &ILorvex2::get_Surname, "Surname");
+}
+
+void EngineRecordLoader::applyGenerated(const GeneratedValues& values, int record, tables::Record& row) {
+  for (std::size_t g = 0; g < values.column.size(); ++g)
+    if (static_cast<Generated>(g) != Generated::UniqueRef) work_.SetGenerated(row, static_cast<Generated>(g), values.column[g]);
+  const QString& sex = values.column[static_cast<std::size_t>(Generated::Sex)];
+  const QString& found = values.column[static_cast<std::size_t>(Generated::Name2Found)];
   ImportCounters& counts = work_.counters;
   if (sex.startsWith(QLatin1Char('M')))
     ++counts.male;
@@ -184,14 +267,69 @@ void EngineRecordLoader::FinishRecord(int record, qint64 bytesRead) {
   else
     ++counts.sexUnknown;
   if (found.startsWith(QLatin1Char('Y'))) ++counts.forenamesFound;
-  const QString surname = read(e, &ILorvex2::get_Surname, "Surname");
-  if (present(surname)) ++counts.surnamesFound;
+  if (present(values.surname)) ++counts.surnamesFound;
+  work_.SetGenerated(row, Generated::UniqueRef, QStringLiteral("%1").arg(record, 10, 10, QLatin1Char('0')));
+}
 
-  work_.SetGenerated(Generated::UniqueRef, QStringLiteral("%1").arg(record, 10, 10, QLatin1Char('0')));
-  showProgress(record, bytesRead);
+void EngineRecordLoader::HoldRow(tables::Record&& row) {
+  if (!pending_) {
+    // Not a record this loader read: appended in its place.
+    FlushRows();
+    work_.AppendRow(row);
+    return;
+  }
+  pending_->row = std::move(row);
+  if (!filling_) {
+    filling_ = std::make_shared<RecordBatch>();
+    filling_->records.reserve(kBatchRecords);
+  }
+  filling_->records.push_back(std::move(pending_));
+  if (filling_->records.size() >= kBatchRecords) submitBatch();
+}
+
+void EngineRecordLoader::submitBatch() {
+  if (filling_ && !filling_->records.empty()) {
+    std::shared_ptr<RecordBatch> batch = std::move(filling_);
+    filling_.reset();
+    handedOut_.push_back(batch);
+    workers_->submit([batch, wanted = wanted_](ILorvex2& e) {
+      for (const std::unique_ptr<PendingRecord>& r : batch->records) {
+        r->load(e);
+        check(e, e.Generate(), "Generate");
+        readGenerated(e, wanted, r->generated);
+      }
+    });
+  }
+  while (handedOut_.size() > 2 * static_cast<std::size_t>(workers_->count())) takeBackBatch();
+}
+
+void EngineRecordLoader::takeBackBatch() {
+  std::shared_ptr<RecordBatch> batch = std::move(handedOut_.front());
+  handedOut_.pop_front();
+  workers_->takeOldest();
+  for (const std::unique_ptr<PendingRecord>& r : batch->records) {
+    applyGenerated(r->generated, r->record, r->row);
+    work_.AppendRow(r->row);
+    showProgress(r->record, r->bytesRead);
+  }
+}
+
+void EngineRecordLoader::FlushRows() {
+  if (!workers_) return;
+  submitBatch();
+  while (!handedOut_.empty()) takeBackBatch();
+}
+
+void EngineRecordLoader::Release() {
+  filling_.reset();
+  handedOut_.clear();
+  pending_.reset();
+  workers_.reset();
+  work_.SetRowHolder(nullptr);
 }
 
 void EngineRecordLoader::Finish() {
+  Release();
   if (status_ && lastBytes_ >= 0 && lastBytes_ != lastBytesSet_) {
     lastBytesSet_ = lastBytes_;
     status_->SetStepBar(static_cast<int>(std::min<qint64>(lastBytes_, INT_MAX)));

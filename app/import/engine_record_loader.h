@@ -20,6 +20,19 @@
 // position when it is not shown yet (a reader whose positions never reach
 // the file's size, such as a dBase or Access one).
 //
+// Worker threads. With SetWorkerThreads(n > 0) (the default is
+// EngineWorkers::DefaultCount(), one worker on a two-core machine) the
+// engine work moves to n workers, each with a replica of the engine made at
+// Start: PassField and FinishRecord keep the record's puts instead of
+// making them, the work table hands the finished row over (TWorkTable's
+// RowHolder) instead of appending it, and records go to the workers in
+// batches of kBatchRecords. Batches come back in the order they were made;
+// each record's generated columns, statistics and progress display are then
+// applied and its row appended, in source order, exactly as on one thread.
+// The work table takes back the rows still held when the reader ends
+// (FlushRows). An engine refusal on a worker reaches the caller when its
+// batch comes back.
+//
 // Start must be called before each load (it takes the role columns of the
 // table just created). Holds (does not own) the work table, the engine host
 // and the status object (which may be null). Engine refusals reach the
@@ -28,11 +41,19 @@
 
 #include <QString>
 
+#include <array>
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "import/record_loader.h"
+#include "import/work_table.h"
 
+namespace lorvex {
+class ILorvex2;
+}
 namespace twinsift {
+class EngineWorkers;
 class TLorvexControl;
 }
 namespace twinsift::shell {
@@ -41,12 +62,15 @@ class TStatus;
 
 namespace twinsift::import {
 
-class TWorkTable;
-
-class EngineRecordLoader : public RecordLoader {
+class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
  public:
-  EngineRecordLoader(TWorkTable& work, TLorvexControl& engineHost, shell::TStatus* status)
-      : work_(work), host_(engineHost), status_(status) {}
+  static constexpr std::size_t kBatchRecords = 256;
+
+  EngineRecordLoader(TWorkTable& work, TLorvexControl& engineHost, shell::TStatus* status);
+  ~EngineRecordLoader() override;
+
+  // Worker threads for the next Start; 0: the engine work on this thread.
+  void SetWorkerThreads(int count) { workerThreads_ = count; }
 
   // Before each load: the column roles from the work table, the progress
   // state cleared; `uk` picks the postcode (else the zip) bar.
@@ -55,16 +79,37 @@ class EngineRecordLoader : public RecordLoader {
   void BeginRecord() override;
   void PassField(int column) override;
   void FinishRecord(int record, qint64 bytesRead) override;
-  // After the load: the step bar shows the last record's position.
+  // After the load: the step bar shows the last record's position; the
+  // workers are released.
   void Finish();
+  // After a load that failed: the workers and the rows held are released.
+  // Start and Finish or Release come in pairs: the work table refers to the
+  // loader in between.
+  void Release();
 
  private:
+  struct PendingRecord;
+  struct RecordBatch;
+  // The generated columns the work table has, by Generated.
+  using GeneratedWanted = std::array<bool, static_cast<std::size_t>(Generated::Count)>;
+  // What Generate made of one record, read back from the engine.
+  struct GeneratedValues {
+    std::array<QString, static_cast<std::size_t>(Generated::Count)> column;
+    QString surname;
+  };
   enum class Action { None, Addressee, Prefix, Forenames, Initials, Surname, Address, Postcode, Zip, Company, Telephone, Fax };
   struct ColumnRole {
     Action action = Action::None;
     int addressLine = 0;  // 1..9 for Action::Address
   };
   void showProgress(int record, qint64 bytesRead);
+  static void readGenerated(lorvex::ILorvex2& engine, const GeneratedWanted& wanted, GeneratedValues& out);
+  // The generated columns and UNIQUE_REF into `row`, and the statistics.
+  void applyGenerated(const GeneratedValues& values, int record, tables::Record& row);
+  void HoldRow(tables::Record&& row) override;
+  void FlushRows() override;
+  void submitBatch();
+  void takeBackBatch();
 
   TWorkTable& work_;
   TLorvexControl& host_;
@@ -76,6 +121,14 @@ class EngineRecordLoader : public RecordLoader {
   qint64 lastStepShown_ = -1;  // the step bar's last shown tenth of a percent
   qint64 lastBytes_ = -1;      // the last position given, and the last one set
   qint64 lastBytesSet_ = -1;
+
+  GeneratedWanted wanted_{};
+  bool wantedKnown_ = false;
+  int workerThreads_;
+  std::unique_ptr<EngineWorkers> workers_;        // from Start to Finish, when there are workers
+  std::shared_ptr<RecordBatch> filling_;           // the batch being made
+  std::deque<std::shared_ptr<RecordBatch>> handedOut_;
+  std::unique_ptr<PendingRecord> pending_;         // the record being read
 };
 
 }  // namespace twinsift::import

@@ -116,6 +116,7 @@ void ImportWizard::Connect(shell::TStatus* status, TLorvexControl* engineHost, T
   work_->Connect(engineHost_, status_);
   engineClassifier_ = std::make_unique<EngineWordClassifier>(*engineHost_);
   loader_ = std::make_unique<EngineRecordLoader>(*work_, *engineHost_, status_);
+  if (workerThreads_) loader_->SetWorkerThreads(*workerThreads_);
   readers_ = std::make_unique<FileSourceReaders>(loader_.get(), prompt_, status_);
   work_->SetReaders(readers_.get());
 }
@@ -234,9 +235,19 @@ int ImportWizard::CreateTable() {
   return 0;
 }
 
+void ImportWizard::SetWorkerThreads(int count) {
+  workerThreads_ = count;
+  if (loader_) loader_->SetWorkerThreads(count);
+}
+
 int ImportWizard::ImportRecords() {
   loader_->Start(uk_);
-  work_->LoadFile();
+  try {
+    work_->LoadFile();
+  } catch (...) {
+    loader_->Release();
+    throw;
+  }
   loader_->Finish();
   return 0;
 }

@@ -96,6 +96,8 @@ class ImportWizard {
                shell::Prompt* prompt, const shell::TTWMessage* messages, TableChoice* tableChoice);
   // Replaces the engine's classifier for the guess (tests); null restores it.
   void SetClassifier(WordClassifier* classifier) { classifier_ = classifier; }
+  // Worker threads for the engine work of the next loads (EngineRecordLoader).
+  void SetWorkerThreads(int count);
 
   // Requires (for this and everything below): Connect.
   int Open(const QString& file);
@@ -147,6 +149,7 @@ class ImportWizard {
   WordClassifier* classifier_ = nullptr;
   std::unique_ptr<EngineWordClassifier> engineClassifier_;
   std::unique_ptr<EngineRecordLoader> loader_;
+  std::optional<int> workerThreads_;  // the loader's default when unset
   std::unique_ptr<FileSourceReaders> readers_;
 
   QStringList sampleLines_;

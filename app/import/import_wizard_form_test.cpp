@@ -258,6 +258,7 @@ TEST_F(WizardFormTest, AlwaysAskingForTheLevelCancelledLeavesNoTable) {
 TEST_F(WizardFormTest, ProgressShowsTheShareReadAndEstimatesTheRecords) {
   // The loader alone: 2000 records of 5 bytes in a file of 10000 bytes.
   EngineRecordLoader loader(*work_, *engine_, status_.get());
+  loader.SetWorkerThreads(0);  // each record shown as it is finished
   work_->FileSize = 10000;
   status_->SetStepBarMax(10000);
   loader.Start(true);
@@ -293,6 +294,7 @@ TEST_F(WizardFormTest, ProgressShowsTheShareReadAndEstimatesTheRecords) {
 
 TEST_F(WizardFormTest, StepBarIsSetWhenItsTenthOfAPercentChangesAndAtTheEnd) {
   EngineRecordLoader loader(*work_, *engine_, status_.get());
+  loader.SetWorkerThreads(0);  // each record shown as it is finished
   work_->FileSize = 100'000;
   status_->SetStepBarMax(100'000);
   loader.Start(true);

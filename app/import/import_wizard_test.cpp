@@ -94,6 +94,34 @@ TEST_F(WizardTest, TheUkSampleListImportsEndToEnd) {
   EXPECT_TRUE(prompt_.shown().empty());
 }
 
+// Generating the records on worker threads gives the table, statistics and
+// display one thread gives, row for row.
+TEST_F(WizardTest, WorkerThreadsLoadWhatOneThreadLoads) {
+  const QString sample = QStringLiteral(TWINSIFT_SOURCE_DIR "/samples/uk_sample.csv");
+  auto load = [&](int workers) {
+    wizard_.SetWorkerThreads(workers);
+    EXPECT_EQ(wizard_.Open(sample), 0);
+    EXPECT_EQ(wizard_.Load(false), 0);
+    std::vector<std::vector<QString>> rows;
+    for (tables::Cursor c = work_->WorkTable1()->cursor(); !c.atEnd(); c.next()) rows.push_back(c.record().texts());
+    const ImportCounters& k = work_->counters;
+    const shell::StatusDisplay& d = status_->display();
+    const std::vector<qint64> figures = {k.surnamesFound, k.forenamesFound, k.male, k.female, k.sexUnknown,
+                                         k.companyPresent, k.address1Present, k.postcodePresent,
+                                         k.telephonePresent, d.jobGauge, d.stepBar.value,
+                                         d.bar(shell::ImportBar::Forenames).value, d.bar(shell::ImportBar::Male).value};
+    return std::make_pair(rows, figures);
+  };
+  const auto alone = load(0);
+  ASSERT_EQ(alone.first.size(), 3000u);
+  ASSERT_GT(alone.first.size(), 4 * EngineRecordLoader::kBatchRecords);
+  for (const int workers : {1, 2}) {
+    const auto withWorkers = load(workers);
+    EXPECT_TRUE(withWorkers.first == alone.first) << workers << " workers";
+    EXPECT_EQ(withWorkers.second, alone.second) << workers << " workers";
+  }
+}
+
 // A dBase table of people, with the given extra fields at the end.
 void WriteDbf(const QString& file, int records, const std::vector<const char*>& extra = {}) {
   std::vector<tables::DbfField> fields = {{QStringLiteral("CUSTOMER"), 'C', 40, 0},

@@ -142,6 +142,7 @@ int TWorkTable::LoadFile() {
       else if (f == QLatin1String("FoxPro")) count = readers_->ReadDBase(*this);
       else if (f == QLatin1String("Access") || f == QLatin1String("Excel")) count = readers_->ReadDatabase(*this);
       else count = readers_->ReadDelimited(*this);
+      if (rowHolder_) rowHolder_->FlushRows();
     } catch (...) {
       // A reader that gives up leaves the table incomplete: closed, and
       // refused to any shared opening until the next import rebuilds it.
@@ -165,7 +166,8 @@ bool TWorkTable::HasField(const QString& name) const {
 }
 
 tables::Record& TWorkTable::NewRow() {
-  row_.clear();
+  if (row_.texts().size() != workTable1_->columns().size()) row_ = workTable1_->newRecord();  // handed to a holder
+  else row_.clear();
   return row_;
 }
 
@@ -178,12 +180,19 @@ QString TWorkTable::SourceValue(int field) const {
   return row_.text(field - 1);
 }
 
-void TWorkTable::SetGenerated(Generated column, const QString& value) {
+void TWorkTable::SetGenerated(Generated column, const QString& value) { SetGenerated(row_, column, value); }
+
+void TWorkTable::SetGenerated(tables::Record& row, Generated column, const QString& value) const {
   const int position = GeneratedPosition(column);
-  if (position >= 0) row_.setText(position, value);
+  if (position >= 0) row.setText(position, value);
 }
 
-void TWorkTable::PostRow() { workTable1_->append(row_); }
+void TWorkTable::PostRow() {
+  if (rowHolder_)
+    rowHolder_->HoldRow(std::move(row_));
+  else
+    workTable1_->append(row_);
+}
 
 void TWorkTable::DeleteTable() {
   workTable1_.reset();

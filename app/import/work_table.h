@@ -128,15 +128,35 @@ class TWorkTable {
   // of that name, regardless of case.
   bool HasField(const QString& name) const;
 
+  // A loader that generates rows on other threads holds them back: PostRow
+  // hands it the row instead of appending it, and it appends the rows with
+  // AppendRow, in order; LoadFile has it append the rows it still holds
+  // (FlushRows) before marking the table complete.
+  class RowHolder {
+   public:
+    virtual void HoldRow(tables::Record&& row) = 0;
+    virtual void FlushRows() = 0;
+
+   protected:
+    ~RowHolder() = default;
+  };
+  // Null: PostRow appends.
+  void SetRowHolder(RowHolder* holder) { rowHolder_ = holder; }
+
   // Row writing for the readers: a cleared row, the value of source field k
   // (1-based), a generated value (skipped when its column is absent), append.
   tables::Record& NewRow();
+  // The row being built.
+  tables::Record& CurrentRow() { return row_; }
   void SetSourceValue(int field, const QString& value);
   // The value of source field k of the row being built, as stored (empty
   // for a field out of range); the record loader hands it to the engine.
   QString SourceValue(int field) const;
   void SetGenerated(Generated column, const QString& value);
+  // The same into a row held back.
+  void SetGenerated(tables::Record& row, Generated column, const QString& value) const;
   void PostRow();
+  void AppendRow(const tables::Record& row) { workTable1_->append(row); }
 
   // WorkTable1: the primary handle; null while closed.
   tables::Table* WorkTable1() { return workTable1_.get(); }
@@ -166,6 +186,7 @@ class TWorkTable {
   TLorvexControl* engineHost_ = nullptr;
   shell::TStatus* status_ = nullptr;
   SourceReaders* readers_ = nullptr;
+  RowHolder* rowHolder_ = nullptr;
   std::unique_ptr<tables::Table> workTable1_;
   tables::Columns columns_;
   tables::Record row_;

@@ -27,6 +27,16 @@ std::map<QString, OpenState>& registry() {
 }
 QString registryKey(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
+// SQLite keeps memory statistics under a global mutex taken on every
+// allocation; nothing here reads them. Must run before SQLite's first use.
+void configureSqliteOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
 bool isOpenHere(const QString& path) {
   std::lock_guard lock(registryMutex());
   auto it = registry().find(registryKey(path));
@@ -106,6 +116,7 @@ void Record::clear() {
 // Table
 
 void Table::create(const QString& path, const Columns& columns) {
+  configureSqliteOnce();
   checkDefinition(path, columns);
   remove(path);
   sqlite3* db = nullptr;
@@ -159,6 +170,7 @@ void Table::remove(const QString& path) {
 bool Table::exists(const QString& path) { return QFileInfo::exists(path); }
 
 std::unique_ptr<Table> Table::open(const QString& path, Mode mode) {
+  configureSqliteOnce();
   if (!QFileInfo::exists(path)) throw TableError(QStringLiteral("Table %1 does not exist").arg(path));
   {
     std::lock_guard lock(registryMutex());

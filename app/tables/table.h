@@ -123,7 +123,7 @@ class Cursor {
 class Table {
  public:
   enum class Mode { Shared, Exclusive };
-  static constexpr int kBatchRows = 5000;
+  static constexpr int kBatchRows = 50000;
 
   // Creates an empty table file with these columns, replacing any file of
   // that name. Throws TableError on a bad definition (no columns, a name
