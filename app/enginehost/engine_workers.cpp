@@ -1,17 +1,24 @@
 #include "enginehost/engine_workers.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 #include "enginehost/lorvex_control.h"
 
 namespace twinsift {
 
 int EngineWorkers::DefaultCount() {
+  if (const char* forced = std::getenv("TWINSIFT_WORKER_THREADS")) {
+    char* end = nullptr;
+    const long n = std::strtol(forced, &end, 10);
+    if (end != forced && *end == '\0' && n >= 0 && n <= 8) return static_cast<int>(n);
+  }
   const unsigned hardware = std::thread::hardware_concurrency();
   return hardware <= 1 ? 0 : static_cast<int>(std::min(hardware - 1, 8u));
 }
 
-EngineWorkers::EngineWorkers(TLorvexControl& host, int count) {
+EngineWorkers::EngineWorkers(TLorvexControl& host, int count) : callerEngine_(host.Engine()) {
   const int n = std::max(count, 1);
   for (int i = 0; i < n; ++i) engines_.push_back(host.CreateReplica());
   threads_.reserve(engines_.size());
@@ -29,7 +36,7 @@ EngineWorkers::~EngineWorkers() {
 }
 
 void EngineWorkers::submit(Batch batch) {
-  std::packaged_task<void(lorvex::ILorvex2&)> task(std::move(batch));
+  Task task(std::move(batch));
   results_.push_back(task.get_future());
   {
     std::lock_guard lock(mutex_);
@@ -39,15 +46,26 @@ void EngineWorkers::submit(Batch batch) {
 }
 
 void EngineWorkers::takeOldest() {
-  std::future<void> oldest = std::move(results_.front());
+  std::future<void>& oldest = results_.front();
+  while (oldest.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    Task newest;
+    {
+      std::lock_guard lock(mutex_);
+      if (queue_.empty()) break;
+      newest = std::move(queue_.back());
+      queue_.pop_back();
+    }
+    newest(callerEngine_);  // an exception goes to that batch's future
+  }
+  std::future<void> taken = std::move(oldest);
   results_.pop_front();
-  oldest.get();
+  taken.get();
 }
 
 void EngineWorkers::run(std::size_t worker) {
   lorvex::ILorvex2& engine = *engines_[worker];
   for (;;) {
-    std::packaged_task<void(lorvex::ILorvex2&)> task;
+    Task task;
     {
       std::unique_lock lock(mutex_);
       ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

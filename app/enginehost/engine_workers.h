@@ -13,6 +13,13 @@
 // what its engine's slots hold: the previous batch on that engine may have
 // been any batch.
 //
+// Rather than wait for a batch still running, takeOldest runs the newest
+// batch no worker has started on the caller's thread, with the host's own
+// engine, and so on until the oldest is done: the calling thread does engine
+// work exactly when it would otherwise wait. The host's engine must not be
+// used otherwise while the workers exist, and what its slots hold afterwards
+// is whatever such a batch left there.
+//
 // An exception thrown by a batch (an EngineError, say) is kept and thrown
 // again by the takeOldest that takes the batch back. Destruction waits for
 // the batches already running and drops the ones not started.
@@ -51,7 +58,8 @@ class EngineWorkers {
   // The workers a step uses on this machine: one fewer than its hardware
   // threads (the calling thread keeps the tables busy), at most 8; 0 on a
   // machine with one hardware thread, where the step does its engine work
-  // itself.
+  // itself. The environment variable TWINSIFT_WORKER_THREADS (0 to 8)
+  // overrides it, for measuring.
   static int DefaultCount();
 
   int count() const { return static_cast<int>(threads_.size()); }
@@ -63,13 +71,15 @@ class EngineWorkers {
   void takeOldest();
 
  private:
+  using Task = std::packaged_task<void(lorvex::ILorvex2&)>;
   void run(std::size_t worker);
 
+  lorvex::ILorvex2& callerEngine_;  // the host's
   std::vector<com::ComPtr<lorvex::ILorvex2>> engines_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable ready_;
-  std::deque<std::packaged_task<void(lorvex::ILorvex2&)>> queue_;  // guarded by mutex_
+  std::deque<Task> queue_;  // guarded by mutex_; the oldest first
   bool stopping_ = false;                                           // guarded by mutex_
   std::deque<std::future<void>> results_;                           // the caller's thread only
 };

@@ -1,5 +1,8 @@
 #include "review/delete_matches.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QCoreApplication>
 
 #include <unordered_set>
@@ -119,9 +122,11 @@ int TDeleteMatches::walkPairs(Mode mode, int score) {
   // in a deletion only those. The trial drops the marks of an earlier trial
   // on the way.
   std::unordered_set<qint64> marked;
-  for (tables::Cursor c = work.cursor(); !c.atEnd(); c.next()) {
-    if (isSet(c.text(delFlag))) marked.insert(c.rowId());
-    if (mode == Mode::Trial && isSet(c.text(trialFlag))) work.setText(c.rowId(), trialFlag, QString());
+  for (const auto& [row, value] : work.nonEmpty(delFlag))
+    if (isSet(value)) marked.insert(row);
+  if (mode == Mode::Trial) {
+    for (const auto& [row, value] : work.nonEmpty(trialFlag))
+      if (isSet(value)) work.setText(row, trialFlag, QString());
   }
   work.post();
 
@@ -129,6 +134,7 @@ int TDeleteMatches::walkPairs(Mode mode, int score) {
   const qint64 total = pairs.recordCount();
   qint64 walked = 0;
   int count = 0;
+  std::vector<qint64> toMark;
   for (tables::Cursor c = pairs.cursor(QStringLiteral("MatchRef")); !c.atEnd(); c.next()) {
     ++walked;
     const bool pairMarked = isSet(c.text(matching::col(ResultsColumn::DELFLAG))) ||
@@ -138,14 +144,19 @@ int TDeleteMatches::walkPairs(Mode mode, int score) {
       if (keep && !marked.contains(*keep)) {
         const auto drop = work.find(uniqueRefIndex(), {c.text(matching::col(ResultsColumn::Ref2))});
         if (drop && !marked.contains(*drop)) {
-          work.setText(*drop, flag, kMark);
           marked.insert(*drop);
+          toMark.push_back(*drop);
           ++count;
         }
       }
     }
     if (progress(walked, total, count)) break;
   }
+  // The walk decides from `marked` alone; the flags are then written in row
+  // order, so that each page of the table is written once, not once for
+  // every record of it the pairs reach in their order.
+  std::sort(toMark.begin(), toMark.end());
+  for (const qint64 row : toMark) work.setText(row, flag, kMark);
   work.post();
   return count;
 }
@@ -154,13 +165,16 @@ int TDeleteMatches::copyTrial() {
   tables::Table& work = *workTable_->WorkTable1();
   const int delFlag = work.fieldIndex(QStringLiteral("DELFLAG"));
   const int trialFlag = work.fieldIndex(QStringLiteral("TDFLAG"));
-  const qint64 total = work.recordCount();
+  // Only the rows with a trial flag are read: in the order of the rows,
+  // which is the order of their references.
+  const std::vector<std::pair<qint64, QString>> flagged = work.nonEmpty(trialFlag);
+  const auto total = static_cast<qint64>(flagged.size());
   qint64 walked = 0;
   int count = 0;
-  for (tables::Cursor c = work.cursor(uniqueRefIndex()); !c.atEnd(); c.next()) {
+  for (const auto& [row, value] : flagged) {
     ++walked;
-    if (c.text(trialFlag) == kMark) {
-      work.setText(c.rowId(), delFlag, kMark);
+    if (value == kMark) {
+      work.setText(row, delFlag, kMark);
       ++count;
     }
     if (progress(walked, total, count)) break;

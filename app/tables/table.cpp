@@ -449,6 +449,21 @@ Record Table::read(qint64 rowId) {
   return r;
 }
 
+std::vector<std::pair<qint64, QString>> Table::nonEmpty(int column) {
+  if (column < 0 || static_cast<std::size_t>(column) >= columns_.size() ||
+      columns_[static_cast<std::size_t>(column)].type != ColumnType::Character)
+    throw TableError(QStringLiteral("Table %1 has no character column %2").arg(path_).arg(column));
+  const QString name = quoted(columns_[static_cast<std::size_t>(column)].name);
+  sqlite3_stmt* stmt =
+      prepare(QStringLiteral("SELECT rowid,%1 FROM records WHERE %1<>'' ORDER BY rowid").arg(name));
+  std::vector<std::pair<qint64, QString>> rows;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) rows.emplace_back(sqlite3_column_int64(stmt, 0), columnText(stmt, 1));
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) fail(QStringLiteral("cannot read column %1").arg(name));
+  return rows;
+}
+
 // ---------------------------------------------------------------------------
 // Cursor: column 0 is the row id, 1..n the columns, n+1 the index key.
 

@@ -181,6 +181,11 @@ class Table {
   std::optional<qint64> find(const QString& indexName, const QStringList& parts);
   // The whole row.
   Record read(qint64 rowId);
+  // The rows whose value in the character column `column` is not empty, in
+  // the order rows were appended, each with that value: one scan of the
+  // table that reads nothing else (a flag column, say, set on a few rows).
+  // Throws TableError for a column out of range or of integer type.
+  std::vector<std::pair<qint64, QString>> nonEmpty(int column);
 
  private:
   friend class Cursor;

@@ -141,6 +141,26 @@ TEST_F(TableTest, FindsByUniqueRefAndByRef1PlusRef2) {
   EXPECT_EQ(scores, (std::vector<qint64>{82, 95, 110}));
 }
 
+// nonEmpty: the rows with a value in one column, in row order, the handle's
+// own unposted changes included; integer and unknown columns refused.
+TEST_F(TableTest, NonEmptyGivesTheRowsWithAValueInRowOrder) {
+  auto t = Table::open(path_, Table::Mode::Exclusive);
+  const int coy = t->fieldIndex(QStringLiteral("COY_KEY"));
+  EXPECT_TRUE(t->nonEmpty(coy).empty());
+  t->setText(5, coy, QStringLiteral("A"));
+  t->setText(2, coy, QStringLiteral(" B"));
+  const std::vector<std::pair<qint64, QString>> expected = {{2, QStringLiteral(" B")}, {5, QStringLiteral("A")}};
+  EXPECT_EQ(t->nonEmpty(coy), expected);
+  t->setText(2, coy, QString());
+  EXPECT_EQ(t->nonEmpty(coy).size(), 1u);
+  EXPECT_EQ(t->nonEmpty(t->fieldIndex(QStringLiteral("POST_OUT"))).size(), 4u);
+
+  Table::create(dir_.filePath(QStringLiteral("N.db")), {integer("N"), character("C", 1)});
+  auto n = Table::open(dir_.filePath(QStringLiteral("N.db")), Table::Mode::Exclusive);
+  EXPECT_THROW(n->nonEmpty(0), TableError);
+  EXPECT_THROW(n->nonEmpty(2), TableError);
+}
+
 TEST_F(TableTest, ExclusiveOpenIsRefusedWhileSharedHandlesAreOpen) {
   {
     auto one = Table::open(path_, Table::Mode::Shared);
