@@ -9,8 +9,9 @@
 // copies one back when the same input comes again. So that every call of the
 // mixes really generates, each call gives its record a telephone number of
 // its own (1,024 numbers per record, more than the object keeps);
-// generate/DATUK/uk_repeated runs the eight UK records as they are, every
-// call after the first eight answered from what the object keeps.
+// generate/DATUK/uk_repeated runs the eight UK records as they are in slot 2
+// (the slot whose records the object keeps), every call after the first
+// eight answered from what the object keeps.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -78,6 +79,7 @@ void generate_mix(benchmark::State& state, const char* data, const char* nationa
   com::BSTR nat = com::SysAllocString(com::utf8_to_utf16(nationality).c_str());
   e->put_nationality_of_data(nat);
   com::SysFreeString(nat);
+  if (!fresh) e->put_CurrentRecord(2);
 
   // The puts are part of what a host does per record, so they are timed too.
   std::vector<std::array<com::BSTR, 6>> values;
@@ -85,7 +87,7 @@ void generate_mix(benchmark::State& state, const char* data, const char* nationa
     for (const auto& r : records) {
       std::u16string telephone = r.telephone;
       if (fresh) {
-        char digits[24];
+        char digits[48];
         std::snprintf(digits, sizeof digits, "0%zu 55%04zu", 1000 + n, n);
         telephone = com::utf8_to_utf16(digits);
       }

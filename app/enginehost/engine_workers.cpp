@@ -51,7 +51,9 @@ void EngineWorkers::takeOldest() {
     Task newest;
     {
       std::lock_guard lock(mutex_);
-      if (queue_.empty()) break;
+      // The last batch waiting is left to the workers: taken here, it
+      // could leave them idle while this thread works.
+      if (queue_.size() < 2) break;
       newest = std::move(queue_.back());
       queue_.pop_back();
     }

@@ -66,6 +66,10 @@ class EngineWorkers {
   void submit(Batch batch);
   // Batches submitted and not yet taken back.
   std::size_t inFlight() const { return results_.size(); }
+  // Enough batches are out to keep every worker busy: the caller should
+  // take one back before it submits another.
+  bool saturated() const { return inFlight() > kBatchesPerWorker * threads_.size(); }
+  static constexpr std::size_t kBatchesPerWorker = 4;
   // Waits for the oldest batch not yet taken back and takes it back; throws
   // what the batch threw. Requires: inFlight() > 0.
   void takeOldest();

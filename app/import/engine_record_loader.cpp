@@ -300,7 +300,7 @@ void EngineRecordLoader::submitBatch() {
       }
     });
   }
-  while (handedOut_.size() > 2 * static_cast<std::size_t>(workers_->count())) takeBackBatch();
+  while (workers_->saturated()) takeBackBatch();
 }
 
 void EngineRecordLoader::takeBackBatch() {

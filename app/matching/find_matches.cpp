@@ -250,8 +250,8 @@ void TFindMatches::queueComparison(PassState& s) {
 
 // Hands the batch being made to the workers (between anchors only, so that
 // an anchor's comparisons stay together) when it is full, or whatever it
-// holds when `whenFull` is false; then takes batches back while more than
-// two per worker are out.
+// holds when `whenFull` is false; then takes batches back while the
+// workers have enough to do.
 void TFindMatches::submitBatch(bool whenFull) {
   if (filling_ && !filling_->items.empty() && (!whenFull || filling_->items.size() >= kBatchComparisons)) {
     std::shared_ptr<ComparisonBatch> batch = std::move(filling_);
@@ -259,7 +259,7 @@ void TFindMatches::submitBatch(bool whenFull) {
     handedOut_.push_back(batch);
     workers_->submit([batch](ILorvex2& engine) { batch->run(engine); });
   }
-  while (handedOut_.size() > 2 * static_cast<std::size_t>(workers_->count())) takeBackBatch();
+  while (workers_->saturated()) takeBackBatch();
 }
 
 // Stores the pairs of the oldest batch handed out, in the order compared.

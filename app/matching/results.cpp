@@ -30,6 +30,7 @@ void TResults::CreateResultsTable(int referenceWidth) {
   using tables::integer;
   PotentialDeletions = 0;
   pairFilter_.clear();
+  matchRef_ = nullptr;
   table_.reset();
   tables::Table::create(TablePath(), {character("Ref1", referenceWidth), character("Ref2", referenceWidth),
                                       integer("MatchScore"), integer("Run_Number"), character("Index_Name", 50),
@@ -45,6 +46,7 @@ void TResults::CreateResultsTable(int referenceWidth) {
 
 void TResults::OpenTable(tables::Table::Mode mode) {
   pairFilter_.clear();
+  matchRef_ = nullptr;
   table_.reset();
   table_ = tables::Table::open(TablePath(), mode);
   row_ = table_->newRecord();
@@ -56,23 +58,27 @@ void TResults::OpenForRun() {
   pairFilter_.assign(kFilterBits / 64, 0);
 }
 
-void TResults::pairBits(const QString& ref1, const QString& ref2, std::uint64_t bits[3]) const {
+QString TResults::pairKey(const QString& ref1, const QString& ref2) {
   // The key as the MatchRef index builds it, so that the pairs the index
   // finds equal are the pairs the filter takes as equal.
-  const tables::KeyExpression& e = table_->indexExpression(QStringLiteral("MatchRef"));
-  const QString key = e.partKey(0, ref1) + e.partKey(1, ref2);
+  if (!matchRef_) matchRef_ = &table_->indexExpression(QStringLiteral("MatchRef"));
+  return matchRef_->partKey(0, ref1) + matchRef_->partKey(1, ref2);
+}
+
+void TResults::pairBits(const QString& key, std::uint64_t bits[3]) const {
   const std::uint64_t h1 = hashKey(key, 0), h2 = hashKey(key, 0x9e3779b97f4a7c15ULL) | 1;
   for (std::uint64_t i = 0; i < 3; ++i) bits[i] = (h1 + i * h2) & (kFilterBits - 1);
 }
 
 bool TResults::HasPair(const QString& ref1, const QString& ref2) {
+  const QString key = pairKey(ref1, ref2);
   if (!pairFilter_.empty()) {
     std::uint64_t bits[3];
-    pairBits(ref1, ref2, bits);
+    pairBits(key, bits);
     for (const std::uint64_t b : bits)
       if (!(pairFilter_[b / 64] >> (b % 64) & 1)) return false;
   }
-  return table_->find(QStringLiteral("MatchRef"), {ref1, ref2}).has_value();
+  return table_->findKey(QStringLiteral("MatchRef"), key).has_value();
 }
 
 void TResults::AppendPair(const MatchPair& p) {
@@ -92,7 +98,7 @@ void TResults::AppendPair(const MatchPair& p) {
   table_->append(row_);
   if (!pairFilter_.empty()) {
     std::uint64_t bits[3];
-    pairBits(p.ref1, p.ref2, bits);
+    pairBits(pairKey(p.ref1, p.ref2), bits);
     for (const std::uint64_t b : bits) pairFilter_[b / 64] |= std::uint64_t{1} << (b % 64);
   }
 }
@@ -106,6 +112,7 @@ void TResults::FinishRun() {
 
 void TResults::DeleteTable() {
   pairFilter_.clear();
+  matchRef_ = nullptr;
   table_.reset();
   tables::Table::remove(TablePath());
 }

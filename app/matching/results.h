@@ -69,7 +69,10 @@ class TResults {
   // The handle on the table; null while closed.
   tables::Table* TblMatches() { return table_.get(); }
   void OpenTable(tables::Table::Mode mode);
-  void CloseTable() { table_.reset(); }
+  void CloseTable() {
+    matchRef_ = nullptr;
+    table_.reset();
+  }
   // Closes the table and deletes its file (at exit).
   void DeleteTable();
   QString TablePath() const;
@@ -77,12 +80,15 @@ class TResults {
   qint32 PotentialDeletions = 0;
 
  private:
+  // The pair's key in the MatchRef index.
+  QString pairKey(const QString& ref1, const QString& ref2);
   // The filter's three bit positions for a pair, by its MatchRef key.
-  void pairBits(const QString& ref1, const QString& ref2, std::uint64_t bits[3]) const;
+  void pairBits(const QString& key, std::uint64_t bits[3]) const;
 
   QString workFolder_;
   std::vector<std::uint64_t> pairFilter_;  // empty while no run is open
   std::unique_ptr<tables::Table> table_;
+  const tables::KeyExpression* matchRef_ = nullptr;  // table_'s, once asked for
   tables::Record row_;
 };
 

@@ -199,12 +199,13 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
     {
       const matching::TFindMatches& run = workers.matchingRun();
       for (std::size_t p = 0; p < run.PassSeconds().size() && p < run.PassCounters().size(); ++p)
-        say(QStringLiteral("matching pass %1 (%2): %3 s (index %4 s), %5 comparisons")
+        say(QStringLiteral("matching pass %1 (%2): %3 s (index %4 s), %5 comparisons of %6 pairs reached")
                 .arg(p + 1)
                 .arg(parameters.PassKeyName(static_cast<int>(p) + 1))
                 .arg(run.PassSeconds()[p], 0, 'f', 2)
                 .arg(p < run.PassIndexSeconds().size() ? run.PassIndexSeconds()[p] : 0.0, 0, 'f', 2)
-                .arg(run.PassCounters()[p].comparisons));
+                .arg(run.PassCounters()[p].comparisons)
+                .arg(run.PassCounters()[p].visited));
       say(QStringLiteral("matching: %1 s, %2 comparisons, %3 pairs").arg(seconds()).arg(run.Comparisons()).arg(pairs));
     }
     const std::int64_t trial = workers.TrialDelete();

@@ -413,15 +413,24 @@ std::optional<qint64> Table::find(const QString& indexName, const QStringList& p
   const KeyExpression& e = indexExpression(indexName);
   if (parts.size() != static_cast<qsizetype>(e.parts().size()))
     throw TableError(QStringLiteral("Table %1: index %2 has %3 parts").arg(path_, indexName).arg(e.parts().size()));
+  if (e.isIntegerColumn()) return findBound(indexName, e, [&](sqlite3_stmt* stmt) {
+      sqlite3_bind_int64(stmt, 1, parts.front().toLongLong());
+    });
+  QString key;
+  for (std::size_t i = 0; i < e.parts().size(); ++i) key += e.partKey(i, parts.at(static_cast<qsizetype>(i)));
+  return findKey(indexName, key);
+}
+
+std::optional<qint64> Table::findKey(const QString& indexName, const QString& key) {
+  const KeyExpression& e = indexExpression(indexName);
+  return findBound(indexName, e, [&](sqlite3_stmt* stmt) { bindText(stmt, 1, key); });
+}
+
+template <typename Bind>
+std::optional<qint64> Table::findBound(const QString& indexName, const KeyExpression& e, Bind&& bind) {
   sqlite3_stmt*& stmt = findStatements_[indexName.toUpper()];
   if (!stmt) stmt = prepare(QStringLiteral("SELECT rowid FROM records WHERE %1=?1 ORDER BY %1, rowid LIMIT 1").arg(e.sql()));
-  if (e.isIntegerColumn()) {
-    sqlite3_bind_int64(stmt, 1, parts.front().toLongLong());
-  } else {
-    QString key;
-    for (std::size_t i = 0; i < e.parts().size(); ++i) key += e.partKey(i, parts.at(static_cast<qsizetype>(i)));
-    bindText(stmt, 1, key);
-  }
+  bind(stmt);
   std::optional<qint64> row;
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) row = sqlite3_column_int64(stmt, 0);

@@ -179,6 +179,9 @@ class Table {
   // built from `parts` (one value per part of the expression, each padded or
   // cut to its part and upper-cased as the part is).
   std::optional<qint64> find(const QString& indexName, const QStringList& parts);
+  // The same with the whole key already built (KeyExpression::partKey of
+  // each part, joined), for a caller that needs the key itself too.
+  std::optional<qint64> findKey(const QString& indexName, const QString& key);
   // The whole row.
   Record read(qint64 rowId);
   // The rows whose value in the character column `column` is not empty, in
@@ -199,6 +202,8 @@ class Table {
   void requireExclusive(const char* operation) const;
   QString selectList() const;
   void finalizeCached();
+  template <typename Bind>
+  std::optional<qint64> findBound(const QString& indexName, const KeyExpression& e, Bind&& bind);
 
   QString path_;
   Mode mode_;

@@ -6,8 +6,10 @@
 // compares many pairs loads the same records into the slots again and again
 // (a matching run puts each record of a group into slot 2 once per earlier
 // record of the group), and the interface has no way to hand a generated
-// record back. The memo keeps, for the last kCapacity records generated,
-// the input copy, the settings it was generated under and the result; a
+// record back. (The object keeps only the records it makes in slot 2, where
+// a host puts the partner it compares against; see lorvex2.h.) The memo
+// keeps, for the last kCapacity records kept, the input copy, the settings
+// it was generated under and the result; a
 // Generate whose input copy and settings are byte for byte those of a kept
 // record copies the kept result instead of generating. Byte equality implies
 // equal values, so a kept result is exactly what Generate would make; two

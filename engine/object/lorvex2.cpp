@@ -228,7 +228,7 @@ HRESULT Lorvex2::Generate() {
   }
   slot.Working = blank_working_;
   generate_record(slot.Input, slot.Working, settings_.generation, reference_, presence_, workspace_);
-  generate_memo_.keep(key, slot.Input, settings_.generation, slot.Working);
+  if (current_slot_ == 2) generate_memo_.keep(key, slot.Input, settings_.generation, slot.Working);
   return com::S_OK;
 }
 

@@ -13,10 +13,15 @@
 //     Initialise first;
 //   - a failing member leaves its message in LastError.
 //
-// Generate keeps the working copies of the last records it made
+// Generate keeps the working copies of the last records it made in slot 2
 // (GenerateMemo, about 4 MiB per object, allocated with the object) and
-// copies one back when the same input copy comes again under the same
-// settings; Initialise forgets them.
+// copies one back, into either slot, when the same input copy comes again
+// under the same settings; Initialise forgets them. Slot 2 holds the record
+// a host compares against, the one that comes back again and again as a
+// host compares each record of a group with the later ones; a record made
+// in slot 1 alone (a host generating a list record by record, or the first
+// record of a group) comes back rarely, and keeping it would cost a copy of
+// its working copy for nothing.
 //
 // Threading: apartment. One thread creates and calls an object; it takes no
 // locks. Lifetime: reference counted; the last Release destroys it.
