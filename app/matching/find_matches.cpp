@@ -462,7 +462,9 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
       refreshGroupDisplays(s);
     }
     if (!s.haveCurrent || s.currentKey != s.anchor.groupKey) s.comparisons = 0;
-    if (workers_) submitBatch(/*whenFull=*/true);
+    // Batches are cut where groups begin: a group's records are generated
+    // on one engine, whose memo has them for the group's later anchors.
+    if (workers_ && s.anchorOpened) submitBatch(/*whenFull=*/true);
     progress(s);
     pumpMessages();
   }

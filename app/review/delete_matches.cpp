@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 
-#include <unordered_set>
+#include <optional>
 
 #include "enginehost/parameters.h"
 #include "import/work_table.h"
@@ -16,6 +16,25 @@
 
 namespace twinsift::review {
 namespace {
+
+// Rows marked, as a bit per row id: rows are numbered from 1 as they were
+// appended, so the set of a million rows takes 125 KB.
+class RowSet {
+ public:
+  explicit RowSet(qint64 rows) : bits_(static_cast<std::size_t>(std::max<qint64>(rows, 0)) + 1) {}
+  void insert(qint64 row) {
+    const auto i = static_cast<std::size_t>(row);
+    if (i >= bits_.size()) bits_.resize(i + 1);
+    bits_[i] = true;
+  }
+  bool contains(qint64 row) const {
+    const auto i = static_cast<std::size_t>(row);
+    return i < bits_.size() && bits_[i];
+  }
+
+ private:
+  std::vector<bool> bits_;
+};
 
 constexpr int kEventsEveryMs = 50;
 const QString kMark = QStringLiteral("A");
@@ -121,7 +140,7 @@ int TDeleteMatches::walkPairs(Mode mode, int score) {
   // The records marked before the walk, by row: those with DELFLAG set, and
   // in a deletion only those. The trial drops the marks of an earlier trial
   // on the way.
-  std::unordered_set<qint64> marked;
+  RowSet marked(work.recordCount());
   for (const auto& [row, value] : work.nonEmpty(delFlag))
     if (isSet(value)) marked.insert(row);
   if (mode == Mode::Trial) {
@@ -135,12 +154,22 @@ int TDeleteMatches::walkPairs(Mode mode, int score) {
   qint64 walked = 0;
   int count = 0;
   std::vector<qint64> toMark;
+  // The pairs come in Ref1 order: a record's pairs follow each other, and its
+  // row is searched once for all of them.
+  QString lastRef1;
+  bool searched = false;
+  std::optional<qint64> keep;
   for (tables::Cursor c = pairs.cursor(QStringLiteral("MatchRef")); !c.atEnd(); c.next()) {
     ++walked;
     const bool pairMarked = isSet(c.text(matching::col(ResultsColumn::DELFLAG))) ||
                             (mode == Mode::Trial && isSet(c.text(matching::col(ResultsColumn::TDFLAG))));
     if (c.integer(matching::col(ResultsColumn::MatchScore)) >= score && !pairMarked) {
-      const auto keep = work.find(uniqueRefIndex(), {c.text(matching::col(ResultsColumn::Ref1))});
+      const QString ref1 = c.text(matching::col(ResultsColumn::Ref1));
+      if (!searched || ref1 != lastRef1) {
+        keep = work.find(uniqueRefIndex(), {ref1});
+        lastRef1 = ref1;
+        searched = true;
+      }
       if (keep && !marked.contains(*keep)) {
         const auto drop = work.find(uniqueRefIndex(), {c.text(matching::col(ResultsColumn::Ref2))});
         if (drop && !marked.contains(*drop)) {

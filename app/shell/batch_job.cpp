@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSpinBox>
 
+#include <ctime>
 #include <exception>
 #include <memory>
 
@@ -174,16 +175,26 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
     if (o.matchPremise) parameters.SetMatchPremise(*o.matchPremise);
     if (o.minScore) parameters.SetMinimumScore(*o.minScore);
 
+    // Each step's wall-clock time, and the processor time of all its threads.
     QElapsedTimer clock;
     clock.start();
-    const auto seconds = [&clock] { return QString::number(static_cast<double>(clock.restart()) / 1000.0, 'f', 2); };
+    std::clock_t processorStart = std::clock();
+    double processor = 0;
+    const auto seconds = [&] {
+      const std::clock_t now = std::clock();
+      processor = static_cast<double>(now - processorStart) / CLOCKS_PER_SEC;
+      processorStart = now;
+      return QString::number(static_cast<double>(clock.restart()) / 1000.0, 'f', 2);
+    };
+    const auto processorSeconds = [&] { return QStringLiteral(" (%1 s processor)").arg(processor, 0, 'f', 2); };
     if (wizard.CreateTable() != 0 || wizard.ImportRecords() != 0) {
       err << "twinsift: " << o.input << ": the import did not finish" << Qt::endl;
       return 1;
     }
     const std::int64_t records = workers.WorkTableRecordCount();
     say(QStringLiteral("%1 records imported from %2").arg(records).arg(o.input));
-    say(QStringLiteral("import: %1 records in %2 s").arg(records).arg(seconds()));
+    const QString importSeconds = seconds();
+    say(QStringLiteral("import: %1 records in %2 s").arg(records).arg(importSeconds) + processorSeconds());
 
     // Matching, the trial and the global deletion.
     parameters.ApplyMatchingLevel();
@@ -206,13 +217,20 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
                 .arg(p < run.PassIndexSeconds().size() ? run.PassIndexSeconds()[p] : 0.0, 0, 'f', 2)
                 .arg(run.PassCounters()[p].comparisons)
                 .arg(run.PassCounters()[p].visited));
-      say(QStringLiteral("matching: %1 s, %2 comparisons, %3 pairs").arg(seconds()).arg(run.Comparisons()).arg(pairs));
+      const QString matchingSeconds = seconds();
+      say(QStringLiteral("matching: %1 s, %2 comparisons, %3 pairs, %4 records generated")
+              .arg(matchingSeconds)
+              .arg(run.Comparisons())
+              .arg(pairs)
+              .arg(run.GenerateCalls()) +
+          processorSeconds());
     }
     const std::int64_t trial = workers.TrialDelete();
     deleteScore = o.deleteScore ? *o.deleteScore : parameters.MinimumScore();
     std::int64_t deleted = workers.globalDelete().GlobalDelete();
     if (deleted < 0) deleted = 0;  // no pairs: nothing to delete (already said)
-    say(QStringLiteral("deletion: %1 s").arg(seconds()));
+    const QString deletionSeconds = seconds();
+    say(QStringLiteral("deletion: %1 s").arg(deletionSeconds) + processorSeconds());
     say(QStringLiteral("%1 potential duplicates at score %2; %3 records deleted at score %4")
             .arg(trial)
             .arg(parameters.MinimumScore())
@@ -258,7 +276,8 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
       if (!reporting.WriteMatchingPairs(o.pairsReport)) return 3;
       say(QStringLiteral("pairs report written to %1").arg(o.pairsReport));
     }
-    say(QStringLiteral("output: %1 s").arg(seconds()));
+    const QString outputSeconds = seconds();
+    say(QStringLiteral("output: %1 s").arg(outputSeconds) + processorSeconds());
     workers.RemoveWorkFiles();
     return 0;
   } catch (...) {
