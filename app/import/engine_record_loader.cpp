@@ -67,6 +67,15 @@ struct EngineRecordLoader::PendingRecord {
   tables::Record row;
   GeneratedValues generated;
 
+  // Ready for another record; the room of its buffers and its row is kept.
+  void reset() {
+    block.clear();
+    values.clear();
+    record = 0;
+    bytesRead = 0;
+    for (QString& c : generated.column) c.clear();
+    generated.surname.clear();
+  }
   void add(Put p, const char* name, const QString& v) {
     const std::uint32_t bytes = static_cast<std::uint32_t>(v.size()) * sizeof(char16_t);
     char16_t prefix[2];
@@ -129,7 +138,12 @@ void EngineRecordLoader::BeginRecord() {
     wantedKnown_ = true;
   }
   if (workers_) {
-    pending_ = std::make_unique<PendingRecord>();
+    if (spare_.empty()) {
+      pending_ = std::make_unique<PendingRecord>();
+    } else {
+      pending_ = std::move(spare_.back());
+      spare_.pop_back();
+    }
   } else {
     ILorvex2& e = host_.Engine();
     check(e, e.WipeInputFields(), "WipeInputFields");
@@ -271,14 +285,14 @@ void EngineRecordLoader::applyGenerated(const GeneratedValues& values, int recor
   work_.SetGenerated(row, Generated::UniqueRef, QStringLiteral("%1").arg(record, 10, 10, QLatin1Char('0')));
 }
 
-void EngineRecordLoader::HoldRow(tables::Record&& row) {
+void EngineRecordLoader::HoldRow(tables::Record& row) {
   if (!pending_) {
     // Not a record this loader read: appended in its place.
     FlushRows();
     work_.AppendRow(row);
     return;
   }
-  pending_->row = std::move(row);
+  std::swap(pending_->row, row);
   if (!filling_) {
     filling_ = std::make_shared<RecordBatch>();
     filling_->records.reserve(kBatchRecords);
@@ -307,10 +321,12 @@ void EngineRecordLoader::takeBackBatch() {
   std::shared_ptr<RecordBatch> batch = std::move(handedOut_.front());
   handedOut_.pop_front();
   workers_->takeOldest();
-  for (const std::unique_ptr<PendingRecord>& r : batch->records) {
+  for (std::unique_ptr<PendingRecord>& r : batch->records) {
     applyGenerated(r->generated, r->record, r->row);
     work_.AppendRow(r->row);
     showProgress(r->record, r->bytesRead);
+    r->reset();
+    spare_.push_back(std::move(r));
   }
 }
 
@@ -324,6 +340,7 @@ void EngineRecordLoader::Release() {
   filling_.reset();
   handedOut_.clear();
   pending_.reset();
+  spare_.clear();
   workers_.reset();
   work_.SetRowHolder(nullptr);
 }

@@ -106,7 +106,7 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
   static void readGenerated(lorvex::ILorvex2& engine, const GeneratedWanted& wanted, GeneratedValues& out);
   // The generated columns and UNIQUE_REF into `row`, and the statistics.
   void applyGenerated(const GeneratedValues& values, int record, tables::Record& row);
-  void HoldRow(tables::Record&& row) override;
+  void HoldRow(tables::Record& row) override;
   void FlushRows() override;
   void submitBatch();
   void takeBackBatch();
@@ -129,6 +129,7 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
   std::shared_ptr<RecordBatch> filling_;           // the batch being made
   std::deque<std::shared_ptr<RecordBatch>> handedOut_;
   std::unique_ptr<PendingRecord> pending_;         // the record being read
+  std::vector<std::unique_ptr<PendingRecord>> spare_;  // taken back, kept for the next records
 };
 
 }  // namespace twinsift::import

@@ -189,7 +189,7 @@ void TWorkTable::SetGenerated(tables::Record& row, Generated column, const QStri
 
 void TWorkTable::PostRow() {
   if (rowHolder_)
-    rowHolder_->HoldRow(std::move(row_));
+    rowHolder_->HoldRow(row_);
   else
     workTable1_->append(row_);
 }

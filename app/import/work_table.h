@@ -131,10 +131,12 @@ class TWorkTable {
   // A loader that generates rows on other threads holds them back: PostRow
   // hands it the row instead of appending it, and it appends the rows with
   // AppendRow, in order; LoadFile has it append the rows it still holds
-  // (FlushRows) before marking the table complete.
+  // (FlushRows) before marking the table complete. HoldRow takes the row
+  // and leaves in its place a row it no longer needs (of this table's
+  // columns, or empty), which NewRow clears for the next record.
   class RowHolder {
    public:
-    virtual void HoldRow(tables::Record&& row) = 0;
+    virtual void HoldRow(tables::Record& row) = 0;
     virtual void FlushRows() = 0;
 
    protected:

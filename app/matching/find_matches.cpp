@@ -59,31 +59,45 @@ struct TFindMatches::ComparisonBatch {
   // unless the slot holds it already.
   void run(ILorvex2& engine) {
     scores.resize(items.size());
-    qint64 holds[3] = {0, 0, 0};
-    auto load = [&](std::int16_t slot, qint64 row, const EngineInput& input) {
-      if (holds[slot] == row) return;
-      succeed(engine, engine.put_CurrentRecord(slot), "CurrentRecord");
-      holds[slot] = 0;
-      input.load(engine);
-      succeed(engine, engine.Generate(), "Generate");
-      ++generates;
-      holds[slot] = row;
-    };
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const Comparison& c = items[i];
-      load(1, c.anchorRow, *c.anchor);
-      load(2, c.partnerRow, *c.partner);
-      succeed(engine, engine.Compare(), "Compare");
-      Scores& out = scores[i];
-      out.total = score(engine, &ILorvex2::get_Score, "Score");
-      if (out.total < minimumScore) continue;
-      out.name = score(engine, &ILorvex2::get_NameScore, "NameScore");
-      out.address = score(engine, &ILorvex2::get_AddressScore, "AddressScore");
-      out.postcode = score(engine, &ILorvex2::get_PostcodeScore, "PostcodeScore");
-      out.company = score(engine, &ILorvex2::get_CompanyScore, "CompanyScore");
-      out.telephone = score(engine, &ILorvex2::get_TelephoneScore, "TelephoneScore");
-      out.rest = score(engine, &ILorvex2::get_RestScore, "RestScore");
+    qint64 holds[3] = {0, 0, 0};  // the row each slot holds generated; 0: unknown
+    // An anchor's comparisons stand together. Each is independent of the
+    // others and its scores go to its own place, so an anchor's partners may
+    // be taken from either end: from the end whose partner slot 2 still
+    // holds from the anchor before (one load fewer per anchor).
+    for (std::size_t begin = 0; begin < items.size();) {
+      std::size_t end = begin + 1;
+      while (end < items.size() && items[end].anchorRow == items[begin].anchorRow) ++end;
+      const bool backwards = end - begin > 1 && holds[2] == items[end - 1].partnerRow;
+      for (std::size_t k = begin; k < end; ++k) compare(engine, holds, backwards ? end - 1 - (k - begin) : k);
+      begin = end;
     }
+  }
+
+ private:
+  void load(ILorvex2& engine, qint64 holds[3], std::int16_t slot, qint64 row, const EngineInput& input) {
+    if (holds[slot] == row) return;
+    succeed(engine, engine.put_CurrentRecord(slot), "CurrentRecord");
+    holds[slot] = 0;
+    input.load(engine);
+    succeed(engine, engine.Generate(), "Generate");
+    ++generates;
+    holds[slot] = row;
+  }
+
+  void compare(ILorvex2& engine, qint64 holds[3], std::size_t i) {
+    const Comparison& c = items[i];
+    load(engine, holds, 1, c.anchorRow, *c.anchor);
+    load(engine, holds, 2, c.partnerRow, *c.partner);
+    succeed(engine, engine.Compare(), "Compare");
+    Scores& out = scores[i];
+    out.total = score(engine, &ILorvex2::get_Score, "Score");
+    if (out.total < minimumScore) return;
+    out.name = score(engine, &ILorvex2::get_NameScore, "NameScore");
+    out.address = score(engine, &ILorvex2::get_AddressScore, "AddressScore");
+    out.postcode = score(engine, &ILorvex2::get_PostcodeScore, "PostcodeScore");
+    out.company = score(engine, &ILorvex2::get_CompanyScore, "CompanyScore");
+    out.telephone = score(engine, &ILorvex2::get_TelephoneScore, "TelephoneScore");
+    out.rest = score(engine, &ILorvex2::get_RestScore, "RestScore");
   }
 };
 
