@@ -39,6 +39,14 @@ EngineInputColumns EngineInputColumns::resolve(const tables::Columns& columns) {
   return out;
 }
 
+std::vector<int> EngineInputColumns::tableColumns() const {
+  std::vector<int> out;
+  if (addressee >= 0) out.push_back(addressee);
+  for (const auto& part : nameParts) out.push_back(part.first);
+  for (const Mapped& m : mapped) out.push_back(m.column);
+  return out;
+}
+
 void EngineInput::add(EnginePut put, const char* property, const QString& value) {
   const std::uint32_t bytes = static_cast<std::uint32_t>(value.size()) * sizeof(char16_t);
   char16_t prefix[2];

@@ -58,6 +58,9 @@ class EngineInputColumns {
   // SURNAME, with whether a space follows the part.
   std::vector<std::pair<int, bool>> nameParts;
   std::vector<Mapped> mapped;
+
+  // The table columns the values come from.
+  std::vector<int> tableColumns() const;
 };
 
 // One record's values, as the engine takes them: every value a BSTR laid

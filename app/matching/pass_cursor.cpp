@@ -2,8 +2,22 @@
 
 namespace twinsift::matching {
 
+namespace {
+
+// What the walk reads of a row: the reference and the engine's values.
+std::vector<int> walkColumns(const EngineInputColumns& columns, int refColumn) {
+  std::vector<int> read = columns.tableColumns();
+  read.push_back(refColumn);
+  return read;
+}
+
+}  // namespace
+
 PassCursor::PassCursor(tables::Table& table, const QString& indexName, EngineInputColumns columns, int refColumn)
-    : table_(table), cursor_(table.cursor(indexName)), columns_(std::move(columns)), refColumn_(refColumn) {}
+    : table_(table),
+      cursor_(table.cursor(indexName, walkColumns(columns, refColumn))),
+      columns_(std::move(columns)),
+      refColumn_(refColumn) {}
 
 void PassCursor::readRow() {
   PassRecord r;

@@ -15,7 +15,8 @@
 // be a partner (a later record of an anchor's group), so only such a record
 // has its engine values read as the cursor passes it; the first record of a
 // group, a record alone in its group and a record with a blank key are not
-// (most records of a list have no partner in a pass). inputOf reads the
+// (most records of a list have no partner in a pass), and the walk reads
+// no column but the reference and the engine's. inputOf reads the
 // values of a record that has none, by its row, when it becomes an anchor.
 //
 // The work table must not change while a PassCursor walks it. Belongs to the

@@ -271,9 +271,10 @@ void Table::requireExclusive(const char* operation) const {
     throw TableError(QStringLiteral("Table %1: %2 needs the table open exclusively").arg(path_, QLatin1String(operation)));
 }
 
-QString Table::selectList() const {
+QString Table::selectList(const std::vector<bool>* read) const {
   QStringList names;
-  for (const Column& c : columns_) names << quoted(c.name);
+  for (std::size_t i = 0; i < columns_.size(); ++i)
+    names << (read && !(*read)[i] ? QStringLiteral("NULL") : quoted(columns_[i].name));
   return names.join(QLatin1Char(','));
 }
 
@@ -409,6 +410,19 @@ Cursor Table::cursor(const QString& indexName) {
   return c;
 }
 
+Cursor Table::cursor(const QString& indexName, const std::vector<int>& read) {
+  const KeyExpression* index = indexName.isEmpty() ? nullptr : &indexExpression(indexName);
+  std::vector<bool> wanted(columns_.size(), false);
+  for (const int column : read) {
+    if (column < 0 || static_cast<std::size_t>(column) >= columns_.size())
+      throw TableError(QStringLiteral("Table %1 has no column %2").arg(path_).arg(column));
+    wanted[static_cast<std::size_t>(column)] = true;
+  }
+  Cursor c(this, index, std::move(wanted));
+  c.first();
+  return c;
+}
+
 std::optional<qint64> Table::find(const QString& indexName, const QStringList& parts) {
   const KeyExpression& e = indexExpression(indexName);
   if (parts.size() != static_cast<qsizetype>(e.parts().size()))
@@ -476,11 +490,16 @@ std::vector<std::pair<qint64, QString>> Table::nonEmpty(int column) {
 // ---------------------------------------------------------------------------
 // Cursor: column 0 is the row id, 1..n the columns, n+1 the index key.
 
-Cursor::Cursor(Table* table, const KeyExpression* index)
-    : table_(table), index_(index), keyColumn_(static_cast<int>(table->columns_.size()) + 1) {}
+Cursor::Cursor(Table* table, const KeyExpression* index, std::vector<bool> read)
+    : table_(table), index_(index), read_(std::move(read)), keyColumn_(static_cast<int>(table->columns_.size()) + 1) {}
 
 Cursor::Cursor(Cursor&& other) noexcept
-    : table_(other.table_), index_(other.index_), stmt_(other.stmt_), atEnd_(other.atEnd_), keyColumn_(other.keyColumn_) {
+    : table_(other.table_),
+      index_(other.index_),
+      read_(std::move(other.read_)),
+      stmt_(other.stmt_),
+      atEnd_(other.atEnd_),
+      keyColumn_(other.keyColumn_) {
   other.stmt_ = nullptr;
   other.atEnd_ = true;
 }
@@ -496,7 +515,7 @@ void Cursor::prepare(bool from) {
   const QString order = index_ ? index_->sql() + QStringLiteral(", rowid") : QStringLiteral("rowid");
   QString where;
   if (from) where = index_ ? QStringLiteral(" WHERE %1>=?1").arg(index_->sql()) : QStringLiteral(" WHERE rowid>=?2");
-  stmt_ = table_->prepare(QStringLiteral("SELECT rowid,%1,%2 FROM records%3 ORDER BY %4").arg(table_->selectList(), key, where, order));
+  stmt_ = table_->prepare(QStringLiteral("SELECT rowid,%1,%2 FROM records%3 ORDER BY %4").arg(table_->selectList(read_.empty() ? nullptr : &read_), key, where, order));
 }
 
 void Cursor::step() {

@@ -109,12 +109,13 @@ class Cursor {
 
  private:
   friend class Table;
-  Cursor(Table* table, const KeyExpression* index);
+  Cursor(Table* table, const KeyExpression* index, std::vector<bool> read = {});
   void step();
   void prepare(bool from);
 
   Table* table_;
   const KeyExpression* index_;  // null: append order
+  std::vector<bool> read_;      // by column, the columns read; empty: all
   sqlite3_stmt* stmt_ = nullptr;
   bool atEnd_ = true;
   int keyColumn_ = 0;
@@ -175,6 +176,9 @@ class Table {
   // A cursor in the order of the named index, or in append order when the
   // name is empty. Throws TableError for an unknown index.
   Cursor cursor(const QString& indexName = QString());
+  // The same reading only the columns `read`; the others read as empty text
+  // or 0 (a walk that needs a few of many columns decodes only those).
+  Cursor cursor(const QString& indexName, const std::vector<int>& read);
   // The row of the first record whose key in the named index equals the key
   // built from `parts` (one value per part of the expression, each padded or
   // cut to its part and upper-cased as the part is).
@@ -200,7 +204,9 @@ class Table {
   void beginChange();
   void loadSchema();
   void requireExclusive(const char* operation) const;
-  QString selectList() const;
+  // Every column, or with `read` given only those (the others as NULL, so
+  // that each keeps its place).
+  QString selectList(const std::vector<bool>* read = nullptr) const;
   void finalizeCached();
   template <typename Bind>
   std::optional<qint64> findBound(const QString& indexName, const KeyExpression& e, Bind&& bind);

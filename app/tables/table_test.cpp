@@ -161,6 +161,29 @@ TEST_F(TableTest, NonEmptyGivesTheRowsWithAValueInRowOrder) {
   EXPECT_THROW(n->nonEmpty(2), TableError);
 }
 
+// A cursor reading some columns gives the others as empty, keeps the index
+// order, the keys and the way back to a bookmark.
+TEST_F(TableTest, ACursorReadingSomeColumnsReadsTheOthersAsEmpty) {
+  auto t = Table::open(path_, Table::Mode::Shared);
+  const int name1 = t->fieldIndex(QStringLiteral("NAME1")), ref = t->fieldIndex(QStringLiteral("UNIQUE_REF"));
+  tables::Cursor all = t->cursor(QStringLiteral("UNIQUE_REF"));
+  tables::Cursor some = t->cursor(QStringLiteral("UNIQUE_REF"), {ref, name1});
+  Bookmark third;
+  for (int n = 1; !all.atEnd(); all.next(), some.next(), ++n) {
+    ASSERT_FALSE(some.atEnd());
+    EXPECT_EQ(some.rowId(), all.rowId());
+    EXPECT_EQ(some.key(), all.key());
+    EXPECT_EQ(some.text(name1), all.text(name1));
+    EXPECT_EQ(some.text(ref), all.text(ref));
+    EXPECT_EQ(some.text(t->fieldIndex(QStringLiteral("POSTCODE"))), QString());
+    if (n == 3) third = some.bookmark();
+  }
+  EXPECT_TRUE(some.atEnd());
+  some.seek(third);
+  EXPECT_EQ(some.text(ref), QStringLiteral("0000000003"));
+  EXPECT_THROW(t->cursor(QString(), {99}), TableError);
+}
+
 TEST_F(TableTest, ExclusiveOpenIsRefusedWhileSharedHandlesAreOpen) {
   {
     auto one = Table::open(path_, Table::Mode::Shared);
