@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The whole-job benchmark: twinsift --batch on generated UK files of the
 # given sizes (default 10,000, 100,000 and 1,000,000 records), printing the
-# time of each step, records and comparisons a second, peak resident memory
-# and the pairs' precision and recall against the true clusters.
+# time of each step (wall clock and processor), records and comparisons a
+# second, peak resident memory and the pairs' precision and recall against
+# the true clusters. TWINSIFT_WORKER_THREADS=N in the environment sets the
+# engine's worker threads (0: one thread for everything).
 #
 #   bench/scripts/batch_bench.sh [-b BUILD_DIR] [-n UK|US] [SIZE...]
 #
