@@ -15,7 +15,8 @@
 //
 // Created once by the job controller, lives as long as the application.
 // The engine is apartment-threaded: call the host on the user-interface
-// thread only.
+// thread only (or, while EngineWorkers exist, let them call its engine);
+// work on other threads goes to replicas (CreateReplica).
 #pragma once
 
 #include <QString>

@@ -1,11 +1,10 @@
 #include "review/delete_matches.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "enginehost/parameters.h"
 #include "import/work_table.h"

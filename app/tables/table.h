@@ -22,11 +22,12 @@
 //
 // Reading. A Cursor steps through the table in the order of one index (or
 // in the order rows were appended) without loading the table: it is one SQL
-// statement walking the index. Pages are read through a memory map of the
-// file (its first GiB), not copied through the kernel one read at a time:
-// a matching pass reads rows in key order, all over the file. Mapped pages
-// count in the process's resident size while they are in memory. Bookmarks remember a row by its key and row
-// id, so a cursor can come back to it in O(log n).
+// statement walking the index. Bookmarks remember a row by its key and row
+// id, so a cursor can come back to it in O(log n). Pages are read through a
+// memory map of the file (its first GiB), not copied through the kernel one
+// read at a time: a matching pass reads rows in key order, all over the
+// file. Mapped pages count in the process's resident size while they are
+// in memory.
 //
 // Threads: a handle and its cursors belong to the thread that opened it. A
 // cursor must be destroyed before its table handle, and before its handle

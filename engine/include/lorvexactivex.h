@@ -14,8 +14,9 @@
 // Windows-1252 in fixed-width fields, so a put keeps at most the field's
 // width and a character with no Windows-1252 form becomes "?".
 //
-// Threading: apartment. Create and call an object on one thread; two objects
-// share nothing.
+// Threading: apartment. Call an object on one thread at a time; two objects
+// share nothing, so two threads may each work on their own object (see
+// ILorvexReplica below for making the second).
 //
 // The members stand in ascending order of their dispatch identifiers (the
 // number after each), a property's get before its put; IDispatch reaches the
@@ -258,10 +259,10 @@ class ILorvex2 : public com::IDispatch {
 //
 // Replicate makes a new object with reference tables loaded from the folder
 // of the object's last successful Initialise, and with the object's
-// settings, weights, matrices and Temp as they stand at the call; its record
-// slots, results, Stringtype and LastError start blank and CurrentRecord is
-// 1. A record put, generated and compared on the replica gives exactly what
-// it gives on the object. The two share nothing afterwards: a setting changed
+// settings, weights, matrices, Temp and Enabled as they stand at the call;
+// its record slots, results, Stringtype and LastError start blank and
+// CurrentRecord is 1. A record put, generated and compared on the replica
+// gives exactly what it gives on the object. The two share nothing afterwards: a setting changed
 // on one does not reach the other, and each may be called on its own thread.
 // Replicating an object that is not initialised gives an object that is not
 // initialised either. Fails with E_FAIL (and LastError on the object) when

@@ -23,8 +23,10 @@
 // record of a group) comes back rarely, and keeping it would cost a copy of
 // its working copy for nothing.
 //
-// Threading: apartment. One thread creates and calls an object; it takes no
-// locks. Lifetime: reference counted; the last Release destroys it.
+// Threading: apartment. One thread at a time calls an object; it takes no
+// locks. Replicate (ILorvexReplica) makes an object of the same
+// configuration for another thread. Lifetime: reference counted; the last
+// Release destroys it.
 #pragma once
 
 #include <atomic>
