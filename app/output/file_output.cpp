@@ -228,8 +228,14 @@ bool TFileOutput::WriteRecords() {
   int shownPercent = -1;
   QStringList values;
   try {
-    tables::Cursor cursor = table->cursor();
-    for (cursor.first(); !cursor.atEnd(); cursor.next()) {
+    // The source's columns and the few the statistics look at; not the
+    // generated ones.
+    std::vector<int> read;
+    for (int k = 0; k < fieldCount; ++k) read.push_back(k);
+    for (const int k : {delflag, name, postcode, address1})
+      if (k >= 0) read.push_back(k);
+    tables::Cursor cursor = table->cursor(QString(), read);
+    for (; !cursor.atEnd(); cursor.next()) {
       if (status_ && status_->StopRequested()) break;
       ++stats_.read;
       const bool deleted = delflag >= 0 && !cursor.text(delflag).trimmed().isEmpty();
