@@ -158,7 +158,10 @@ int TDeleteMatches::walkPairs(Mode mode, int score) {
   QString lastRef1;
   bool searched = false;
   std::optional<qint64> keep;
-  for (tables::Cursor c = pairs.cursor(QStringLiteral("MatchRef")); !c.atEnd(); c.next()) {
+  const std::vector<int> read = {matching::col(ResultsColumn::Ref1), matching::col(ResultsColumn::Ref2),
+                                 matching::col(ResultsColumn::MatchScore), matching::col(ResultsColumn::DELFLAG),
+                                 matching::col(ResultsColumn::TDFLAG)};
+  for (tables::Cursor c = pairs.cursor(QStringLiteral("MatchRef"), read); !c.atEnd(); c.next()) {
     ++walked;
     const bool pairMarked = isSet(c.text(matching::col(ResultsColumn::DELFLAG))) ||
                             (mode == Mode::Trial && isSet(c.text(matching::col(ResultsColumn::TDFLAG))));
