@@ -37,6 +37,43 @@ int percentOf(qint64 part, qint64 whole) { return whole > 0 ? static_cast<int>(p
 
 int asInt(qint64 v) { return static_cast<int>(std::min<qint64>(v, std::numeric_limits<int>::max())); }
 
+// A pair's scores as Compare left them in the engine: the total, and the
+// parts only when the total reaches `minimum` (only a stored pair needs them).
+struct PairScores {
+  std::int32_t total = 0, name = 0, address = 0, postcode = 0, company = 0, telephone = 0, rest = 0;
+};
+
+PairScores readScores(ILorvex2& engine, int minimum) {
+  PairScores out;
+  out.total = score(engine, &ILorvex2::get_Score, "Score");
+  if (out.total < minimum) return out;
+  out.name = score(engine, &ILorvex2::get_NameScore, "NameScore");
+  out.address = score(engine, &ILorvex2::get_AddressScore, "AddressScore");
+  out.postcode = score(engine, &ILorvex2::get_PostcodeScore, "PostcodeScore");
+  out.company = score(engine, &ILorvex2::get_CompanyScore, "CompanyScore");
+  out.telephone = score(engine, &ILorvex2::get_TelephoneScore, "TelephoneScore");
+  out.rest = score(engine, &ILorvex2::get_RestScore, "RestScore");
+  return out;
+}
+
+MatchPair pairOf(const QString& ref1, const QString& ref2, const QString& keyName, const QString& groupKey,
+                 const PairScores& s) {
+  MatchPair p;
+  p.ref1 = ref1;
+  p.ref2 = ref2;
+  p.matchScore = s.total;
+  p.runNumber = 1;
+  p.indexName = keyName;
+  p.indexVal = groupKey;
+  p.nameScore = s.name;
+  p.addrScore = s.address;
+  p.postScore = s.postcode;
+  p.coyScore = s.company;
+  p.phoneScore = s.telephone;
+  p.restScore = s.rest;
+  return p;
+}
+
 }  // namespace
 
 // Comparisons handed to a worker: each an anchor with one partner, and what
@@ -47,11 +84,8 @@ struct TFindMatches::ComparisonBatch {
     qint64 anchorRow = 0, partnerRow = 0;
     QString ref1, ref2, keyName, groupKey;
   };
-  struct Scores {
-    std::int32_t total = 0, name = 0, address = 0, postcode = 0, company = 0, telephone = 0, rest = 0;
-  };
   std::vector<Comparison> items;
-  std::vector<Scores> scores;  // by item, filled by the worker
+  std::vector<PairScores> scores;  // by item, filled by the worker
   int minimumScore = 0;
   qint64 generates = 0;
 
@@ -89,15 +123,7 @@ struct TFindMatches::ComparisonBatch {
     load(engine, holds, 1, c.anchorRow, *c.anchor);
     load(engine, holds, 2, c.partnerRow, *c.partner);
     succeed(engine, engine.Compare(), "Compare");
-    Scores& out = scores[i];
-    out.total = score(engine, &ILorvex2::get_Score, "Score");
-    if (out.total < minimumScore) return;
-    out.name = score(engine, &ILorvex2::get_NameScore, "NameScore");
-    out.address = score(engine, &ILorvex2::get_AddressScore, "AddressScore");
-    out.postcode = score(engine, &ILorvex2::get_PostcodeScore, "PostcodeScore");
-    out.company = score(engine, &ILorvex2::get_CompanyScore, "CompanyScore");
-    out.telephone = score(engine, &ILorvex2::get_TelephoneScore, "TelephoneScore");
-    out.rest = score(engine, &ILorvex2::get_RestScore, "RestScore");
+    scores[i] = readScores(engine, minimumScore);
   }
 };
 
@@ -225,22 +251,8 @@ void TFindMatches::compare(PassState& s) {
   succeed(engine, engine.Compare(), "Compare");
   ++s.c.comparisons;
   ++run_.comparisons;
-  const std::int32_t total = score(engine, &ILorvex2::get_Score, "Score");
-  if (total < minimumScore_) return;
-  MatchPair p;
-  p.ref1 = s.anchor.ref;
-  p.ref2 = partner.ref;
-  p.matchScore = total;
-  p.runNumber = 1;
-  p.indexName = s.keyName;
-  p.indexVal = s.currentKey;
-  p.nameScore = score(engine, &ILorvex2::get_NameScore, "NameScore");
-  p.addrScore = score(engine, &ILorvex2::get_AddressScore, "AddressScore");
-  p.postScore = score(engine, &ILorvex2::get_PostcodeScore, "PostcodeScore");
-  p.coyScore = score(engine, &ILorvex2::get_CompanyScore, "CompanyScore");
-  p.phoneScore = score(engine, &ILorvex2::get_TelephoneScore, "TelephoneScore");
-  p.restScore = score(engine, &ILorvex2::get_RestScore, "RestScore");
-  storePair(p);
+  const PairScores scores = readScores(engine, minimumScore_);
+  if (scores.total >= minimumScore_) storePair(pairOf(s.anchor.ref, partner.ref, s.keyName, s.currentKey, scores));
 }
 
 void TFindMatches::storePair(const MatchPair& p) {
@@ -284,22 +296,8 @@ void TFindMatches::takeBackBatch() {
   generateCalls_ += batch->generates;
   for (std::size_t i = 0; i < batch->items.size(); ++i) {
     const ComparisonBatch::Comparison& c = batch->items[i];
-    const ComparisonBatch::Scores& sc = batch->scores[i];
-    if (sc.total < batch->minimumScore) continue;
-    MatchPair p;
-    p.ref1 = c.ref1;
-    p.ref2 = c.ref2;
-    p.matchScore = sc.total;
-    p.runNumber = 1;
-    p.indexName = c.keyName;
-    p.indexVal = c.groupKey;
-    p.nameScore = sc.name;
-    p.addrScore = sc.address;
-    p.postScore = sc.postcode;
-    p.coyScore = sc.company;
-    p.phoneScore = sc.telephone;
-    p.restScore = sc.rest;
-    storePair(p);
+    const PairScores& scores = batch->scores[i];
+    if (scores.total >= batch->minimumScore) storePair(pairOf(c.ref1, c.ref2, c.keyName, c.groupKey, scores));
   }
 }
 
