@@ -166,8 +166,11 @@ bool TWorkTable::HasField(const QString& name) const {
 }
 
 tables::Record& TWorkTable::NewRow() {
-  if (row_.texts().size() != workTable1_->columns().size()) row_ = workTable1_->newRecord();  // handed to a holder
-  else row_.clear();
+  // A holder that took the last row may have left an empty row in its place.
+  if (row_.texts().size() != workTable1_->columns().size())
+    row_ = workTable1_->newRecord();
+  else
+    row_.clear();
   return row_;
 }
 
