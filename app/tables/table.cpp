@@ -427,9 +427,8 @@ std::optional<qint64> Table::find(const QString& indexName, const QStringList& p
   const KeyExpression& e = indexExpression(indexName);
   if (parts.size() != static_cast<qsizetype>(e.parts().size()))
     throw TableError(QStringLiteral("Table %1: index %2 has %3 parts").arg(path_, indexName).arg(e.parts().size()));
-  if (e.isIntegerColumn()) return findBound(indexName, e, [&](sqlite3_stmt* stmt) {
-      sqlite3_bind_int64(stmt, 1, parts.front().toLongLong());
-    });
+  if (e.isIntegerColumn())
+    return findBound(indexName, e, [&](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, parts.front().toLongLong()); });
   QString key;
   for (std::size_t i = 0; i < e.parts().size(); ++i) key += e.partKey(i, parts.at(static_cast<qsizetype>(i)));
   return findKey(indexName, key);
@@ -477,12 +476,12 @@ std::vector<std::pair<qint64, QString>> Table::nonEmpty(int column) {
       columns_[static_cast<std::size_t>(column)].type != ColumnType::Character)
     throw TableError(QStringLiteral("Table %1 has no character column %2").arg(path_).arg(column));
   const QString name = quoted(columns_[static_cast<std::size_t>(column)].name);
-  sqlite3_stmt* stmt =
-      prepare(QStringLiteral("SELECT rowid,%1 FROM records WHERE %1<>'' ORDER BY rowid").arg(name));
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(
+      prepare(QStringLiteral("SELECT rowid,%1 FROM records WHERE %1<>'' ORDER BY rowid").arg(name)), sqlite3_finalize);
   std::vector<std::pair<qint64, QString>> rows;
   int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) rows.emplace_back(sqlite3_column_int64(stmt, 0), columnText(stmt, 1));
-  sqlite3_finalize(stmt);
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+    rows.emplace_back(sqlite3_column_int64(stmt.get(), 0), columnText(stmt.get(), 1));
   if (rc != SQLITE_DONE) fail(QStringLiteral("cannot read column %1").arg(name));
   return rows;
 }
