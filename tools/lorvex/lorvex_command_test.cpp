@@ -58,6 +58,17 @@ TEST(LorvexCommand, UsageErrorsExitWithTwoAndSayWhat) {
   }
 }
 
+// Help is asked for, not a mistake: the usage on standard output, status 0.
+TEST(LorvexCommand, HelpPrintsTheUsageAndExitsWithZero) {
+  for (const char* args : {"--help", "-h", "generate --help", "compare -h", "stringtype --data /tmp --help"}) {
+    const ProgramRun r = lorvex(args);
+    EXPECT_EQ(r.status, 0) << args;
+    EXPECT_EQ(r.out.rfind("usage: lorvex generate", 0), 0u) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find("lorvex stringtype"), std::string::npos) << args;
+    EXPECT_EQ(r.err, "") << args;
+  }
+}
+
 std::string write_temp(const std::string& name, const std::string& content) {
   const auto path = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".csv");
   std::ofstream(path, std::ios::binary) << content;

@@ -3,11 +3,13 @@
 //   lorvex generate --data DIR [--nationality UK|US] [--set NAME=VALUE]... [FILE|-]
 //   lorvex compare  --data DIR [--level person|family|household|company] [--set NAME=VALUE]... [FILE|-]
 //   lorvex stringtype --data DIR [--nationality UK|US] TEXT...
+//   lorvex --help, lorvex COMMAND --help
 //
 // Results go to standard output as CSV (generate, compare) or one class
 // letter a line (stringtype); messages go to standard error. Exit status:
 // 0 done, 1 the input or the data folder could not be used, 2 a usage
-// error, 3 any other failure.
+// error, 3 any other failure. Asking for help is no error: the usage goes
+// to standard output and the status is 0, so `lorvex --help | less` works.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -28,17 +30,35 @@ const char* const kUsage =
     "       lorvex compare --data DIR [--level person|family|household|company] [--set NAME=VALUE]... [FILE|-]\n"
     "       lorvex stringtype --data DIR [--nationality UK|US] TEXT...\n";
 
+// What --help adds to the synopsis.
+const char* const kHelp =
+    "\n"
+    "generate   keys for every row of a CSV whose header names engine input properties\n"
+    "compare    the scores of the pair of records on every row (columns 1.Property, 2.Property)\n"
+    "stringtype the class letter of each TEXT\n"
+    "\n"
+    "FILE is a CSV file; - or none reads standard input.\n"
+    "Exit status: 0 done, 1 the input or the data folder could not be used,\n"
+    "2 a usage error, 3 any other failure.\n";
+
 struct Arguments {
   std::string command;
   SessionOptions session;
   std::string level = "person";
   std::vector<std::string> operands;
+  bool help = false;  // --help or -h: nothing else is checked
 };
+
+bool is_help(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 Arguments parse(int argc, char** argv) {
   Arguments a;
   if (argc < 2) throw CliError(kUsageError, "no command given");
   a.command = argv[1];
+  if (is_help(a.command)) {
+    a.help = true;
+    return a;
+  }
   if (a.command != "generate" && a.command != "compare" && a.command != "stringtype")
     throw CliError(kUsageError, "unknown command: " + a.command);
   for (int i = 2; i < argc; ++i) {
@@ -47,6 +67,10 @@ Arguments parse(int argc, char** argv) {
       if (i + 1 >= argc) throw CliError(kUsageError, arg + " needs a value");
       return argv[++i];
     };
+    if (is_help(arg)) {
+      a.help = true;
+      return a;
+    }
     if (arg == "--data") {
       a.session.data_folder = value();
     } else if (arg == "--nationality" && a.command != "compare") {
@@ -74,6 +98,11 @@ Arguments parse(int argc, char** argv) {
 }
 
 int run(const Arguments& a) {
+  if (a.help) {
+    std::cout << kUsage << kHelp;
+    std::cout.flush();
+    return std::cout ? kDone : kOtherError;
+  }
   SessionOptions options = a.session;
   options.settings_later = a.command == "compare";  // they go in after the matching level
   EngineSession session(options);
