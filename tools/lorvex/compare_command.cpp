@@ -102,7 +102,6 @@ void run_compare(EngineSession& session, twinsift::MatchingLevel level,
     } catch (const std::runtime_error& x) {
       throw CliError(kInputError, input_name + ": " + x.what());
     }
-    if (row.size() == 1 && row[0].empty()) continue;  // a blank line
     if (row.size() > columns.size())
       throw CliError(kInputError, input_name + ": line " + std::to_string(reader.line()) + " has " +
                                       std::to_string(row.size()) + " fields, the header " +

@@ -11,7 +11,9 @@
 // generated, so every row is generated and scored with the same settings.
 // For each row both slots are wiped, filled and generated, Compare runs and
 // one output line carries Score, NameScore, AddressScore, PostcodeScore,
-// CompanyScore, TelephoneScore, RestScore and ZipScore.
+// CompanyScore, TelephoneScore, RestScore and ZipScore. Every row gives one
+// output line, in order; a short row (a blank line included) is padded with
+// empty values, so that output line N always scores input row N.
 #pragma once
 
 #include <istream>

@@ -2,6 +2,13 @@
 // RFC 4180 fields, quoted with '"' when they hold a comma, a quote or a line
 // break, quotes doubled inside quotes; lines end in LF or CR LF. Text is
 // UTF-8; a leading byte-order mark is skipped.
+//
+// Every line is a record, a blank one too: the reader hands a blank line
+// over as one empty field, exactly as it hands over a line `""`. That is how
+// a one-column file writes an empty value, and the commands pad a short
+// record with empty values, so in a wider file a blank line is a record of
+// empty values. Skipping blank lines instead would make the output rows of
+// the commands stop lining up with their input rows.
 #pragma once
 
 #include <istream>

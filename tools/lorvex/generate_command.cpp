@@ -37,7 +37,6 @@ void run_generate(EngineSession& session, std::istream& in, const std::string& i
     } catch (const std::runtime_error& x) {
       throw CliError(kInputError, input_name + ": " + x.what());
     }
-    if (row.size() == 1 && row[0].empty()) continue;  // a blank line
     if (row.size() > columns.size())
       throw CliError(kInputError, input_name + ": line " + std::to_string(reader.line()) + " has " +
                                       std::to_string(row.size()) + " fields, the header " +

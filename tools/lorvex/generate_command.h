@@ -3,6 +3,9 @@
 // The header names engine input properties (any letter case); each row is
 // put into a wiped record slot, Generate runs, and the output row repeats
 // the input columns followed by every readable property of the working copy.
+// Every row gives one output row, in order: a row shorter than the header (a
+// blank line included) is padded with empty values and generated like any
+// other, so the output lines up with the input.
 #pragma once
 
 #include <istream>

@@ -75,10 +75,30 @@ std::string write_temp(const std::string& name, const std::string& content) {
   return path.string();
 }
 
+// One CSV record split into its fields; quoted fields may hold commas.
+std::vector<std::string> csv_fields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else if (c != '\r') {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
 const std::string kEmptyData = std::string(TWINSIFT_SOURCE_DIR) + "/tests/fixtures/refdata_empty";
 
 TEST(LorvexCommand, GenerateWritesTheInputColumnsThenTheWorkingCopy) {
-  const std::string input = write_temp("gen", "surname,Address1,Postcode\r\nSmith,\"1, High St\",B14 7JZ\r\n\r\nJones,,\n");
+  const std::string input = write_temp("gen", "surname,Address1,Postcode\r\nSmith,\"1, High St\",B14 7JZ\r\nJones,,\r\n");
   const ProgramRun r = lorvex("generate --data " + kEmptyData + " --set proper_address=0 " + input);
   std::filesystem::remove(input);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -87,7 +107,7 @@ TEST(LorvexCommand, GenerateWritesTheInputColumnsThenTheWorkingCopy) {
   std::getline(out, header);
   std::getline(out, first);
   std::getline(out, second);
-  EXPECT_FALSE(std::getline(out, extra)) << "the blank line is no record";
+  EXPECT_FALSE(std::getline(out, extra));
   EXPECT_EQ(header.rfind("surname,Address1,Postcode,Addressee,Prefix,", 0), 0u) << header;
   EXPECT_NE(header.find(",NAMEKEY,ADDRESSKEY,"), std::string::npos);
   EXPECT_EQ(first.rfind("Smith,\"1, High St\",B14 7JZ,", 0), 0u) << first;
@@ -118,6 +138,41 @@ TEST(LorvexCommand, ARefusedSettingValueIsAUsageError) {
             std::string::npos) << r.err;
 }
 
+// Output row N answers input row N, so a script can paste the two side by
+// side: a row of one empty field ("") and a blank line are rows like any
+// other (a blank line is how a one-column file holds an empty value, and a
+// short row is padded with empty values).
+TEST(LorvexCommand, EveryInputRowGivesOneOutputRow) {
+  struct Case {
+    const char* command;
+    const char* input;
+    std::vector<std::string> first_fields;  // of the output rows after the header
+  };
+  const Case cases[] = {
+      {"generate", "Surname\nSmith\n\"\"\n\nJones\n", {"Smith", "", "", "Jones"}},
+      {"generate", "Surname,Postcode\r\nSmith,B14 7JZ\r\n\"\"\r\n\r\nJones,\r\n", {"Smith", "", "", "Jones"}},
+      {"generate", "Surname\n\n", {""}},
+      {"compare", "1.Surname,2.Surname\nSmith,Smith\n\"\"\n\nJones,Jones\n", {"", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    const std::string input = write_temp("rows", c.input);
+    const ProgramRun r = lorvex(std::string(c.command) + " --data " + kEmptyData + " " + input);
+    std::filesystem::remove(input);
+    ASSERT_EQ(r.status, 0) << c.input << "\n" << r.err;
+    std::istringstream out(r.out);
+    std::string line;
+    std::getline(out, line);
+    const std::size_t width = csv_fields(line).size();
+    std::vector<std::string> first;
+    while (std::getline(out, line)) {
+      const std::vector<std::string> row = csv_fields(line);
+      EXPECT_EQ(row.size(), width) << line;
+      first.push_back(std::string(c.command) == "compare" ? "" : row[0]);
+    }
+    EXPECT_EQ(first, c.first_fields) << c.input;
+  }
+}
+
 // The eight scores of each output line after the header, which must be the score names.
 std::vector<std::vector<int>> score_lines(const std::string& out) {
   std::istringstream in(out);
@@ -141,7 +196,7 @@ enum ScoreColumn { kScore, kName, kAddress, kPostcode, kCompany, kTelephone, kRe
 TEST(LorvexCommand, CompareAppliesTheLevelsWeights) {
   const std::string input = write_temp(
       "cmp", "1.Surname,1.forenames,1.Company,1.Postcode,2.Surname,2.Forenames,2.Company,2.Postcode\n"
-             "Smith,John,Acme Widgets Ltd,B14 7JZ,Smith,John,Acme Widgets Ltd,B14 7JZ\n\n"
+             "Smith,John,Acme Widgets Ltd,B14 7JZ,Smith,John,Acme Widgets Ltd,B14 7JZ\n"
              "Smith,John,Acme Widgets Ltd,B14 7JZ,Smith,John,Acme Widgets Ltd,\n");
   for (const twinsift::LevelRule& rule : twinsift::level_table()) {
     const std::string level(rule.option_name);
@@ -220,26 +275,6 @@ TEST(LorvexCommand, CompareSetValuesOverrideTheLevel) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][kName], name_sure);
   std::filesystem::remove(input);
-}
-
-// One CSV record split into its fields; quoted fields may hold commas.
-std::vector<std::string> csv_fields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back();
-    } else if (c != '\r') {
-      fields.back() += c;
-    }
-  }
-  return fields;
 }
 
 TEST(LorvexCommand, GenerateShowsTheParsedNameFieldsOfAnAddresseeColumn) {

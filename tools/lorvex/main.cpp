@@ -38,6 +38,7 @@ const char* const kHelp =
     "stringtype the class letter of each TEXT\n"
     "\n"
     "FILE is a CSV file; - or none reads standard input.\n"
+    "Every input row gives one output row, in order, a blank line included.\n"
     "Exit status: 0 done, 1 the input or the data folder could not be used,\n"
     "2 a usage error, 3 any other failure.\n";
 
