@@ -6,9 +6,8 @@
 // default_thoroughfare, DropExcludedWords), then the postcode field
 // analysis and the address analysis run as Generate runs them.
 //
-// Build with clang: CXX=clang++ cmake -S . -B build-address/fuzz -G Ninja
-//   -DTWINSIFT_BUILD_FUZZ=ON -DTWINSIFT_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
-// Run: build-address/fuzz/bin/address_fuzz -dict=engine/fuzz/address.dict -max_total_time=600
+// The input layout is in fuzz_input_layout.h. Building, the seed corpus
+// (corpus/address_fuzz) and running: engine/README.md.
 // The reference data folder is $LORVEX_FUZZ_DATA; without it a small set of
 // tables with address words, towns and mailsort districts is written to a
 // temporary folder, so that every role rule has words to work on.
@@ -22,6 +21,7 @@
 
 #include "address/address_analyser.h"
 #include "address/postcode.h"
+#include "fuzz_input_layout.h"
 #include "object/engine_record.h"
 #include "object/settings.h"
 #include "refdata/reference_data.h"
@@ -96,41 +96,15 @@ std::uint8_t next_byte(const std::uint8_t*& data, std::size_t& size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static AddressAnalyser analyser;
   GenerationSettings s = make_default_settings().generation;
-  const std::uint8_t a = next_byte(data, size), b = next_byte(data, size), c = next_byte(data, size);
-  s.nationality_of_data = (a & 1) ? kNationalityUS : kNationalityUK;
-  s.extract_postcode = static_cast<std::int16_t>((a >> 1) % 3);
-  s.extract_premise = static_cast<std::int16_t>((a >> 3) % 3);
-  s.extract_thoroughfare = static_cast<std::int16_t>((a >> 5) % 3);
-  s.extract_town = static_cast<std::int16_t>(b % 3);
-  s.extract_county = static_cast<std::int16_t>((b >> 2) % 3);
-  s.extract_state = static_cast<std::int16_t>((b >> 4) % 3);
-  s.extract_zip = static_cast<std::int16_t>((b >> 6) % 3);
-  s.extract_country = static_cast<std::int16_t>(c % 3);
-  s.premise_first = (c >> 2) & 1;
-  s.proper_address = (c >> 3) & 1;
-  s.upper_case_town = (c >> 4) & 1;
-  s.abbreviate_state = (c >> 5) & 1;
-  s.DropExcludedWords = (c >> 6) & 1;
-  s.extract_company = s.extract_jobtitle = (c >> 7) & 1;
-  const std::uint8_t d = next_byte(data, size);
-  s.scan_addresses = static_cast<std::int16_t>(d % 5);
-  s.default_thoroughfare = static_cast<std::int16_t>((d >> 3) % 11);
+  const std::uint8_t a = next_byte(data, size), b = next_byte(data, size), c = next_byte(data, size),
+                     d = next_byte(data, size);
+  const bool zip_result_exists = fuzz::decode_address_settings(a, b, c, d, s);
 
   InputCopy input = make_blank_input_copy();
   AddressBlock& block = input.Fields.Address;
-  for (auto& line : block.Address) {
-    line.text.assign(next_chunk(data, size));
-    line.given = line.text.empty() ? 0 : 1;
-  }
-  block.FlatNumber.text.assign(next_chunk(data, size));
-  block.Premise.text.assign(next_chunk(data, size));
-  block.Country.text.assign(next_chunk(data, size));
-  block.Thoroughfare.assign(next_chunk(data, size));
-  block.PostTown.assign(next_chunk(data, size));
-  block.County.assign(next_chunk(data, size));
-  block.State.assign(next_chunk(data, size));
-  const std::string_view postcode = next_chunk(data, size);
-  input.Fields.Post.Postcode.text.assign(postcode);
+  fuzz::for_each_analysed_field(block, input.Fields.Post,
+                                [&](auto& field) { field.assign(next_chunk(data, size)); });
+  for (auto& line : block.Address) line.given = line.text.empty() ? 0 : 1;
   const std::string_view handed_over = next_chunk(data, size);
 
   PostcodeResult pc = make_postcode_result();
@@ -139,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AddressAnalyserInput in{block};
   in.postcode_text = input.Fields.Post.Postcode.text.view();
   in.postcode_from_field = from_field;
-  in.zip_result_exists = (d >> 7) & 1;
+  in.zip_result_exists = zip_result_exists;
   in.handed_over_line = handed_over;
   AddressResult result{};
   analyser.analyse(in, s, tables(), pc, result);

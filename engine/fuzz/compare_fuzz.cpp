@@ -8,9 +8,8 @@
 // household name matrix. Generate never builds such records; Compare must
 // still score them without reading outside a field or allocating.
 //
-// Build with clang: CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja
-//   -DTWINSIFT_BUILD_FUZZ=ON -DTWINSIFT_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
-// Run: build-fuzz/bin/compare_fuzz -dict=engine/fuzz/address.dict -max_total_time=300
+// The input layout is in fuzz_input_layout.h. Building, the seed corpus
+// (corpus/compare_fuzz) and running: engine/README.md.
 // The reference data folder is $LORVEX_FUZZ_DATA, else the build's bin/DATUK.
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +21,7 @@
 #include "compare/compare_records.h"
 #include "compare/matching_matrix.h"
 #include "compare/weights_table.h"
+#include "fuzz_input_layout.h"
 #include "object/engine_record.h"
 #include "object/settings.h"
 #include "refdata/reference_data.h"
@@ -66,38 +66,8 @@ struct Input {
 };
 
 void fill_record(Input& in, WorkingCopy& w) {
-  RecordFields& f = w.Fields;
-  OutputFields& o = w.Out;
-  in.fill(o.NAME_field);
-  in.fill(o.COY_NAME);
-  in.fill(o.DATAFLAG);
-  o.SEX = static_cast<char>(in.byte());
-  in.fill(f.Suffix.text);
-  in.fill(f.Company.text);
-  in.fill(f.Post.Postcode.text);
-  in.fill(f.Post.PostOut.text);
-  in.fill(f.Post.PostIn.text);
-  in.fill(f.Zip.Zipcode.text);
-  AddressBlock& a = f.Address;
-  in.fill(a.Premise.text);
-  for (auto& line : a.Address) in.fill(line.text);
-  in.fill(a.PostTown);
-  in.fill(a.County);
-  in.fill(a.Country.text);
-  in.fill(f.JobTitle.text);
-  in.fill(f.Department.text);
-  in.fill(f.Telephone.Number);
-  in.fill(f.Telephone.AreaCode);
-  in.fill(f.Telephone.LocalCode);
-  in.fill(f.Fax.Number);
-  in.fill(f.Prefix.text);
-  in.fill(f.Forenames.text);
-  in.fill(f.Surname.text);
-  in.fill(f.SecondForenames.text);
-  in.fill(o.COMPANYKEY);
-  in.fill(o.MAILSORTSELECTIONCODE);
-  in.fill(o.ResidueText);
-  in.fill(o.UNIQUEREFERENCE);
+  fuzz::for_each_compared_field(
+      w, [&in](auto& field) { in.fill(field); }, [&in](char& c) { c = static_cast<char>(in.byte()); });
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // setting puts, SetWeight of any entry with any weights, Generate, Compare
 // (also with every weights entry on) and every get.
 //
-// Build with clang: CXX=clang++ cmake -S . -B build-fuzz -G Ninja
-//   -DTWINSIFT_BUILD_FUZZ=ON -DTWINSIFT_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
-// Run: build-fuzz/bin/engine_fuzz -max_total_time=60 engine/fuzz/corpus
-// The reference data folder is $LORVEX_FUZZ_DATA, else build/bin/DATUK.
+// The input is a run of chunks, each a length byte and that many bytes: an
+// operation byte (op % 8: 0 selects slot 1 + op / 8 % 2, 1 Generate,
+// 2 Compare, 3 SetWeight, 4 to 7 a put) and its arguments.
+//
+// Building, the seed corpus (corpus/engine_fuzz) and running: engine/README.md.
+// The reference data folder is $LORVEX_FUZZ_DATA, else the build's bin/DATUK.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
