@@ -74,13 +74,11 @@ void run_compare(EngineSession& session, twinsift::MatchingLevel level,
   lorvex::ILorvex2& e = session.engine();
   CsvReader reader(in);
   std::vector<std::string> header;
-  bool has_header = false;
   try {
-    has_header = reader.next(header);
-  } catch (const std::runtime_error& x) {
+    reader.read_header(header);
+  } catch (const CsvError& x) {
     throw CliError(kInputError, input_name + ": " + x.what());
   }
-  if (!has_header) throw CliError(kInputError, input_name + ": no header line");
   std::vector<Column> columns;
   for (const auto& name : header) columns.push_back(read_column(name, input_name));
 
@@ -99,14 +97,9 @@ void run_compare(EngineSession& session, twinsift::MatchingLevel level,
   for (;;) {
     try {
       if (!reader.next(row)) break;
-    } catch (const std::runtime_error& x) {
+    } catch (const CsvError& x) {
       throw CliError(kInputError, input_name + ": " + x.what());
     }
-    if (row.size() > columns.size())
-      throw CliError(kInputError, input_name + ": line " + std::to_string(reader.line()) + " has " +
-                                      std::to_string(row.size()) + " fields, the header " +
-                                      std::to_string(columns.size()));
-    row.resize(columns.size());
     out_row.clear();
     try {
       fill_slot(e, 1, columns, row);

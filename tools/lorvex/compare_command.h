@@ -30,8 +30,8 @@ namespace lorvex_cli {
 // `session` was created without the --set values; `settings` are applied
 // after the level. Throws CliError: kUsageError for a column that is not
 // "1." or "2." and an input property, or a refused --set value;
-// kInputError for malformed CSV (with its line); kOtherError when the
-// engine fails on a row.
+// kInputError for input the CSV reader refuses (csv.h says which; the
+// message says where); kOtherError when the engine fails on a row.
 void run_compare(EngineSession& session, twinsift::MatchingLevel level,
                  const std::vector<std::pair<std::string, std::string>>& settings, std::istream& in,
                  const std::string& input_name, std::ostream& out);

@@ -14,8 +14,8 @@ void run_generate(EngineSession& session, std::istream& in, const std::string& i
   CsvReader reader(in);
   std::vector<std::string> header;
   try {
-    if (!reader.next(header)) throw CliError(kInputError, input_name + ": no header line");
-  } catch (const std::runtime_error& x) {
+    reader.read_header(header);
+  } catch (const CsvError& x) {
     throw CliError(kInputError, input_name + ": " + x.what());
   }
 
@@ -34,14 +34,9 @@ void run_generate(EngineSession& session, std::istream& in, const std::string& i
   for (;;) {
     try {
       if (!reader.next(row)) break;
-    } catch (const std::runtime_error& x) {
+    } catch (const CsvError& x) {
       throw CliError(kInputError, input_name + ": " + x.what());
     }
-    if (row.size() > columns.size())
-      throw CliError(kInputError, input_name + ": line " + std::to_string(reader.line()) + " has " +
-                                      std::to_string(row.size()) + " fields, the header " +
-                                      std::to_string(columns.size()));
-    row.resize(columns.size());
     try {
       twinsift::check(e, e.WipeInputFields(), "WipeInputFields");
       for (std::size_t i = 0; i < columns.size(); ++i)

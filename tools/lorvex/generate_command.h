@@ -17,8 +17,9 @@
 namespace lorvex_cli {
 
 // Throws CliError: kUsageError for a column that names no input property,
-// kInputError for malformed CSV (with its line), kOtherError when the engine
-// fails on a row.
+// kInputError for input the CSV reader refuses (csv.h: not text, UTF-16, a
+// NUL byte, a quote left open, ...; the message says where), kOtherError
+// when the engine fails on a row.
 void run_generate(EngineSession& session, std::istream& in, const std::string& input_name, std::ostream& out);
 
 }  // namespace lorvex_cli

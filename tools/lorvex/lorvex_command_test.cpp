@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -114,21 +115,71 @@ TEST(LorvexCommand, GenerateWritesTheInputColumnsThenTheWorkingCopy) {
   EXPECT_EQ(second.rfind("Jones,,,", 0), 0u) << second;
 }
 
-TEST(LorvexCommand, BadInputIsReportedWithTheFileAndLine) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Surname,Colour\nSmith,red\n", "column \"Colour\" is not an engine input property"},
-      {"Surname\nSmith\nJones,extra\n", "line 3 has 2 fields, the header 1"},
-      {"Surname\n\"Smith\n", "line 2: a quoted field is not closed"},
-      {"", "no header line"},
+// True when a terminal shows `text` as it is: printable ASCII and line ends.
+bool printable_ascii(const std::string& text) {
+  for (const unsigned char c : text)
+    if (c != '\n' && (c < 0x20 || c >= 0x7F)) return false;
+  return true;
+}
+
+// Bad input exits with 1 (a column the engine does not know is a usage
+// error, 2) and a message naming the file and the place; whatever the input
+// holds, the message is printable.
+TEST(LorvexCommand, BadInputIsReportedWithTheFileAndPlace) {
+  struct Case {
+    std::string content;
+    int status;
+    std::string message;
+    bool from_standard_input = false;
   };
-  for (const auto& [content, message] : cases) {
-    const std::string input = write_temp("bad", content);
-    const ProgramRun r = lorvex("generate --data " + kEmptyData + " " + input);
+  const std::string utf16le("S\0u\0r\0n\0a\0m\0e\0\n\0S\0m\0i\0t\0h\0\n\0", 28);
+  const Case cases[] = {
+      {"Surname,Colour\nSmith,red\n", 2, "column \"Colour\" is not an engine input property"},
+      {"Sur\x1Bname,Postcode,Address1\nSmith,B14 7JZ,1 High St\n", 2, "column \"Sur\\x1Bname\" is not"},
+      {"Surname\nSmith\nJones,extra\n", 1, "line 3 has 2 fields, the header 1"},
+      {"Surname\n\"Smith\n", 1, "line 2, column 1 (Surname): a quoted field is not closed by the end of the input"},
+      {"Surname\r\nSmith\nJones\r\n", 1, "line 2 ends with LF, but line 1 with CR LF"},
+      {"", 1, "no header line"},
+      {"\nSurname\nSmith\n", 1, "line 1: the header line is blank"},
+      {"\xFF\xFE" + utf16le, 1, "this is UTF-16 text (it begins with the byte-order mark FF FE)"},
+      {utf16le, 1, "standard input: this is UTF-16 text without a byte-order mark", true},
+      {std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0", 24), 1,
+       "this is binary data, not CSV text: byte 5 (line 1) is the control byte 0x02"},
+      {std::string("Surname,Postcode\nSmith,B14 7JZ\nSmi\0th,B1\n", 41), 1,
+       "line 3, column 1 (Surname): a NUL byte (byte 35 of the input); a value cannot hold one"},
+      {"Surname\nCaf\xC3\xA9\n" + std::string(70000, 'x') + "\nCaf\xE9\n", 1,
+       "line 4, column 1 (Surname): \"Caf\\xE9\" is not UTF-8, though the input before it is"},
+  };
+  for (const Case& c : cases) {
+    const std::string input = write_temp("bad", c.content);
+    const ProgramRun r = lorvex("generate --data " + kEmptyData + (c.from_standard_input ? " - <" : " ") + input);
     std::filesystem::remove(input);
-    EXPECT_NE(r.status, 0) << content;
-    EXPECT_NE(r.err.find(input), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, c.status) << c.message;
+    EXPECT_NE(r.err.find((c.from_standard_input ? "" : input + ": ") + c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(printable_ascii(r.err)) << r.err;
   }
+}
+
+// Whatever the input's encoding, the engine gets its characters and the
+// output is UTF-8.
+TEST(LorvexCommand, GenerateReadsWindows1252AndWritesUtf8) {
+  const std::string input = write_temp("cp1252", "Surname,Forenames\nCaf\xE9,Ren\xE9\n");
+  const ProgramRun r = lorvex("generate --data " + kEmptyData + " " + input);
+  std::filesystem::remove(input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream out(r.out);
+  std::string line;
+  std::getline(out, line);
+  const std::vector<std::string> header = csv_fields(line);
+  std::getline(out, line);
+  const std::vector<std::string> row = csv_fields(line);
+  ASSERT_EQ(row.size(), header.size());
+  EXPECT_EQ(row[0], "Caf\xC3\xA9");
+  EXPECT_EQ(row[1], "Ren\xC3\xA9");
+  // The working copy's Forenames, after the two input columns: the engine had the é.
+  const auto forenames = std::find(header.begin() + 2, header.end(), "Forenames");
+  ASSERT_NE(forenames, header.end());
+  EXPECT_EQ(row[static_cast<std::size_t>(forenames - header.begin())], "Ren\xC3\xA9");
 }
 
 TEST(LorvexCommand, ARefusedSettingValueIsAUsageError) {

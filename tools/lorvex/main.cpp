@@ -10,6 +10,9 @@
 // 0 done, 1 the input or the data folder could not be used, 2 a usage
 // error, 3 any other failure. Asking for help is no error: the usage goes
 // to standard output and the status is 0, so `lorvex --help | less` works.
+// Messages quote the input (a column name, a value, the file's name), so they
+// pass through printable() here, the one place that writes them: no input
+// can put raw bytes on the user's terminal.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -17,6 +20,7 @@
 
 #include "cli_error.h"
 #include "compare_command.h"
+#include "csv.h"
 #include "engine_session.h"
 #include "enginehost/engine_calls.h"
 #include "generate_command.h"
@@ -37,7 +41,7 @@ const char* const kHelp =
     "compare    the scores of the pair of records on every row (columns 1.Property, 2.Property)\n"
     "stringtype the class letter of each TEXT\n"
     "\n"
-    "FILE is a CSV file; - or none reads standard input.\n"
+    "FILE is a CSV file in UTF-8 or Windows-1252; - or none reads standard input.\n"
     "Every input row gives one output row, in order, a blank line included.\n"
     "Exit status: 0 done, 1 the input or the data folder could not be used,\n"
     "2 a usage error, 3 any other failure.\n";
@@ -143,11 +147,11 @@ int main(int argc, char** argv) {
   try {
     return run(parse(argc, argv));
   } catch (const CliError& e) {
-    std::cerr << "lorvex: " << e.what() << '\n';
+    std::cerr << "lorvex: " << printable(e.what()) << '\n';
     if (e.status() == kUsageError) std::cerr << kUsage;
     return e.status();
   } catch (const std::exception& e) {
-    std::cerr << "lorvex: " << e.what() << '\n';
+    std::cerr << "lorvex: " << printable(e.what()) << '\n';
     return kOtherError;
   }
 }
