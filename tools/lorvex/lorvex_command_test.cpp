@@ -158,6 +158,15 @@ TEST(LorvexCommand, BadInputIsReportedWithTheFileAndPlace) {
     EXPECT_NE(r.err.find((c.from_standard_input ? "" : input + ": ") + c.message), std::string::npos) << r.err;
     EXPECT_TRUE(printable_ascii(r.err)) << r.err;
   }
+  const std::pair<std::string, std::string> not_files[] = {
+      {"/nonexistent/in.csv", "cannot open /nonexistent/in.csv: No such file or directory"},
+      {std::string(TWINSIFT_SOURCE_DIR) + "/tests", "cannot read " + std::string(TWINSIFT_SOURCE_DIR) + "/tests: it is a folder"},
+  };
+  for (const auto& [path, message] : not_files) {
+    const ProgramRun r = lorvex("generate --data " + kEmptyData + " " + path);
+    EXPECT_EQ(r.status, 1) << path;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  }
 }
 
 // Whatever the input's encoding, the engine gets its characters and the

@@ -13,9 +13,12 @@
 // Messages quote the input (a column name, a value, the file's name), so they
 // pass through printable() here, the one place that writes them: no input
 // can put raw bytes on the user's terminal.
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli_error.h"
@@ -126,8 +129,12 @@ int run(const Arguments& a) {
   const std::string name = a.operands.empty() ? "-" : a.operands[0];
   std::ifstream file;
   if (name != "-") {
+    std::error_code ec;
+    // A folder opens like a file on some systems and then fails to read.
+    if (std::filesystem::is_directory(name, ec)) throw CliError(kInputError, "cannot read " + name + ": it is a folder");
     file.open(name, std::ios::binary);
-    if (!file) throw CliError(kInputError, "cannot open " + name);
+    if (!file)
+      throw CliError(kInputError, "cannot open " + name + ": " + std::generic_category().message(errno));
   }
   std::istream& in = name == "-" ? std::cin : file;
   const std::string input_name = name == "-" ? "standard input" : name;
