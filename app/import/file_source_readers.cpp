@@ -21,13 +21,17 @@ constexpr int kEventsEveryMs = 50;
 }
 
 void FileSourceReaders::begin() {
-  valuesCut_ = 0;
+  extraLines_ = 0;
+  firstExtraLine_ = 0;
+  extraInLine_ = false;
   sinceEvents_.start();
 }
 
 void FileSourceReaders::store(TWorkTable& work, int field, const QString& value) {
-  if (field > work.layout.FieldCount) return;
-  if (value.size() > tables::kMaxColumnWidth) ++valuesCut_;
+  if (field > work.layout.FieldCount) {
+    extraInLine_ = true;
+    return;
+  }
   work.SetSourceValue(field, value);
   loader_->PassField(field);
 }
@@ -41,14 +45,14 @@ bool FileSourceReaders::poll() {
 }
 
 int FileSourceReaders::end(TWorkTable& work, int count) {
-  if (valuesCut_ > 0 && prompt_)
-    prompt_->message(QStringLiteral("%1 %2 longer than the %3 characters a column holds and %4 cut to fit.\n\n%5")
-                         .arg(valuesCut_)
-                         .arg(valuesCut_ == 1 ? QStringLiteral("value was") : QStringLiteral("values were"))
-                         .arg(tables::kMaxColumnWidth)
-                         .arg(valuesCut_ == 1 ? QStringLiteral("was") : QStringLiteral("were"))
+  if (extraLines_ > 0 && prompt_)
+    prompt_->message(QStringLiteral("%1 %2 more values than the file has columns (the first is line %3). The values past "
+                                    "the last column are not imported and are not written back out.\n\n%4")
+                         .arg(extraLines_)
+                         .arg(extraLines_ == 1 ? QStringLiteral("line holds") : QStringLiteral("lines hold"))
+                         .arg(firstExtraLine_)
                          .arg(FileDetail(work.SourceFile)),
-                     QStringLiteral("Import"), shell::Prompt::Icon::Information);
+                     QStringLiteral("Import"), shell::Prompt::Icon::Warning);
   return count;
 }
 
@@ -80,6 +84,9 @@ int FileSourceReaders::readText(TWorkTable& work, PerLine&& perLine) {
                                 .arg(TextLineReader::kMaxLineBytes)));
     if (s == TextLineReader::Status::ReadError)
       fail(QStringLiteral("Twinsift cannot read this file."), FileDetail(path, file.errorString() + QLatin1Char('.')));
+    if (s == TextLineReader::Status::MixedLineEnds)
+      fail(QStringLiteral("Twinsift cannot read this file because its lines end in different ways."),
+           FileDetail(path, MixedLineEndsReason(reader.Mixed())));
     ++count;
     // A header line takes its number but gives no row.
     if (count == 1 && header) continue;
@@ -88,6 +95,10 @@ int FileSourceReaders::readText(TWorkTable& work, PerLine&& perLine) {
     if (!perLine(line))
       fail(QStringLiteral("Twinsift cannot read this file because a line has a quote that is not closed."),
            FileDetail(path, QStringLiteral("Line %1 opens a quote and ends inside it.").arg(count)));
+    if (extraInLine_) {
+      if (extraLines_++ == 0) firstExtraLine_ = count;
+      extraInLine_ = false;
+    }
     loader_->FinishRecord(count, reader.BytesRead());
     work.PostRow();
     if (poll()) break;

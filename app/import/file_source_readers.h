@@ -2,7 +2,7 @@
 // source kind, reading SourceFile with the layout the recognition described.
 //
 // Every reader streams its source: a text file line by line through
-// TextLineReader (CR LF or LF line ends; UTF-8 converted, else Windows-1252,
+// TextLineReader (LF, CR LF or CR line ends, one kind throughout; UTF-8 converted, else Windows-1252,
 // probed as the recognition probed it), a dBase table record by record
 // (deleted records are passed over), an Access table or Excel sheet row by
 // row. Per record it keeps the record number (from 1; a skipped header line
@@ -48,8 +48,10 @@ class FileSourceReaders : public SourceReaders {
   int ReadDBase(TWorkTable& work) override;
   int ReadDatabase(TWorkTable& work) override;
 
-  // Values of the last load longer than 254 characters, cut.
-  int ValuesCut() const { return valuesCut_; }
+  // Lines of the last load holding more values than the layout has columns
+  // (the values past the last column are not imported), and the first such.
+  int LinesWithExtraValues() const { return extraLines_; }
+  qint64 FirstLineWithExtraValues() const { return firstExtraLine_; }
 
  private:
   template <typename PerLine>
@@ -65,7 +67,9 @@ class FileSourceReaders : public SourceReaders {
   shell::Prompt* prompt_;
   shell::TStatus* status_;
   QElapsedTimer sinceEvents_;
-  int valuesCut_ = 0;
+  int extraLines_ = 0;
+  qint64 firstExtraLine_ = 0;
+  bool extraInLine_ = false;
 };
 
 }  // namespace twinsift::import

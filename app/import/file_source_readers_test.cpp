@@ -46,7 +46,7 @@ TEST_F(ReadersTest, DelimitedLinesWithAHeaderAndEitherLineEnd) {
   }
 }
 
-TEST_F(ReadersTest, ExtraValuesHaveNoColumnAndLongValuesAreCutAndCounted) {
+TEST_F(ReadersTest, ExtraValuesHaveNoColumnAndAreReportedLongValuesAreKeptWhole) {
   // Past the 200 sample lines: a line with two values more than the layout,
   // and a value wider than a column holds; one such value in the sample too.
   const QString file = path("wide.csv");
@@ -60,10 +60,14 @@ TEST_F(ReadersTest, ExtraValuesHaveNoColumnAndLongValuesAreCutAndCounted) {
   EXPECT_EQ(work_->layout.FieldWidths[1], 254);
   EXPECT_EQ(loader_->passed.size(), 260u * 7);
   EXPECT_EQ(stored(250, 7), QStringLiteral("Customer since 2019"));
-  EXPECT_EQ(stored(255, 1), QString(254, QLatin1Char('w')));
-  EXPECT_EQ(readers_->ValuesCut(), 2);
+  // A column is shown 254 wide at most, but keeps the value whole.
+  EXPECT_EQ(stored(7, 1), QString(300, QLatin1Char('w')));
+  EXPECT_EQ(stored(255, 1), QString(300, QLatin1Char('w')));
+  EXPECT_EQ(readers_->LinesWithExtraValues(), 1);
+  EXPECT_EQ(readers_->FirstLineWithExtraValues(), 250);
   ASSERT_EQ(prompt_.shown().size(), 1u);
-  EXPECT_TRUE(lastShown().startsWith(QStringLiteral("2 values were longer than the 254 characters"))) << lastShown().toStdString();
+  EXPECT_TRUE(lastShown().startsWith(QStringLiteral("1 line holds more values than the file has columns (the first is line 250)")))
+      << lastShown().toStdString();
   EXPECT_TRUE(lastShown().contains(file));
 }
 
@@ -203,14 +207,11 @@ TEST_F(ReadersTest, AccessRows) {
   EXPECT_EQ(stored(2, 3), QString());  // a null memo
   EXPECT_EQ(stored(150, 1), QStringLiteral("John Smith 150"));
   EXPECT_EQ(stored(150, 4), QStringLiteral("1500"));
-  // A memo column is as wide as its longest sampled value allows (127 of
-  // it, half as wide again); the long memo is cut to that, and counted.
+  // A memo column is shown as wide as its longest sampled value allows (127
+  // of it, half as wide again); the long memo is kept whole.
   EXPECT_EQ(work_->layout.FieldWidths[3], 190);
-  EXPECT_EQ(stored(150, 3), QString(190, QLatin1Char('n')));
-  EXPECT_EQ(readers_->ValuesCut(), 1);
-  ASSERT_EQ(prompt_.shown().size(), 1u);
-  EXPECT_TRUE(lastShown().startsWith(QStringLiteral("1 value was longer than the 254 characters"))) << lastShown().toStdString();
-  EXPECT_TRUE(lastShown().contains(file));
+  EXPECT_EQ(stored(150, 3), QString(300, QLatin1Char('n')));
+  EXPECT_TRUE(prompt_.shown().empty());
 }
 
 TEST_F(ReadersTest, AccessRowsOfTheAccess97Format) {

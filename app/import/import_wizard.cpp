@@ -140,11 +140,15 @@ int ImportWizard::Open(const QString& file) {
     if (prompt_) path = prompt_->openFileName(QStringLiteral("Open"), QLatin1String(kOpenFilter), QStringLiteral("txt"));
     if (path.isEmpty()) return 1;
   }
-  if (!QFileInfo(path).isFile()) {
-    // A name given on the command line or dropped may name nothing.
-    lastMessage_ = QStringLiteral("Twinsift cannot find this file.");
+  if (const QFileInfo info(path); !info.isFile()) {
+    // A name given on the command line or dropped may name nothing, or a
+    // folder.
+    const bool folder = info.isDir();
+    lastMessage_ = folder ? QStringLiteral("Twinsift cannot open a folder.") : QStringLiteral("Twinsift cannot find this file.");
     if (prompt_)
-      prompt_->message(SourceError(lastMessage_, QLatin1String(kErrorOpeningFile), FileDetail(path, QStringLiteral("It does not exist.")))
+      prompt_->message(SourceError(lastMessage_, QLatin1String(kErrorOpeningFile),
+                                   FileDetail(path, folder ? QStringLiteral("It is a folder, not a file.")
+                                                           : QStringLiteral("It does not exist.")))
                            .Report(),
                        QLatin1String(kErrorOpeningFile), shell::Prompt::Icon::Warning);
     return 1;

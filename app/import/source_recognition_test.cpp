@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "import/import_test_support.h"
+#include "support/without_superuser.h"
 
 namespace twinsift::import {
 namespace {
@@ -27,8 +28,8 @@ class TableChoiceScript : public TableChoice {
 
 class RecognitionTest : public ImportTest {};
 
-TEST_F(RecognitionTest, ADelimitedFileWithCrLfOrLfLineEnds) {
-  for (const char* eol : {"\r\n", "\n"}) {
+TEST_F(RecognitionTest, ADelimitedFileWithCrLfLfOrCrLineEnds) {
+  for (const char* eol : {"\r\n", "\n", "\r"}) {
     const QString file = path("list.csv");
     writeBytes(file, lines(60, personCsv, eol));
     const Recognition r = recognise(file);
@@ -117,6 +118,10 @@ TEST_F(RecognitionTest, BadTextFilesAreRefusedWithTheFileAndTheReason) {
       {"few.csv", lines(39, [](int i) { return personCsv(i) + "," + QByteArray(60, 'p'); }), -1, "Too Few Records",
        "too few records", "It has 39 lines"},
       {"prose.txt", prose + prose, -2, "Unrecognised File Format", "neither delimited nor fixed width", "File: "},
+      // Mostly LF, a bare CR past the sample lines: read line by line it
+      // would run two records together.
+      {"mixed.csv", lines(300, [](int i) { return i == 250 ? personCsv(i) + "\r" + personCsv(i + 1000) : personCsv(i); }, "\n"), -1,
+       "Error opening file", "its lines end in different ways", "line 1 ends with LF, but line 250 ends with CR."},
   };
   for (const Case& c : cases) {
     const QString file = path(c.name);
@@ -148,25 +153,7 @@ void writePeopleDbf(const QString& file, const std::vector<std::pair<const char*
   });
 }
 
-// While it lives, the process acts as the user "nobody" (real and
-// effective user, the superuser kept as the saved one to come back to) when
-// it runs as the superuser, who reads any file; nothing otherwise.
-class WithoutSuperuserRights {
- public:
-  WithoutSuperuserRights() : wasRoot_(geteuid() == 0) { dropped_ = wasRoot_ && setresuid(kNobody, kNobody, 0) == 0; }
-  ~WithoutSuperuserRights() {
-    if (dropped_) {
-      EXPECT_EQ(setresuid(0, 0, 0), 0);
-    }
-  }
-  // False when the superuser's rights could not be set aside.
-  bool ok() const { return !wasRoot_ || dropped_; }
-
- private:
-  static constexpr uid_t kNobody = 65534;
-  bool wasRoot_;
-  bool dropped_ = false;
-};
+using twinsift::test_support::WithoutSuperuserRights;
 
 TEST_F(RecognitionTest, AFileWithoutReadPermission) {
   const QString csv = path("locked.csv");

@@ -63,14 +63,85 @@ std::vector<QString> readAll(const QByteArray& bytes, TextLineReader::Status* la
   return out;
 }
 
-TEST(TextLineReader, CrLfAndLfLineEndsReadAlike) {
-  TextLineReader::Status last{};
-  qint64 consumed = 0;
-  const std::vector<QString> expected = {"a", "", "b\rc", "d"};
-  EXPECT_EQ(readAll("a\r\n\r\nb\rc\r\nd\r\n", &last, &consumed), expected);  // a lone CR stays
-  EXPECT_EQ(consumed, 13);
-  EXPECT_EQ(readAll("a\n\nb\rc\nd", &last, &consumed), expected);  // no end on the last line
-  EXPECT_EQ(last, TextLineReader::Status::End);
+TEST(TextLineReader, EachKindOfLineEndReadsAlike) {
+  const std::vector<QString> expected = {"a", "", "b c", "d"};
+  const struct {
+    QByteArray bytes;
+    LineEnd ending;
+  } cases[] = {
+      {"a\r\n\r\nb c\r\nd\r\n", LineEnd::CrLf},
+      {"a\n\nb c\nd", LineEnd::Lf},  // no end on the last line
+      {"a\r\rb c\rd\r", LineEnd::Cr},
+  };
+  for (const auto& c : cases) {
+    TextLineReader::Status last{};
+    qint64 consumed = 0;
+    QBuffer buffer;
+    buffer.setData(c.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TextLineReader reader(&buffer, TextEncoding::Windows1252);
+    std::vector<QString> out;
+    QString line;
+    while ((last = reader.Next(&line)) == TextLineReader::Status::Line) out.push_back(line);
+    consumed = reader.BytesRead();
+    EXPECT_EQ(out, expected) << c.bytes.toStdString();
+    EXPECT_EQ(last, TextLineReader::Status::End);
+    EXPECT_EQ(consumed, c.bytes.size());
+    EXPECT_EQ(reader.Ending(), c.ending);
+    buffer.seek(0);
+    const LineEndScan scan = ScanLineEnds(&buffer);
+    EXPECT_EQ(scan.kind, c.ending);
+    EXPECT_EQ(scan.mixedLine, 0);
+  }
+}
+
+// Lines that end another way than the first are refused where they are, by
+// the reader and by the scan of the whole file alike; a CR LF split across
+// the reader's buffer is one line end.
+TEST(TextLineReader, MixedLineEndsAreRefusedWhereTheyAre) {
+  // CR LF lines whose last CR ends the first buffer, its LF beginning the
+  // next; then a line ending in LF alone.
+  QByteArray split;
+  while (split.size() < TextLineReader::kBufferBytes - 20) split += "Smith,1 High St\r\n";
+  split += QByteArray(TextLineReader::kBufferBytes - 1 - split.size(), 'x') + "\r\nb\r\nc\n";
+  const qint64 splitLine = split.count("\r\n") + 1;
+  const struct {
+    QByteArray bytes;
+    qint64 line;
+    LineEnd first, found;
+  } cases[] = {
+      {"a\nb\nc\rd\ne\n", 3, LineEnd::Lf, LineEnd::Cr},       // a bare CR runs two lines together
+      {"a\nb\r\nc\n", 2, LineEnd::Lf, LineEnd::CrLf},
+      {"a\r\nb\nc\r\n", 2, LineEnd::CrLf, LineEnd::Lf},
+      {"a\r\nb\rc\r\n", 2, LineEnd::CrLf, LineEnd::Cr},
+      {"a\rb\r\nc\r", 2, LineEnd::Cr, LineEnd::CrLf},
+      {"a\rb\rc\n", 3, LineEnd::Cr, LineEnd::Lf},
+      {"a\nb\r", 2, LineEnd::Lf, LineEnd::Cr},                    // the last line's end counts too
+      {split, splitLine, LineEnd::CrLf, LineEnd::Lf},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.bytes.left(20).toStdString();
+    QBuffer buffer;
+    buffer.setData(c.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TextLineReader reader(&buffer, TextEncoding::Windows1252);
+    QString line;
+    TextLineReader::Status s;
+    while ((s = reader.Next(&line)) == TextLineReader::Status::Line) {
+    }
+    EXPECT_EQ(s, TextLineReader::Status::MixedLineEnds) << name;
+    EXPECT_EQ(reader.Mixed().mixedLine, c.line) << name;
+    EXPECT_EQ(reader.Mixed().kind, c.first) << name;
+    EXPECT_EQ(reader.Mixed().mixedEnd, c.found) << name;
+    buffer.seek(0);
+    const LineEndScan scan = ScanLineEnds(&buffer);
+    EXPECT_EQ(scan.mixedLine, c.line) << name;
+    EXPECT_EQ(scan.kind, c.first) << name;
+    EXPECT_EQ(scan.mixedEnd, c.found) << name;
+  }
+  EXPECT_EQ(MixedLineEndsReason({LineEnd::Lf, 57, LineEnd::Cr, false}),
+            QStringLiteral("Its lines end in different ways: line 1 ends with LF, but line 57 ends with CR. Save it with one "
+                           "kind of line end throughout (all LF, all CR LF or all CR) and open it again."));
 }
 
 TEST(TextLineReader, AnAsciiStartSettlesAtTheFirstOtherByte) {

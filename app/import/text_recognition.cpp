@@ -18,6 +18,7 @@ const char* const kNotRecognised =
     "Twinsift cannot open this file because it does not recognise its format.\r\nPlease convert the file to a recognised "
     "format (eg Access, Excel, FoxPro, CSV ASCII etc) and try again.";
 const char* const kCannotOpen = "Twinsift cannot open this file.";
+const char* const kMixedLineEnds = "Twinsift cannot open this file because its lines end in different ways.";
 
 // The most lines of one kind, the first seen on ties.
 template <typename Key>
@@ -64,10 +65,17 @@ Recognition RecogniseText(const QString& path, TWorkTable& work, const Recogniti
   if (size < kMinTextBytes)
     return Refuse(ctx, -1, QLatin1String(kTooFewRecords), error,
                   FileDetail(path, QStringLiteral("It holds %1 bytes; a text file needs at least %2.").arg(size).arg(kMinTextBytes)));
-  // Lines may end in CR LF or LF alone: a line end must come early.
-  if (!head.mid(probe.bomBytes, 5001).contains('\n'))
+  // Lines may end in LF, CR LF or CR alone, the same way throughout; a line
+  // end must come early.
+  const QByteArray start = head.mid(probe.bomBytes, 5001);
+  if (!start.contains('\n') && !start.contains('\r'))
     return Refuse(ctx, -1, QLatin1String(kNotRecognised), error,
                   FileDetail(path, QStringLiteral("No line ends within its first 5001 characters.")));
+  file.seek(probe.bomBytes);
+  const LineEndScan ends = ScanLineEnds(&file);
+  if (ends.readError)
+    return Refuse(ctx, -1, QLatin1String(kCannotOpen), error, FileDetail(path, file.errorString() + QLatin1Char('.')));
+  if (ends.mixedLine > 0) return Refuse(ctx, -1, QLatin1String(kMixedLineEnds), error, FileDetail(path, MixedLineEndsReason(ends)));
 
   Recognition rec;
   rec.encoding = probe.encoding;
@@ -85,6 +93,8 @@ Recognition RecogniseText(const QString& path, TWorkTable& work, const Recogniti
                                          .arg(TextLineReader::kMaxLineBytes)));
     if (s == TextLineReader::Status::ReadError)
       return Refuse(ctx, -1, QLatin1String(kCannotOpen), error, FileDetail(path, file.errorString() + QLatin1Char('.')));
+    if (s == TextLineReader::Status::MixedLineEnds)
+      return Refuse(ctx, -1, QLatin1String(kMixedLineEnds), error, FileDetail(path, MixedLineEndsReason(reader.Mixed())));
     rec.sampleLines << line;
   }
   rec.encoding = reader.Encoding();

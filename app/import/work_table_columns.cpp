@@ -63,8 +63,10 @@ tables::Columns WorkTableColumns(const SourceColumnNames& names, const std::vect
                                  const QString& nationality) {
   using tables::character;
   tables::Columns c;
+  // The source's own columns keep every value whole, so that the records go
+  // back out as they came in; the widths are those they are shown with.
   for (std::size_t i = 0; i < names.tableFieldNames.size(); ++i)
-    c.push_back(character(names.tableFieldNames[i], std::max(widths.at(i), 1)));
+    c.push_back(tables::wholeCharacter(names.tableFieldNames[i], std::max(widths.at(i), 1)));
   const PresenceFlags& p = names.presence;
   if (!p.address1) c.push_back(character("ADDRESS1", 5));
   if (!p.anyName) c.push_back(character("ADDRESSEE", 5));

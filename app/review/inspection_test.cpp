@@ -118,12 +118,13 @@ TEST_F(InspectionTest, FlagsAndValuesAreWrittenThroughEitherHandle) {
   in.setRecordDeleted(Side::Left, false);
   EXPECT_EQ(t_.delflag(2), QString());
 
-  // Values are cut to the column's width (30) and read back as stored.
+  // A value longer than its column is shown (30) is kept whole: it goes
+  // back out as typed.
   const QString longName = QString(40, QLatin1Char('X'));
   in.writeValues(Side::Right, {longName, QStringLiteral("5 Low Rd")});
-  EXPECT_EQ(t_.workValue(5, QStringLiteral("SURNAME")), QString(30, QLatin1Char('X')));
+  EXPECT_EQ(t_.workValue(5, QStringLiteral("SURNAME")), longName);
   EXPECT_EQ(t_.workValue(5, QStringLiteral("ADDRESS1")), QStringLiteral("5 Low Rd"));
-  EXPECT_EQ(in.values(Side::Right)[0], QString(30, QLatin1Char('X')));
+  EXPECT_EQ(in.values(Side::Right)[0], longName);
 }
 
 TEST(InspectionUS, LabelsAndAMissingRecord) {

@@ -3,7 +3,9 @@
 // A table has character columns of a fixed width (1 to 254 characters, as a
 // dBase character field) and 32-bit integer columns. A character column
 // keeps at most `width` characters of a value: a longer value is cut when it
-// is stored. Trailing spaces are not kept, exactly as a dBase field pads them
+// is stored, unless the column is `whole`: then the width is only the width
+// it is shown and written out with, and every value is kept whole (the work
+// table's copies of the source's values, which go back out unchanged). Trailing spaces are not kept, exactly as a dBase field pads them
 // back on disk and drops them on reading; a reader that wants the padded form
 // asks for it (padToWidth), as the index expressions do.
 // Plain values; any thread.
@@ -21,11 +23,13 @@ struct Column {
   QString name;  // at most 10 characters, unique in its table regardless of case
   ColumnType type = ColumnType::Character;
   int width = 1;  // characters; ignored for Integer columns
+  bool whole = false;  // values are never cut (Character columns)
 };
 
 using Columns = std::vector<Column>;
 
 inline Column character(const QString& name, int width) { return {name, ColumnType::Character, width}; }
+inline Column wholeCharacter(const QString& name, int width) { return {name, ColumnType::Character, width, true}; }
 inline Column integer(const QString& name) { return {name, ColumnType::Integer, 10}; }
 
 constexpr int kMaxColumnWidth = 254;

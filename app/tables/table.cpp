@@ -132,17 +132,18 @@ void Table::create(const QString& path, const Columns& columns) {
     const Column& c = columns[i];
     const bool integer = c.type == ColumnType::Integer;
     defs << quoted(c.name) + (integer ? QStringLiteral(" INTEGER NOT NULL DEFAULT 0") : QStringLiteral(" TEXT NOT NULL DEFAULT ''"));
-    schemaRows += QStringLiteral("INSERT INTO twinsift_columns VALUES(%1,'%2',%3,%4);")
+    schemaRows += QStringLiteral("INSERT INTO twinsift_columns VALUES(%1,'%2',%3,%4,%5);")
                       .arg(i)
                       .arg(QString(c.name).replace(QLatin1Char('\''), QLatin1String("''")))
                       .arg(integer ? 1 : 0)
-                      .arg(integer ? 0 : c.width);
+                      .arg(integer ? 0 : c.width)
+                      .arg(c.whole ? 1 : 0);
   }
   const QString sql =
       QStringLiteral(
           "PRAGMA journal_mode=WAL;"
           "BEGIN;"
-          "CREATE TABLE twinsift_columns(position INTEGER PRIMARY KEY, name TEXT, is_integer INTEGER, width INTEGER);"
+          "CREATE TABLE twinsift_columns(position INTEGER PRIMARY KEY, name TEXT, is_integer INTEGER, width INTEGER, whole INTEGER);"
           "CREATE TABLE twinsift_indexes(name TEXT PRIMARY KEY, expression TEXT);"
           "CREATE TABLE twinsift_state(complete INTEGER);"
           "INSERT INTO twinsift_state VALUES(0);"
@@ -249,11 +250,12 @@ sqlite3_stmt* Table::prepare(const QString& sql) {
 
 void Table::loadSchema() {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT name, is_integer, width FROM twinsift_columns ORDER BY position", -1, &stmt, nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(db_, "SELECT name, is_integer, width, whole FROM twinsift_columns ORDER BY position", -1, &stmt, nullptr) != SQLITE_OK)
     fail(QStringLiteral("not a table file"));
   while (sqlite3_step(stmt) == SQLITE_ROW) {
     const bool integer = sqlite3_column_int(stmt, 1) != 0;
-    columns_.push_back({columnText(stmt, 0), integer ? ColumnType::Integer : ColumnType::Character, sqlite3_column_int(stmt, 2)});
+    columns_.push_back({columnText(stmt, 0), integer ? ColumnType::Integer : ColumnType::Character, sqlite3_column_int(stmt, 2),
+                        sqlite3_column_int(stmt, 3) != 0});
   }
   sqlite3_finalize(stmt);
   if (sqlite3_prepare_v2(db_, "SELECT name, expression FROM twinsift_indexes", -1, &stmt, nullptr) != SQLITE_OK)
@@ -355,7 +357,7 @@ qint64 Table::append(const Record& record) {
     } else {
       std::string& text = insertText_[i];
       const QString& value = record.text(col);
-      if (value.isEmpty()) text.clear(); else utf8Into(storedForm(value, c.width), text);
+      if (value.isEmpty()) text.clear(); else utf8Into(c.whole ? trimRight(value) : storedForm(value, c.width), text);
       sqlite3_bind_text(insert_, col + 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
   }
@@ -372,7 +374,7 @@ void Table::setText(qint64 rowId, int column, const QString& value) {
   sqlite3_stmt*& stmt = updateStatements_[column];
   if (!stmt) stmt = prepare(QStringLiteral("UPDATE records SET %1=?1 WHERE rowid=?2").arg(quoted(c.name)));
   beginChange();
-  if (c.type == ColumnType::Integer) sqlite3_bind_int64(stmt, 1, value.toLongLong()); else bindText(stmt, 1, storedForm(value, c.width));
+  if (c.type == ColumnType::Integer) sqlite3_bind_int64(stmt, 1, value.toLongLong()); else bindText(stmt, 1, c.whole ? trimRight(value) : storedForm(value, c.width));
   sqlite3_bind_int64(stmt, 2, rowId);
   const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
