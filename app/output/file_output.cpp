@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "import/work_table.h"
+#include "matching/results.h"
+#include "output/output_target.h"
 #include "output/record_sink.h"
 #include "output/replacing_file.h"
 #include "output/table_output.h"
@@ -39,15 +41,36 @@ QString recordTypeSuffix(const QString& recordType) {
   return QStringLiteral("_unique");
 }
 
-// The same file, by its canonical path when it exists.
-bool sameFile(const QString& a, const QString& b) {
-  const QFileInfo ia(a), ib(b);
-  if (ia.exists() && ib.exists()) return ia.canonicalFilePath() == ib.canonicalFilePath();
-#ifdef Q_OS_WIN
-  return ia.absoluteFilePath().compare(ib.absoluteFilePath(), Qt::CaseInsensitive) == 0;
-#else
-  return ia.absoluteFilePath() == ib.absoluteFilePath();
-#endif
+// Widens each dBase output field that a value written is longer than, up to
+// the widest field dBase allows; the source's widths stay where they hold
+// every value, so a dBase source goes out with its own layout. Returns why
+// the records cannot go out whole (a value longer than any dBase field), or
+// an empty string.
+QString fitDbfWidths(tables::Table& table, int fieldCount, int delflag, bool all, bool wantDeleted, std::vector<int>* widths) {
+  const int ref = table.fieldIndex(QStringLiteral("UNIQUE_REF"));
+  std::vector<int> read;
+  for (int k = 0; k < fieldCount; ++k) read.push_back(k);
+  if (delflag >= 0) read.push_back(delflag);
+  if (ref >= 0) read.push_back(ref);
+  tables::Cursor cursor = table.cursor(QString(), read);
+  for (; !cursor.atEnd(); cursor.next()) {
+    const bool deleted = delflag >= 0 && !cursor.text(delflag).trimmed().isEmpty();
+    if (!all && deleted != wantDeleted) continue;
+    for (int k = 0; k < fieldCount; ++k) {
+      const int length = static_cast<int>(cursor.text(k).size());
+      int& width = (*widths)[static_cast<std::size_t>(k)];
+      if (length <= width) continue;
+      if (length > tables::kMaxColumnWidth)
+        return QStringLiteral("Record %1 holds a value of %2 characters in column %3; a dBase field holds at most %4, so the "
+                              "records cannot be written whole in this format.")
+            .arg(ref >= 0 ? cursor.text(ref).toLongLong() : 0)
+            .arg(length)
+            .arg(k + 1)
+            .arg(tables::kMaxColumnWidth);
+      width = length;
+    }
+  }
+  return QString();
 }
 
 }  // namespace
@@ -158,9 +181,19 @@ bool TFileOutput::WriteRecords() {
     return false;
   }
   const QString target = OutputTargetFile(format, OutputFileName, RecordType);
-  if (sameFile(target, work_->SourceFile)) {
+  if (SameFile(target, work_->SourceFile)) {
     error(QStringLiteral("The output file cannot be the source file itself. Please choose another name."),
           QStringLiteral("File: ") + target);
+    return false;
+  }
+  if (SameFile(target, work_->TablePath()) || (results_ && SameFile(target, results_->TablePath()))) {
+    error(QStringLiteral("The output file cannot be one of Twinsift's own work tables. Please choose another name."),
+          QStringLiteral("File: ") + target);
+    return false;
+  }
+  if (const QString problem = OutputPathProblem(target); !problem.isEmpty()) {
+    error(QStringLiteral("Cannot create output file - it may be locked by another application"),
+          QStringLiteral("File: %1\n%2").arg(target, problem));
     return false;
   }
   const bool withMarker = RecordType == kAllRecords;
@@ -205,6 +238,14 @@ bool TFileOutput::WriteRecords() {
   const int address1 = table->fieldIndex(QStringLiteral("ADDRESS1"));
   std::vector<int> widths;
   for (int k = 0; k < fieldCount; ++k) widths.push_back(table->columns()[static_cast<std::size_t>(k)].width);
+
+  if (format == kFoxPro || format == kAccess) {
+    if (const QString problem = fitDbfWidths(*table, fieldCount, delflag, withMarker, wantDeleted, &out.widths);
+        !problem.isEmpty()) {
+      error(QStringLiteral("The output could not be written; no file was changed."), QStringLiteral("File: %1\n%2").arg(target, problem));
+      return false;
+    }
+  }
 
   std::unique_ptr<RecordSink> sink;
   try {

@@ -447,6 +447,39 @@ TEST_F(FileOutputTest, AnAccessSourceGoesToADBaseTableNamedAfterTheOutputTable) 
   EXPECT_EQ(readXlsx(path("out.xlsx"), 2, false).rows.size(), 44u);
 }
 
+// A value longer than a column is shown goes back out whole: in a text
+// output as it came, in a dBase output in a field widened to hold it; one
+// that no dBase field holds is refused, and no file is made.
+TEST_F(FileOutputTest, LongValuesGoBackOutWhole) {
+  const QString source = path("people.csv");
+  const QByteArray longNote(300, 'n');
+  writeBytes(source, lines(230, [&](int i) {
+               const QByteArray line = "Mr,John,Smith" + QByteArray::number(i) + "," + QByteArray::number(i) + " High Street,Bristol,BS8 1AB,";
+               return i == 7 || i == 220 ? line + longNote : line + "Customer since 2019";
+             }));
+  ASSERT_TRUE(loadSource(source));
+  ASSERT_EQ(work_->layout.FieldCount, 7);
+  ASSERT_EQ(work_->layout.FieldWidths[7], 254);  // shown at most 254 wide
+  ASSERT_TRUE(output_->WriteRecords(kUniqueRecords, path("unique.csv")));
+  EXPECT_EQ(readAll(path("unique.csv")), readAll(source));
+
+  // The same list described as an Access table goes out as dBase.
+  work_->layout.FormatName = QStringLiteral("Access");
+  work_->SourceFile = path("crm.mdb");
+  ASSERT_FALSE(output_->WriteRecords(kUniqueRecords, path("crm.mdb")));
+  EXPECT_TRUE(lastShown().contains(QStringLiteral("Record 7 holds a value of 300 characters in column 7"))) << lastShown().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(path("UniqueRecords.dbf")));
+  // 240 characters fit a widened field.
+  const QByteArray note = work_->layout.TableFieldNames[7].toLatin1();
+  setColumn(7, note.constData(), QString(240, QLatin1Char('m')));
+  setColumn(220, note.constData(), QStringLiteral("short"));
+  ASSERT_TRUE(output_->WriteRecords(kUniqueRecords, path("crm.mdb"))) << lastShown().toStdString();
+  const ReadBack back = readDbf(path("UniqueRecords.dbf"), 7, false);
+  ASSERT_EQ(back.rows.size(), 230u);
+  EXPECT_EQ(back.rows[6].values[6], QString(240, QLatin1Char('m')));
+  EXPECT_EQ(back.rows[0].values[6], QStringLiteral("Customer since 2019"));
+}
+
 TEST_F(FileOutputTest, RefusalsAndFailuresLeaveEveryFileAsItWas) {
   const QString source = path("people.csv");
   writeBytes(source, lines(70, [](int i) { return personLine(i, ",", false); }));
@@ -463,8 +496,7 @@ TEST_F(FileOutputTest, RefusalsAndFailuresLeaveEveryFileAsItWas) {
       {source, "The output file cannot be the source file itself. Please choose another name."},
       {dir_.path() + QStringLiteral("/./people.csv"), "The output file cannot be the source file itself. Please choose another name."},
       {path("no such folder/out.txt"), "Cannot create output file - it may be locked by another application"},
-      // Written whole, but it cannot take the place of a folder.
-      {path("folder.txt"), "The output could not be written; no file was changed."},
+      {path("folder.txt"), "Cannot create output file - it may be locked by another application"},
   };
   for (const Case& c : cases) {
     prompt_.clearShown();

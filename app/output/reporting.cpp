@@ -6,11 +6,12 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include "enginehost/parameters.h"
 #include "import/work_table.h"
 #include "matching/results.h"
+#include "output/output_target.h"
 #include "output/rep_destination.h"
 #include "output/replacing_file.h"
 #include "output/report_layout.h"
@@ -23,13 +24,6 @@ namespace twinsift::output {
 namespace {
 
 const QString kReportError = QStringLiteral("Report Error");
-
-bool sameFile(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  const QFileInfo ia(a), ib(b);
-  if (ia.exists() && ib.exists()) return ia.canonicalFilePath() == ib.canonicalFilePath();
-  return ia.absoluteFilePath() == ib.absoluteFilePath();
-}
 
 }  // namespace
 
@@ -98,7 +92,7 @@ bool TReporting::useFileName(const QString& file) {
   ReportDestination = QStringLiteral("File");
   ReportFileName = file;
   ReportFileType = FileTypeForExtension(file);
-  if (sameFile(file, work_->SourceFile)) {
+  if (SameFile(file, work_->SourceFile)) {
     prompt_.message(QStringLiteral("The report could not be written.\n\nFile: %1\nIt is the source file, which is never overwritten.").arg(file),
                     kReportError, shell::Prompt::Icon::Error);
     return false;
@@ -185,27 +179,31 @@ bool TReporting::writeFile(Kind, const ReportDocument& doc, const std::function<
     return false;
   };
   if (ReportFileName.trimmed().isEmpty()) return fail(QStringLiteral("No file was named."));
-  if (sameFile(ReportFileName, work_->SourceFile)) return fail(QStringLiteral("It is the source file, which is never overwritten."));
-  if (!QFileInfo(QFileInfo(ReportFileName).absolutePath()).isDir()) return fail(QStringLiteral("Its folder does not exist."));
+  if (SameFile(ReportFileName, work_->SourceFile)) return fail(QStringLiteral("It is the source file, which is never overwritten."));
+  if (SameFile(ReportFileName, work_->TablePath()) || (results_ && SameFile(ReportFileName, results_->TablePath())))
+    return fail(QStringLiteral("It is one of Twinsift's own work tables."));
+  if (const QString problem = OutputPathProblem(ReportFileName); !problem.isEmpty()) return fail(problem);
   try {
-    ReplacingFile file(ReportFileName, QStringLiteral(".tmp"));
+    QByteArray bytes;
     if (ReportFileType == QLatin1String("PDF")) {
+      // Painted into memory first: the PDF writer does not report a failed
+      // write, the file writer below does.
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
       {
-        QPdfWriter pdf(file.tempPath());
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(600);
         pdf.setTitle(doc.title);
         pdf.setCreator(QStringLiteral("Twinsift"));
         if (!PaintReport(doc, &pdf)) return fail(QStringLiteral("The PDF file could not be created."));
       }
-      if (QFileInfo(file.tempPath()).size() == 0) return fail(QStringLiteral("The PDF file could not be created."));
+      if (bytes.isEmpty()) return fail(QStringLiteral("The PDF file could not be created."));
     } else {
-      const QByteArray bytes = ReportFileType == QLatin1String("HTML") ? ReportHtml(doc) : flowing(ReportFileType);
-      QFile out(file.tempPath());
-      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail(out.errorString());
-      if (out.write(bytes) != bytes.size() || !out.flush()) return fail(out.errorString());
-      out.close();
+      bytes = ReportFileType == QLatin1String("HTML") ? ReportHtml(doc) : flowing(ReportFileType);
     }
-    file.Commit();
+    ReplacingWriter out(ReportFileName);
+    out.Write(bytes);
+    out.Commit();
   } catch (const OutputError& e) {
     return fail(e.reason());
   }

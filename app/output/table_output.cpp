@@ -50,6 +50,13 @@ class DbfSink : public RecordSink {
   void Write(const QStringList& values, bool deleted) override {
     row_ = values;
     if (layout_.withMarker) row_ << (deleted ? QStringLiteral("D") : QString());
+    // The table layer would cut a longer value; an output is whole or none.
+    for (qsizetype i = 0; i < values.size(); ++i)
+      if (values[i].size() > std::clamp(layout_.widths[static_cast<std::size_t>(i)], 1, tables::kMaxColumnWidth))
+        throw OutputError(QStringLiteral("%1 could not be written: a value of %2 characters does not fit its field of %3")
+                              .arg(file_.target())
+                              .arg(values[i].size())
+                              .arg(layout_.widths[static_cast<std::size_t>(i)]));
     try {
       writer_->append(row_);
       ++records_;

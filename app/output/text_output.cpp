@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include "output/replacing_file.h"
 #include "tables/code_page_1252.h"
 #include "tables/column.h"
@@ -10,34 +12,21 @@
 namespace twinsift::output {
 namespace {
 
-constexpr qsizetype kFlushBytes = 1 << 20;
-
 bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
 
-// A text file on a temporary name: lines are encoded and buffered, the file
-// is renamed into place at Finish.
+// A text file on a temporary name, renamed into place at Finish.
 class TextSink : public RecordSink {
  public:
-  TextSink(const QString& target, const OutputLayout& layout)
-      : layout_(layout), file_(target, QStringLiteral(".tmp")), out_(file_.tempPath()) {
-    if (!out_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      throw OutputError(QStringLiteral("%1 cannot be created: %2").arg(target, out_.errorString()));
-    if (layout_.byteOrderMark && layout_.encoding == import::TextEncoding::Utf8) buffer_ += "\xEF\xBB\xBF";
+  TextSink(const QString& target, const OutputLayout& layout) : layout_(layout), out_(target) {
+    if (layout_.byteOrderMark && layout_.encoding == import::TextEncoding::Utf8) out_.Write("\xEF\xBB\xBF", 3);
   }
 
-  void Finish() override {
-    flush();
-    if (!out_.flush() || out_.error() != QFileDevice::NoError)
-      throw OutputError(QStringLiteral("%1 could not be written: %2").arg(file_.target(), out_.errorString()));
-    out_.close();
-    file_.Commit();
-  }
+  void Finish() override { out_.Commit(); }
 
  protected:
   void writeRawLine(const QByteArray& bytes) {
-    buffer_ += bytes;
-    buffer_ += "\r\n";
-    if (buffer_.size() >= kFlushBytes) flush();
+    out_.Write(bytes);
+    out_.Write("\r\n", 2);
   }
   void writeLine(const QString& line) {
     writeRawLine(layout_.encoding == import::TextEncoding::Utf8 ? line.toUtf8() : cp1252::encode(line));
@@ -46,16 +35,7 @@ class TextSink : public RecordSink {
   OutputLayout layout_;
 
  private:
-  void flush() {
-    if (buffer_.isEmpty()) return;
-    if (out_.write(buffer_) != buffer_.size())
-      throw OutputError(QStringLiteral("%1 could not be written: %2").arg(file_.target(), out_.errorString()));
-    buffer_.clear();
-  }
-
-  ReplacingFile file_;
-  QFile out_;
-  QByteArray buffer_;
+  ReplacingWriter out_;
 };
 
 class DelimitedSink : public TextSink {
@@ -139,8 +119,11 @@ SourceTextFacts ReadSourceTextFacts(const QString& sourcePath) {
   facts.byteOrderMark = probe.bomBytes > 0;
   facts.encoding = probe.encoding;
   in.seek(probe.bomBytes);
-  QByteArray first = in.readLine(import::TextLineReader::kMaxLineBytes);
-  while (first.endsWith('\n') || first.endsWith('\r')) first.chop(1);
+  // The first line as it stands, whatever its line end.
+  QByteArray first = in.read(import::TextLineReader::kMaxLineBytes);
+  const qsizetype lf = first.indexOf('\n'), cr = first.indexOf('\r');
+  const qsizetype cut = lf < 0 ? cr : cr < 0 ? lf : std::min(lf, cr);
+  if (cut >= 0) first.truncate(cut);
   facts.firstLine = first;
   if (facts.encoding == import::TextEncoding::Ascii) {
     // The readers settled the encoding at the first line with another byte.

@@ -1,5 +1,7 @@
 // The batch mode end to end: the built program on the bundled UK sample.
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -9,6 +11,9 @@
 
 #include <map>
 #include <set>
+
+#include <csignal>
+#include <sys/mount.h>
 
 namespace {
 
@@ -65,10 +70,20 @@ ProgramRun twinsift(const QStringList& args, const QString& workFolder) {
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
+QByteArray bytesOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 class BatchEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
   QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+  QString path(const QString& name) const { return dir_.filePath(name); }
+  // The files in `folder`, hidden ones included.
+  static QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  }
   QTemporaryDir dir_;
 };
 
@@ -139,6 +154,123 @@ TEST_F(BatchEndToEnd, ExitStatusesSayWhatWentWrong) {
   empty.close();
   const ProgramRun nothing = twinsift({QStringLiteral("--batch"), path("empty.csv"), QStringLiteral("--quiet")}, path("work"));
   EXPECT_EQ(nothing.exitCode, 1) << nothing.err.toStdString();
+}
+
+TEST_F(BatchEndToEnd, OutputsAreCheckedBeforeAnythingIsImported) {
+  const QString input = path("list.csv");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TWINSIFT_SOURCE_DIR "/samples/uk_sample.csv"), input));
+  const QByteArray source = bytesOf(input);
+  ASSERT_TRUE(QFile::link(input, path("link.csv")));
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
+  const QString unique = path("unique.csv");
+  const struct {
+    QStringList options;
+    QString said;
+  } cases[] = {
+      // The input, also through a link or another spelling of its path.
+      {{"--pairs", input}, "--pairs " + input + ": it is the input file, which is never written."},
+      {{"--work", path("link.csv")}, "--work " + path("link.csv") + ": it is the input file"},
+      {{"--unique", path("sub/../list.csv")}, ": it is the input file"},
+      // Two outputs on one file.
+      {{"--unique", unique, "--pairs", path("./unique.csv")}, "--pairs " + path("./unique.csv") + ": --unique writes the same file"},
+      // A folder that is not there, a folder as the file.
+      {{"--unique", unique, "--summary-report", path("none/summary.pdf")},
+       "--summary-report " + path("none/summary.pdf") + ": its folder " + path("none") + " does not exist."},
+      {{"--unique", unique, "--work", path("sub")}, "--work " + path("sub") + ": it is a folder, not a file."},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = twinsift(QStringList{"--batch", input, "--quiet"} + c.options, path("work"));
+    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(c.said)) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QStringLiteral("twinsift: --")), 1) << r.err.toStdString();  // said once
+    EXPECT_EQ(bytesOf(input), source);
+    EXPECT_FALSE(QFileInfo::exists(unique));  // nothing was written
+    EXPECT_FALSE(QFileInfo::exists(path("work/TWTEMP.db")));  // nor imported
+  }
+  // A folder as the input is named as one, once.
+  const ProgramRun folder = twinsift({"--batch", path("sub"), "--quiet"}, path("work"));
+  EXPECT_EQ(folder.exitCode, 1);
+  EXPECT_TRUE(folder.err.contains(QStringLiteral("It is a folder, not a file."))) << folder.err.toStdString();
+  EXPECT_FALSE(folder.err.contains(QStringLiteral("does not exist"))) << folder.err.toStdString();
+  EXPECT_EQ(folder.err.count(QStringLiteral("Twinsift cannot open a folder.")), 1) << folder.err.toStdString();
+}
+
+// A disk that fills up: a small file system of its own (mounting one needs
+// the superuser's rights, which CI has).
+TEST_F(BatchEndToEnd, AFullDiskIsAFailureAndLeavesNoFileUnderTheOutputsName) {
+  const QString small = path("small");
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("small")));
+  if (mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "no file system can be mounted here: " << strerror(errno);
+  const QString input = QStringLiteral(TWINSIFT_SOURCE_DIR "/samples/uk_sample.csv");
+  const QString pairs = small + QStringLiteral("/pairs.csv");
+  const QString work = small + QStringLiteral("/work.csv");  // the work table is far larger than the disk
+  const ProgramRun r = twinsift({"--batch", input, "--quiet", "--pairs", pairs, "--work", work}, path("work"));
+  EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(work + QStringLiteral(" could not be written: No space left on device"))) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QStringLiteral("work table written"))) << r.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(work));
+  EXPECT_EQ(filesIn(small), QStringList{QStringLiteral("pairs.csv")});  // the one that fitted; no temporary file
+  EXPECT_TRUE(bytesOf(pairs).startsWith("Ref1,Ref2,MatchScore"));
+  umount(QFile::encodeName(small).constData());
+}
+
+// A run killed outright (SIGKILL) at any step leaves no partial file under
+// an output's name, and the next run in the same work folder succeeds with
+// the same outputs as a run never interrupted.
+TEST_F(BatchEndToEnd, ARunKilledAtAnyStepLosesNothing) {
+  const QString input = path("list.csv");
+  QProcess make;
+  make.start(QStringLiteral(TWINSIFT_BIN_DIR "/make_records"),
+             {"--sources", QStringLiteral(TWINSIFT_SOURCE_DIR "/data/sources"), "--records", "20000", "--seed", "7", "--out", input});
+  ASSERT_TRUE(make.waitForFinished(120'000));
+  ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+  const QStringList names = {"unique.csv", "deleted.csv", "pairs.csv", "work.csv"};
+  const auto outputsIn = [&](const QString& folder) {
+    QStringList args = {"--batch", input};
+    const char* const options[] = {"--unique", "--deleted", "--pairs", "--work"};
+    for (int i = 0; i < names.size(); ++i) args << QLatin1String(options[i]) << folder + QLatin1Char('/') + names[i];
+    return args;
+  };
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("clean")));
+  ASSERT_EQ(twinsift(outputsIn(path("clean")) << "--quiet", path("clean-work")).exitCode, 0);
+  std::map<QString, QByteArray> expected;
+  for (const QString& n : names) expected[n] = bytesOf(path("clean/" + n));
+
+  // Killed when the step's first line is said: the import, the matching,
+  // the outputs.
+  for (const char* step : {"columns:", "records imported", "deletion:"}) {
+    const QString out = path(QStringLiteral("out-%1").arg(QString::fromLatin1(step).left(4)));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QFileInfo(out).fileName()));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TWINSIFT_WORKDIR"), path("work"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TWINSIFT_BIN_DIR "/twinsift"), outputsIn(out));
+    QByteArray said;
+    QElapsedTimer clock;
+    clock.start();
+    while (!said.contains(step) && p.state() != QProcess::NotRunning && clock.elapsed() < 300'000) {
+      p.waitForReadyRead(50);
+      said += p.readAllStandardError();
+    }
+    ASSERT_TRUE(said.contains(step)) << step << ": " << said.toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+    p.waitForFinished();
+    for (const QString& n : names) {
+      const QString file = out + QLatin1Char('/') + n;
+      if (QFileInfo::exists(file)) {
+        EXPECT_EQ(bytesOf(file), expected[n]) << step << " " << n.toStdString();
+      }
+    }
+    // Only finished outputs stand under their names; a hidden temporary file may stay.
+    for (const QString& f : filesIn(out)) EXPECT_TRUE(names.contains(f) || f.startsWith(QLatin1Char('.'))) << f.toStdString();
+
+    const ProgramRun again = twinsift(outputsIn(out) << "--quiet", path("work"));
+    ASSERT_EQ(again.exitCode, 0) << step << ": " << again.err.toStdString();
+    for (const QString& n : names) EXPECT_EQ(bytesOf(out + QLatin1Char('/') + n), expected[n]) << step << " " << n.toStdString();
+  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSpinBox>
 
 #include <ctime>
@@ -18,10 +17,13 @@
 #include "matching/find_matches.h"
 #include "matching/results.h"
 #include "output/file_output.h"
+#include "output/replacing_file.h"
+#include "output/table_csv.h"
 #include "output/reporting.h"
 #include "review/delete_matches.h"
 #include "shell/app_paths.h"
 #include "shell/application_workers.h"
+#include "shell/batch_outputs.h"
 #include "shell/batch_progress_view.h"
 #include "shell/error_report.h"
 #include "shell/message_catalogue.h"
@@ -40,6 +42,7 @@ class BatchPrompt : public ScriptedPrompt {
   explicit BatchPrompt(QTextStream& err) : err_(err) {}
   void message(const QString& text, const QString& caption, Icon icon) override {
     ScriptedPrompt::message(text, caption, icon);
+    ++messages_;
     err_ << "twinsift: " << caption << ": " << QString(text).replace(QLatin1String("\n\r"), QLatin1String("\n"))
          << Qt::endl;
   }
@@ -48,47 +51,13 @@ class BatchPrompt : public ScriptedPrompt {
     err_ << "twinsift: " << caption << ": " << text << Qt::endl;
     return ScriptedPrompt::question(text, caption, buttons, icon, defaultAnswer);
   }
+  // Messages printed so far.
+  int messages() const { return messages_; }
 
  private:
   QTextStream& err_;
+  int messages_ = 0;
 };
-
-// The CSV form of a value: quoted when it holds a comma, a quote or a line
-// break.
-QString csvValue(const QString& v) {
-  if (!v.contains(QLatin1Char(',')) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\n')) &&
-      !v.contains(QLatin1Char('\r')))
-    return v;
-  return QLatin1Char('"') + QString(v).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-// Writes `columns` of every row of `table` in its append order as CSV,
-// through a temporary file renamed into place. Throws std::runtime_error
-// naming the file when it cannot be written.
-void writeTableCsv(tables::Table& table, const QStringList& columns, const QString& file) {
-  std::vector<int> index;
-  for (const QString& c : columns) {
-    const int i = table.fieldIndex(c);
-    if (i < 0) throw std::runtime_error(QStringLiteral("%1 has no column %2").arg(table.path(), c).toStdString());
-    index.push_back(i);
-  }
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-    throw std::runtime_error(QStringLiteral("%1: %2").arg(file, out.errorString()).toStdString());
-  QTextStream s(&out);
-  s.setEncoding(QStringConverter::Utf8);
-  s << columns.join(QLatin1Char(',')) << '\n';
-  tables::Cursor cur = table.cursor();
-  for (cur.first(); !cur.atEnd(); cur.next()) {
-    for (std::size_t k = 0; k < index.size(); ++k) {
-      if (k) s << ',';
-      s << csvValue(cur.text(index[k]));
-    }
-    s << '\n';
-  }
-  s.flush();
-  if (!out.commit()) throw std::runtime_error(QStringLiteral("%1: %2").arg(file, out.errorString()).toStdString());
-}
 
 QStringList allColumns(const tables::Table& table) {
   QStringList names;
@@ -132,14 +101,28 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
     ApplicationWorkers workers(context);
     TParameters& parameters = workers.parameters();
 
+    // Every output is checked before anything is imported.
+    const QStringList workTables = {workers.workTable().TablePath(), workers.results().TablePath()};
+    if (const QString problem = CheckBatchOutputs(o, QString(), workTables); !problem.isEmpty()) {
+      err << "twinsift: " << problem << Qt::endl;
+      return 2;
+    }
+
     // Import with the guessed mapping.
     import::ImportWizard& wizard = workers.importWizard().Wizard();
+    const int shownBefore = prompt.messages();
     const int opened = wizard.Open(o.input);
     if (opened != 0) {
+      // The refusal itself has been printed as it was shown; it is not repeated.
       err << "twinsift: " << o.input << ": the file could not be imported"
-          << (wizard.LastMessage().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(wizard.LastMessage()))
+          << (prompt.messages() > shownBefore || wizard.LastMessage().isEmpty() ? QString()
+                                                                                : QStringLiteral(" (%1)").arg(wizard.LastMessage()))
           << Qt::endl;
       return 1;
+    }
+    if (const QString problem = CheckBatchOutputs(o, wizard.Layout().FormatName, workTables); !problem.isEmpty()) {
+      err << "twinsift: " << problem << Qt::endl;
+      return 2;
     }
     if (o.header) wizard.SetHeader(*o.header);
     for (const BatchRole& r : o.roles) {
@@ -252,7 +235,7 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
     }
     if (!o.pairsFile.isEmpty()) {
       workers.results().OpenTable(tables::Table::Mode::Shared);
-      writeTableCsv(*workers.results().TblMatches(),
+      output::WriteTableCsv(*workers.results().TblMatches(),
                     {QStringLiteral("Ref1"), QStringLiteral("Ref2"), QStringLiteral("MatchScore"),
                      QStringLiteral("Run_Number"), QStringLiteral("Index_Name"), QStringLiteral("Index_Val"),
                      QStringLiteral("NameScore"), QStringLiteral("AddrScore"), QStringLiteral("PostScore"),
@@ -264,7 +247,7 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
     if (!o.workFile.isEmpty()) {
       workers.workTable().OpenWorkTable1(tables::Table::Mode::Shared);
       tables::Table& work = *workers.workTable().WorkTable1();
-      writeTableCsv(work, allColumns(work), o.workFile);
+      output::WriteTableCsv(work, allColumns(work), o.workFile);
       say(QStringLiteral("work table written to %1").arg(o.workFile));
     }
     output::TReporting& reporting = workers.reporting();
@@ -280,6 +263,10 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
     say(QStringLiteral("output: %1 s").arg(outputSeconds) + processorSeconds());
     workers.RemoveWorkFiles();
     return 0;
+  } catch (const output::OutputError& e) {
+    // A file that could not be written: nothing stands under its name.
+    err << "twinsift: " << e.reason() << Qt::endl;
+    return 3;
   } catch (...) {
     err << "twinsift: " << QString(errorReportText(std::current_exception())).replace(QLatin1String("\n\r"), QLatin1String("\n"))
         << Qt::endl;

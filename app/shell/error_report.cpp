@@ -10,8 +10,14 @@ namespace twinsift::shell {
 
 QString errorReportText(const QString& error, const ErrorSite& site) {
   const QString sep = QStringLiteral("\n\r");
-  return QStringLiteral("Exception: ") + error + sep + sep + QStringLiteral("Has occurred in unit: ") + site.unit + sep +
-         QStringLiteral("Procedure: ") + site.procedure + sep + QStringLiteral("Line number: ") + site.line;
+  QString text = QStringLiteral("Exception: ") + error;
+  // Only what is known of the place is shown: an empty field would suggest
+  // a place that was not recorded.
+  if (!site.unit.isEmpty() || !site.procedure.isEmpty() || !site.line.isEmpty()) {
+    text += sep + sep + QStringLiteral("Has occurred in unit: ") + site.unit + sep + QStringLiteral("Procedure: ") + site.procedure +
+            sep + QStringLiteral("Line number: ") + site.line;
+  }
+  return text;
 }
 
 TwinsiftApplication::TwinsiftApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -8,8 +8,8 @@
 //   Line number: <line>
 //
 // Lines are separated by "\n\r". This build keeps no link map, so the unit,
-// routine and line are filled only where the error itself carries them
-// (ErrorSite); otherwise they stay empty.
+// routine and line are shown only where the error itself carries them
+// (ErrorSite); otherwise the report is the first line alone.
 //
 // TwinsiftApplication routes every exception that escapes an event handler
 // to the report instead of ending the program. User-interface thread only.

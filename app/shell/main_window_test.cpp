@@ -214,7 +214,7 @@ TEST(ErrorReport, TheLayoutOfTheMessage) {
                            "Line number: 12"));
   const std::exception_ptr e = std::make_exception_ptr(std::runtime_error("disk full"));
   EXPECT_EQ(errorReportText(e),
-            QStringLiteral("Exception: disk full\n\r\n\rHas occurred in unit: \n\rProcedure: \n\rLine number: "));
+            QStringLiteral("Exception: disk full"));  // no place known: none shown
 }
 
 TEST_F(MainWindowTest, AnErrorInAJobStartedFromTheCommandLineReachesTheErrorReport) {
@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, AnErrorInAJobStartedFromTheCommandLineReachesTheErrorRepo
   recorder_.duringImport = [] { throw std::runtime_error("the disk went away"); };
   w->FormActivate();
   ASSERT_EQ(prompt_->shown().size(), 1u);
-  EXPECT_TRUE(prompt_->shown()[0].text.startsWith(QStringLiteral("Exception: the disk went away\n\r")));
+  EXPECT_EQ(prompt_->shown()[0].text, QStringLiteral("Exception: the disk went away"));
   // A job started with Open swallows it once the window is idle again.
   prompt_->clearShown();
   recorder_.calls.clear();
