@@ -1,5 +1,6 @@
 #include "import/text_line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace twinsift::import {
@@ -10,6 +11,14 @@ const char* nextBreak(const char* p, qsizetype n) {
   for (const char* end = p + n; p < end; ++p)
     if (*p == '\n' || *p == '\r') return p;
   return nullptr;
+}
+
+// The buffer a read of `device` from where it stands needs: all of a file
+// smaller than `most` (and one byte to see its end), else `most`.
+std::size_t bufferFor(const QIODevice* device, qsizetype most) {
+  if (device->isSequential()) return static_cast<std::size_t>(most);
+  const qint64 left = std::max<qint64>(0, device->size() - device->pos());
+  return static_cast<std::size_t>(std::min<qint64>(most, left + 1));
 }
 
 }  // namespace
@@ -34,7 +43,7 @@ QString MixedLineEndsReason(const LineEndScan& scan) {
 
 LineEndScan ScanLineEnds(QIODevice* device) {
   LineEndScan scan;
-  std::vector<char> buffer(static_cast<std::size_t>(TextLineReader::kBufferBytes));
+  std::vector<char> buffer(bufferFor(device, TextLineReader::kBufferBytes));
   qint64 line = 1;
   bool pendingCr = false;  // the last chunk ended with a CR whose partner is unknown
   const auto seen = [&](LineEnd e) {
@@ -79,7 +88,7 @@ LineEndScan ScanLineEnds(QIODevice* device) {
 }
 
 TextLineReader::TextLineReader(QIODevice* device, TextEncoding encoding, int skipBytes)
-    : device_(device), encoding_(encoding), buffer_(static_cast<std::size_t>(kBufferBytes)) {
+    : device_(device), encoding_(encoding), buffer_(bufferFor(device, kBufferBytes)) {
   if (skipBytes > 0) {
     const qint64 skipped = device_->read(buffer_.data(), skipBytes);
     if (skipped > 0) consumed_ = skipped;
@@ -92,7 +101,10 @@ bool TextLineReader::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  const qint64 got = device_->read(buffer_.data() + end_, kBufferBytes - end_);
+  // A file that grew since the reader was made outgrows a buffer of its
+  // former size.
+  if (end_ == static_cast<qsizetype>(buffer_.size()) && end_ < kBufferBytes) buffer_.resize(static_cast<std::size_t>(kBufferBytes));
+  const qint64 got = device_->read(buffer_.data() + end_, static_cast<qint64>(buffer_.size()) - end_);
   if (got < 0) return false;
   if (got == 0) eof_ = true;
   end_ += got;

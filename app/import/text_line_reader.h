@@ -11,8 +11,9 @@
 // A line longer than kMaxLineBytes is refused (TooLong) rather than buffered
 // without bound. An Ascii encoding is settled at the first line holding a
 // byte above 0x7F: UTF-8 when that line is valid UTF-8, else Windows-1252
-// (Encoding() tells). The reader holds one buffer of kBufferBytes, never the
-// whole file; the line handed out reuses its storage from call to call.
+// (Encoding() tells). The reader holds one buffer of kBufferBytes (a file
+// smaller than that, a buffer of its size), never the whole file; the line
+// handed out reuses its storage from call to call.
 //
 // Owns nothing but its buffer; the device stays the caller's and must be open
 // for reading. One thread.
