@@ -46,8 +46,8 @@ bool FileSourceReaders::poll() {
 
 int FileSourceReaders::end(TWorkTable& work, int count) {
   if (extraLines_ > 0 && prompt_)
-    prompt_->message(QStringLiteral("%1 %2 more values than the file has columns (the first is line %3). The values past "
-                                    "the last column are not imported and are not written back out.\n\n%4")
+    prompt_->message(QStringLiteral("%1 %2 more than the file's columns (the first is line %3). What lies past the last "
+                                    "column is not imported and is not written back out.\n\n%4")
                          .arg(extraLines_)
                          .arg(extraLines_ == 1 ? QStringLiteral("line holds") : QStringLiteral("lines hold"))
                          .arg(firstExtraLine_)
@@ -122,6 +122,13 @@ int FileSourceReaders::ReadFixedWidth(TWorkTable& work) {
       store(work, k, line.mid(position, width));
       position += width;
     }
+    // What lies past the layout's last column (beyond trailing spaces) has
+    // no column; it is reported as extra values of a delimited line are.
+    for (qsizetype i = position; i < line.size(); ++i)
+      if (line[i] != QLatin1Char(' ')) {
+        extraInLine_ = true;
+        break;
+      }
     return true;
   });
 }

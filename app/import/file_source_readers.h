@@ -48,8 +48,9 @@ class FileSourceReaders : public SourceReaders {
   int ReadDBase(TWorkTable& work) override;
   int ReadDatabase(TWorkTable& work) override;
 
-  // Lines of the last load holding more values than the layout has columns
-  // (the values past the last column are not imported), and the first such.
+  // Lines of the last load holding more than the layout's columns (values
+  // past the last column of a delimited line, text past the last field of a
+  // fixed-width line: not imported), and the first such.
   int LinesWithExtraValues() const { return extraLines_; }
   qint64 FirstLineWithExtraValues() const { return firstExtraLine_; }
 

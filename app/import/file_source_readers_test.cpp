@@ -66,7 +66,7 @@ TEST_F(ReadersTest, ExtraValuesHaveNoColumnAndAreReportedLongValuesAreKeptWhole)
   EXPECT_EQ(readers_->LinesWithExtraValues(), 1);
   EXPECT_EQ(readers_->FirstLineWithExtraValues(), 250);
   ASSERT_EQ(prompt_.shown().size(), 1u);
-  EXPECT_TRUE(lastShown().startsWith(QStringLiteral("1 line holds more values than the file has columns (the first is line 250)")))
+  EXPECT_TRUE(lastShown().startsWith(QStringLiteral("1 line holds more than the file's columns (the first is line 250)")))
       << lastShown().toStdString();
   EXPECT_TRUE(lastShown().contains(file));
 }
@@ -81,6 +81,16 @@ TEST_F(ReadersTest, FixedWidthFieldsByTheirWidths) {
   EXPECT_EQ(stored(3, 1), QStringLiteral("SMITH J3"));  // trailing spaces are not kept
   EXPECT_EQ(stored(3, 2), QStringLiteral("HIGH ST"));
   EXPECT_EQ(stored(3, 3), QStringLiteral("BS8 1AB"));
+  EXPECT_TRUE(prompt_.shown().empty());
+  // Past the 200 sample lines, two lines longer than the layout: the text
+  // past the last field is reported, trailing spaces are not.
+  writeBytes(file, lines(230, [](int i) {
+               const QByteArray tail = i == 210 ? "  extra" : i == 220 ? "    " : "";
+               return QStringLiteral("%1  %2  %3").arg(QStringLiteral("SMITH J%1").arg(i % 10), -10).arg(QStringLiteral("HIGH ST"), -10).arg(QStringLiteral("BS8 1AB")).toLatin1() + tail;
+             }));
+  EXPECT_EQ(recogniseAndLoad(file), 230);
+  EXPECT_EQ(readers_->LinesWithExtraValues(), 1);
+  EXPECT_EQ(readers_->FirstLineWithExtraValues(), 210);
 }
 
 TEST_F(ReadersTest, BadLinesAfterTheSampleStopTheLoadAndLeaveNothingUsable) {
