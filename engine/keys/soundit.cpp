@@ -55,7 +55,7 @@ void frame(const char* text, std::size_t n, CoderState& s) {
   s.ch[k++] = ' ';
   s.ch[k++] = '*';
   s.n = k;
-  for (int i = 0; i < k; ++i) s.cls[i] = soundit::class_letter(s.ch[i]);
+  s.classify();
 
   const char* word = s.ch + 1;
   const std::size_t length = end - begin;

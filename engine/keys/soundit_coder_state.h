@@ -3,10 +3,11 @@
 // coder and its context rules; lives on the caller's stack for one call.
 //
 // Positions outside the framed word read as NUL in L() and C(), which equals
-// no character or class letter; a window W() that leaves the framed word
-// equals nothing. emit() never lets the code grow beyond 40 characters.
+// no character or class letter. emit() never lets the code grow beyond 40
+// characters.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "keys/code_buffer.h"
@@ -26,18 +27,52 @@ constexpr bool is_vowel_code(char c) { return one_of(c, kPlainVowelCodes) || one
 // "%" any other letter, "." anything else.
 char class_letter(char c);
 
+// The pattern bits of a position, which the context rules' tests read: bits
+// 0-25 for the letter a-z it holds, bits 26-30 for its class letter. The two
+// ranges do not overlap, so one mask tests either the character or the class.
+constexpr std::uint32_t letter_bit(char c) { return c >= 'a' && c <= 'z' ? 1u << (c - 'a') : 0u; }
+constexpr std::uint32_t class_bit(char c) {
+  switch (c) {
+    case '_': return 1u << 26;
+    case '@': return 1u << 27;
+    case '#': return 1u << 28;
+    case '%': return 1u << 29;
+    case '.': return 1u << 30;
+    default: return 0u;
+  }
+}
+
 struct CoderState {
   // The longest word is 37 characters folded to at most 74, framed with a
   // blank on each side and the end mark.
   static constexpr int kFrameRoom = 80;
+  // Positions on either side of the frame whose pattern bits are 0, so that a
+  // test reaching outside the frame matches nothing without a bounds check.
+  // The rules read at most 4 positions back and 5 on.
+  static constexpr int kBitsMargin = 8;
 
   char ch[kFrameRoom];
   char cls[kFrameRoom];
+  std::uint32_t bits_room[kBitsMargin + kFrameRoom + kBitsMargin];
   int n = 0;  // framed length, the end mark included
   int p = 0;
   bool mac = false;
   char code[kMaxPhoneticCode];
   int len = 0;
+
+  // Gives ch[0, n) its class letters and pattern bits, and clears the bits
+  // of the margins.
+  void classify() {
+    for (int i = 0; i < kBitsMargin; ++i) bits_room[i] = 0;
+    for (int i = 0; i < n; ++i) {
+      cls[i] = class_letter(ch[i]);
+      bits_room[kBitsMargin + i] = letter_bit(ch[i]) | class_bit(cls[i]);
+    }
+    for (int i = n; i < n + kBitsMargin; ++i) bits_room[kBitsMargin + i] = 0;
+  }
+  // The pattern bits at p + k; 0 outside the frame.
+  // Requires: -kBitsMargin <= p + k < n + kBitsMargin.
+  const std::uint32_t* bits_at(int k) const { return bits_room + kBitsMargin + p + k; }
 
   char L(int k) const {
     const int i = p + k;
@@ -46,17 +81,6 @@ struct CoderState {
   char C(int k) const {
     const int i = p + k;
     return i >= 0 && i < n ? cls[i] : '\0';
-  }
-  // W(k, pattern) == value: pattern letters "w" take the character, "c" the
-  // class letter, from position p + k on.
-  bool W(int k, std::string_view pattern, std::string_view value) const {
-    const int start = p + k;
-    if (start < 0 || start + static_cast<int>(pattern.size()) > n) return false;
-    for (std::size_t j = 0; j < pattern.size(); ++j) {
-      const int i = start + static_cast<int>(j);
-      if ((pattern[j] == 'w' ? ch[i] : cls[i]) != value[j]) return false;
-    }
-    return true;
   }
   void emit(char c) {
     if (len < static_cast<int>(kMaxPhoneticCode)) code[len++] = c;

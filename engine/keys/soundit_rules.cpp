@@ -1,13 +1,631 @@
 #include "keys/soundit_rules.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
 #include "keys/soundit_coder_state.h"
 
 namespace lorvex::soundit {
 namespace {
 
-using S = CoderState;
+// The rules as rows: {rule, when, emit, advance}. A rule's rows are tried in
+// order and the first whose condition holds is taken; the last row of every
+// rule holds always.
+//
+// `when` is empty or terms joined by " & ", all of which must hold:
+//   L(k)=x, L(k)!=x   the character at p+k is (is not) the letter x
+//   C(k)=x, C(k)!=x   the class letter at p+k is (is not) x: "_" blank,
+//                     "@" a o u, "#" e i y, "%" another letter, "." not a letter
+//   W(k)=xyz          the window from p+k on reads xyz, a letter testing the
+//                     character and a class letter the class letter there
+//   [xy]              in place of one letter: any of them; "!=[xy]" none of them
+//   L(3)=L(4)         the characters at p+3 and p+4 are equal
+//   Mac, !Mac         the word is (is not) a Mac form
+//   V=0, V!=0         the vowel codes so far, one fewer in a Mac form, are (are not) 0
+//   magic e           an e two places on, followed by a consonant when the
+//                     current letter is not itself e, or ending the word
+// A position outside the framed word is no character: L, C and W tests on
+// it fail and their "!=" forms hold.
+//
+// `emit` is appended as written, except {K}: the code of the current
+// consonant (c is "s" in %e and "k" elsewhere, x is "ks", y is "i" in %r
+// and %y, any other letter itself); {CUR}: the current letter; {LV}: its long
+// vowel (A E I O U, and I for y); {L1}: the next character.
+//
+// `advance` is how far p moves on; kTail: as the magic-e tail's rows say.
+constexpr int kTail = kMagicETail;
 
-// The long vowel of a vowel; y sounds as a long I.
+constexpr RuleRow kRows[] = {
+    // %e: "s_" when K is "s" is K and "_" too.
+    {"%e", "W(2)=y_", "{K}E_", 4},
+    {"%e", "C(2)!=_", "{K}", 1},
+    {"%e", "", "{K}_", 3},
+
+    {"%l", "W(2)=e_", "{K}yl", 3},
+    {"%l", "", "{K}l", 2},
+
+    {"%r", "W(2)=e_", "{K}y", 3},
+    {"%r", "", "{K}", 1},
+
+    {"%s", "W(2)=io", "{K}Sy", 4},
+    {"%s", "L(0)=r & C(2)=_", "ys_", 3},
+    {"%s", "", "{K}", 1},
+
+    {"%y", "W(2)=r[@#]", "{K}Ir", 3},
+    {"%y", "W(2)=r%", "{K}ir", 3},
+    {"%y", "C(2)!=_", "{K}", 1},
+    {"%y", "", "{K}E_", 3},
+
+    // &%: y counts as i throughout (its long vowel is I already).
+    {"&%", "magic e", "{LV}{L1}", kTail},
+    {"&%", "L(0)=a & W(1)=lm & L(3)!=[aiouy]", "R", 2},
+    {"&%", "L(0)=o & W(1)=lm & L(3)!=[aiouy]", "O", 2},
+    {"&%", "L(0)=y", "i", 1},
+    {"&%", "", "{CUR}", 1},
+
+    {"&c", "magic e", "{LV}s", kTail},
+    {"&c", "W(2)=e[@#]", "{CUR}s", 2},
+    {"&c", "", "{CUR}", 1},
+
+    {"&g", "magic e & L(0)=a & V=0", "Aj", kTail},
+    {"&g", "magic e & L(0)=a", "aj", kTail},
+    {"&g", "magic e", "{LV}j", kTail},
+    {"&g", "W(2)=ue_ & V=0", "{LV}g_", 5},
+    {"&g", "W(2)=ue_", "{CUR}g_", 5},
+    {"&g", "", "{CUR}", 1},
+
+    {"&s", "magic e", "{LV}s", kTail},
+    {"&s", "C(2)=_ & L(0)=e", "s_", 3},
+    {"&s", "", "{CUR}", 1},
+
+    {"&t", "", "{CUR}", 1},
+
+    {"&x", "", "{CUR}", 1},
+
+    // _%: at the frame's blank; c before l is written k.
+    {"_%", "L(1)=x", "_z", 2},
+    {"_%", "W(1)=ps", "_s", 3},
+    {"_%", "W(1)=pn", "_n", 3},
+    {"_%", "W(1)=cl", "_kl", 3},
+    {"_%", "L(2)=l", "_{L1}l", 3},
+    {"_%", "", "_", 1},
+
+    {"_i", "C(2)=[#@]", "_I", 2},
+    {"_i", "", "_i", 2},
+
+    {"_k", "L(2)=h", "_k", 3},
+    {"_k", "L(2)=n", "_n", 3},
+    {"_k", "", "_k", 2},
+
+    {"_t", "L(2)=h", "_T", 3},
+    {"_t", "", "_t", 2},
+
+    {"_w", "L(2)=h & L(3)=o", "_h", 3},
+    {"_w", "L(2)=h", "_w", 3},
+    {"_w", "L(2)=r", "_r", 3},
+    {"_w", "", "_w", 2},
+
+    {"ai", "L(2)!=r", "A", 2},
+    {"ai", "C(3)!=[#@]", "H", 3},
+    {"ai", "L(3)=e & C(4)=_", "H", 4},
+    {"ai", "", "Hr", 3},
+
+    {"ar", "W(2)=r_", "R_", 4},
+    {"ar", "L(2)!=r", "R", 2},
+    {"ar", "", "ar", 3},
+
+    {"au", "C(-1)=_ & W(2)=gh", "o", 4},
+    {"au", "C(-1)=_", "o", 2},
+    {"au", "W(2)=gh", "c", 4},
+    {"au", "", "c", 2},
+
+    {"ay", "L(2)!=r", "A", 2},
+    {"ay", "", "H", 3},
+
+    {"b_", "L(-1)=m", "_", 2},
+    {"b_", "", "b_", 2},
+
+    {"ce", "", "s", 1},
+
+    {"ci", "", "s", 1},
+
+    {"cy", "", "s", 1},
+
+    {"ch", "W(2)=re_", "ky_", 5},
+    {"ch", "C(2)=%", "k", 2},
+    {"ch", "C(-1)!=_ & L(2)=o", "k", 2},
+    {"ch", "", "F", 2},
+
+    {"cl", "W(2)=e_", "kyl_", 4},
+    {"cl", "", "k", 1},
+
+    {"cr", "W(2)=e_", "ky_", 4},
+    {"cr", "W(2)=es_", "kys_", 5},
+    {"cr", "", "k", 1},
+
+    {"de", "", "d", 1},
+
+    {"di", "", "d", 1},
+
+    {"ea", "L(2)=r", "x", 3},
+    {"ea", "W(-1)=head_", "ed_", 4},
+    {"ea", "L(2)=y", "E", 3},
+    {"ea", "", "E", 2},
+
+    {"ed", "", "e", 1},
+
+    {"ee", "L(2)!=r", "E", 2},
+    {"ee", "", "x", 3},
+
+    {"ei", "W(2)=gh_", "E_", 5},
+    {"ei", "W(2)=gh", "A", 4},
+    {"ei", "", "A", 2},
+
+    // er and ir: before a consonant "Y", unless it is another r.
+    {"er", "W(2)=r_", "Y_", 4},
+    {"er", "W(2)=e[@#]", "er", 3},
+    {"er", "W(2)=e[%_]", "x", 3},
+    {"er", "C(2)=[#@]", "er", 2},
+    {"er", "L(2)=r", "e", 1},
+    {"er", "C(2)=%", "Y", 2},
+    {"er", "C(2)=_", "Y_", 3},
+    {"er", "", "e", 1},
+
+    // ew, ge: after a Mac prefix the name proper opens 3 or 4 positions in.
+    {"ew", "C(-1)=_", "JU", 2},
+    {"ew", "Mac & C(-3)=_", "JU", 2},
+    {"ew", "Mac & C(-4)=_", "JU", 2},
+    {"ew", "", "U", 2},
+
+    {"ey", "C(2)=_", "E", 2},
+    {"ey", "C(3)=_ & L(2)=s", "E", 2},
+    {"ey", "L(2)!=r", "A", 2},
+    {"ey", "", "H", 3},
+
+    {"ge", "C(-1)=_ & W(2)=of", "je", 3},
+    {"ge", "C(-1)=_", "g", 1},
+    {"ge", "Mac & C(-3)=_", "g", 1},
+    {"ge", "Mac & C(-4)=_", "g", 1},
+    {"ge", "", "j", 1},
+
+    // gh: silent after a vowel, unless it opens the name after a Mac prefix.
+    {"gh", "L(2)=t", "t", 3},
+    {"gh", "C(2)!=[#@_]", "g", 2},
+    {"gh", "C(-1)!=% & !Mac", "", 2},
+    {"gh", "C(-1)!=% & C(-3)!=_", "", 2},
+    {"gh", "", "g", 2},
+
+    {"gi", "L(-1)=c", "g", 1},
+    {"gi", "C(-1)=_", "g", 1},
+    {"gi", "", "j", 1},
+
+    {"gy", "", "j", 1},
+
+    {"he", "", "h", 1},
+
+    {"i&", "", "i", 1},
+
+    {"ia", "", "Ia", 2},
+
+    {"ie", "W(2)=r[%_]", "x", 3},
+    {"ie", "W(2)=s_", "Es_", 4},
+    {"ie", "", "E", 2},
+
+    {"ig", "W(2)=e[#@%]", "Ij", 2},
+    {"ig", "W(2)=e_", "Ij", 3},
+    {"ig", "W(2)=n[#@]", "ig", 2},
+    {"ig", "W(2)=n[%_]", "In", 2},
+    {"ig", "L(2)=h", "I", 3},
+    {"ig", "W(2)=ue_", "Ig_", 5},
+    {"ig", "", "i", 1},
+
+    {"ij", "L(2)=k", "I", 2},
+    {"ij", "", "i", 1},
+
+    {"ir", "W(2)=e[@#]", "Ir", 3},
+    {"ir", "W(2)=e[%_]", "X", 3},
+    {"ir", "C(2)=[#@]", "ir", 2},
+    {"ir", "L(2)=r", "i", 1},
+    {"ir", "C(2)=%", "Y", 2},
+    {"ir", "C(2)=_", "Ey_", 3},
+    {"ir", "", "i", 1},
+
+    {"iv", "", "i", 1},
+
+    {"le", "C(-1)=% & C(-2)!=_ & C(2)=_", "yl", 2},
+    {"le", "", "l", 1},
+
+    // ma, mc: an m that opens a Mac form (after the blank, or after o')
+    // codes the prefix, "mac" (k = 1) or "mc" and "ma" (k = 0): "my" before
+    // c, g, k or q at p+k+2, else "myk"; advance k+2.
+    {"ma", "!Mac", "m", 1},
+    {"ma", "C(-1)!=[_.]", "m", 1},
+    {"ma", "L(2)=c & L(3)=[cgkq]", "my", 3},
+    {"ma", "L(2)=c", "myk", 3},
+    {"ma", "L(2)=[cgkq]", "my", 2},
+    {"ma", "", "myk", 2},
+
+    {"mc", "!Mac", "m", 1},
+    {"mc", "C(-1)!=[_.]", "m", 1},
+    {"mc", "L(2)=[cgkq]", "my", 2},
+    {"mc", "", "myk", 2},
+
+    {"mp", "L(2)=s & C(3)!=_", "ms", 3},
+    {"mp", "L(2)=b", "mb", 3},
+    {"mp", "", "m", 1},
+
+    {"nc", "", "n", 1},
+
+    {"nq", "", "n", 1},
+
+    {"ng", "L(2)=h", "N", 3},
+    {"ng", "", "N", 2},
+
+    {"og", "", "o", 1},
+
+    {"ox", "", "o", 1},
+
+    {"oo", "L(2)!=r", "W", 2},
+    {"oo", "", "L", 3},
+
+    {"or", "W(2)=r_", "c_", 4},
+    {"or", "W(2)=e_", "c", 2},
+    {"or", "W(2)=es_", "cs", 4},
+    {"or", "C(2)=[@#]", "cr", 2},
+    {"or", "L(2)!=r", "c", 2},
+    {"or", "", "o", 1},
+
+    {"ou", "W(2)=rt", "ct", 4},
+    {"ou", "W(2)=r[%_]", "Q", 3},
+    {"ou", "W(2)=s_", "ys_", 4},
+    {"ou", "W(2)=gh_ & V!=0", "q_", 5},
+    {"ou", "W(2)=gh_", "of_", 5},
+    {"ou", "W(2)=re_", "Q_", 5},
+    {"ou", "", "q", 2},
+
+    {"ow", "C(2)=_ & V!=0", "O", 2},
+    {"ow", "L(2)=s & C(3)=_ & V!=0", "O", 2},
+    {"ow", "", "q", 2},
+
+    {"ph", "L(-1)=e & L(2)=e", "v", 2},
+    {"ph", "", "f", 2},
+
+    {"qe", "", "k", 1},
+
+    {"ql", "", "k", 1},
+
+    {"qr", "", "k", 1},
+
+    {"qy", "", "k", 1},
+
+    {"qu", "", "kw", 2},
+
+    {"ru", "", "r", 1},
+
+    {"sc", "W(2)=h%", "S", 3},
+    {"sc", "W(2)=h[@#]", "sk", 3},
+    {"sc", "", "s", 1},
+
+    {"si", "", "s", 1},
+
+    {"sm", "C(2)=_", "zym_", 3},
+    {"sm", "", "s", 1},
+
+    {"tc", "L(2)=h", "", 1},
+    {"tc", "", "t", 1},
+
+    {"te", "", "t", 1},
+
+    {"ti", "", "t", 1},
+
+    {"th", "W(2)=ill_", "t", 2},
+    {"th", "", "T", 2},
+
+    {"tt", "L(2)=h", "T", 3},
+    {"tt", "", "t", 2},
+
+    {"ug", "W(2)=h[@%_]", "U", 3},
+    {"ug", "W(2)=e[@#%]", "Uj", 2},
+    {"ug", "W(2)=e_", "Uj_", 4},
+    {"ug", "L(2)=n", "Un", 3},
+    {"ug", "W(2)=he", "U", 4},
+    {"ug", "W(2)=hi", "U", 3},
+    {"ug", "W(2)=ue_ & V!=0", "ug_", 5},
+    {"ug", "W(2)=ue_", "Ug_", 5},
+    {"ug", "", "u", 1},
+
+    {"ui", "W(2)=re", "wX", 4},
+    {"ui", "L(2)!=r", "W", 2},
+    {"ui", "", "M", 3},
+
+    {"ur", "L(2)=e", "M", 2},
+    {"ur", "C(2)!=[_%]", "u", 1},
+    {"ur", "L(2)!=r", "Y", 2},
+    {"ur", "", "u", 1},
+
+    {"we", "", "w", 1},
+
+    {"wl", "", "w", 1},
+
+    {"xe", "", "ks", 1},
+
+    {"xi", "", "ks", 1},
+
+    {"xr", "", "ks", 1},
+
+    {"xy", "", "ksi", 2},
+
+    {"y&", "C(-1)=% & C(-2)=_", "I", 1},
+    {"y&", "", "J", 1},
+
+    {"yl", "", "y", 1},
+
+    {"yr", "W(2)=e[_%]", "X", 3},
+    {"yr", "W(2)=e[#@]", "Xr", 3},
+    {"yr", "C(2)=_", "x_", 3},
+    {"yr", "", "Y", 2},
+};
+
+// The magic-e tail: past a final e; onto the e (so that it is coded) before
+// a last consonant or an r; past it before two more letters; onto it before a
+// doubled last letter; else past it.
+constexpr RuleRow kTailRows[] = {
+    {"tail", "W(2)=e_", "", 3},
+    {"tail", "C(4)=_", "", 2},
+    {"tail", "L(3)=r", "", 2},
+    {"tail", "C(5)!=_", "", 3},
+    {"tail", "L(3)=L(4)", "", 2},
+    {"tail", "", "", 3},
+};
+
+// ---- the rows compiled ---------------------------------------------------------
+
+// A row's L, C and W terms become checks of single positions: the pattern
+// bits at p+at (soundit_coder_state.h) meet `mask`, or for a "!=" term do
+// not. A mask is a set of letters or a set of class letters.
+struct Check {
+  std::int8_t at = 0;
+  bool negated = false;
+  std::uint32_t mask = 0;
+};
+
+constexpr int kMaxChecks = 5;  // "W(-1)=head_"
+constexpr int kMaxEmit = 5;
+
+// The named conditions.
+enum Flag : std::uint8_t {
+  kMagicE = 1,
+  kMac = 2,
+  kNotMac = 4,
+  kVZero = 8,
+  kVNotZero = 16,
+  kDoubledL3 = 32,
+};
+
+// The placeholders of `emit`, below any code letter.
+enum Placeholder : char { kConsonant = 1, kCurrent = 2, kLongVowel = 3, kNext = 4 };
+
+struct CompiledRow {
+  std::array<Check, kMaxChecks> checks{};
+  std::uint8_t check_count = 0;
+  std::uint8_t flags = 0;
+  std::array<char, kMaxEmit> emit{};
+  std::uint8_t emit_length = 0;
+  char consonant_rule = 0;  // the letter after "%" that {K} depends on
+  std::int8_t advance = 0;
+};
+
+constexpr int parse_offset(std::string_view s) {
+  bool minus = false;
+  if (!s.empty() && s[0] == '-') {
+    minus = true;
+    s.remove_prefix(1);
+  }
+  if (s.empty()) throw "an offset is a number";
+  int value = 0;
+  for (const char c : s) {
+    if (c < '0' || c > '9') throw "an offset is a number";
+    value = value * 10 + (c - '0');
+  }
+  return minus ? -value : value;
+}
+
+// Appends the checks of an L, C or W term to `r`.
+constexpr void compile_term(std::string_view term, CompiledRow& r) {
+  const char kind = term.empty() ? '\0' : term[0];
+  if (kind != 'L' && kind != 'C' && kind != 'W') throw "a term is L(k), C(k), W(k) or a named condition";
+  const std::size_t close = term.find(')');
+  if (term.size() < 2 || term[1] != '(' || close == std::string_view::npos) throw "a position is written (k)";
+  int at = parse_offset(term.substr(2, close - 2));
+  std::string_view rest = term.substr(close + 1);
+  bool negated = false;
+  if (rest.starts_with("!=")) {
+    negated = true;
+    rest.remove_prefix(2);
+  } else if (rest.starts_with("=")) {
+    rest.remove_prefix(1);
+  } else {
+    throw "a position is followed by = or !=";
+  }
+  int length = 0;
+  while (!rest.empty()) {
+    std::string_view members = rest.substr(0, 1);
+    if (rest[0] == '[') {
+      const std::size_t end = rest.find(']');
+      if (end == std::string_view::npos || end < 2) throw "a set [..] is closed and not empty";
+      members = rest.substr(1, end - 1);
+      rest.remove_prefix(end + 1);
+    } else {
+      rest.remove_prefix(1);
+    }
+    std::uint32_t mask = 0;
+    bool letters = false, classes = false;
+    for (const char c : members) {
+      if (letter_bit(c) != 0) letters = true;
+      else if (class_bit(c) != 0) classes = true;
+      else throw "a pattern holds the letters a-z and the class letters _ @ # % .";
+      mask |= letter_bit(c) | class_bit(c);
+    }
+    if (letters && classes) throw "an item tests a character or a class letter, not both";
+    if ((kind == 'L' && classes) || (kind == 'C' && letters)) throw "L tests letters, C class letters";
+    // The rules run with p at most n - 3; the margins hold what lies beyond.
+    if (at < -CoderState::kBitsMargin || at >= CoderState::kBitsMargin) throw "a test reads within the margins";
+    if (r.check_count == kMaxChecks) throw "a row checks at most 5 positions";
+    r.checks[r.check_count++] = Check{static_cast<std::int8_t>(at), negated, mask};
+    ++at;
+    ++length;
+  }
+  if (length == 0) throw "a test has a pattern";
+  if (kind != 'W' && length != 1) throw "L and C test one position";
+  // A window matches as a whole, so "!=" would need more than single checks.
+  if (kind == 'W' && negated) throw "a window is tested only for a match";
+}
+
+constexpr CompiledRow compile(const RuleRow& row) {
+  CompiledRow r;
+  std::string_view rest = row.when;
+  while (!rest.empty()) {
+    const std::size_t and_at = rest.find(" & ");
+    const std::string_view term = rest.substr(0, and_at);
+    rest = and_at == std::string_view::npos ? std::string_view() : rest.substr(and_at + 3);
+    if (term == "magic e") r.flags |= kMagicE;
+    else if (term == "Mac") r.flags |= kMac;
+    else if (term == "!Mac") r.flags |= kNotMac;
+    else if (term == "V=0") r.flags |= kVZero;
+    else if (term == "V!=0") r.flags |= kVNotZero;
+    else if (term == "L(3)=L(4)") r.flags |= kDoubledL3;
+    else compile_term(term, r);
+  }
+  rest = row.emit;
+  while (!rest.empty()) {
+    char part = rest[0];
+    std::size_t used = 1;
+    if (rest[0] == '{') {
+      const std::size_t end = rest.find('}');
+      const std::string_view name = rest.substr(0, end + 1);
+      if (name == "{K}") part = kConsonant;
+      else if (name == "{CUR}") part = kCurrent;
+      else if (name == "{LV}") part = kLongVowel;
+      else if (name == "{L1}") part = kNext;
+      else throw "emit knows {K}, {CUR}, {LV} and {L1}";
+      used = name.size();
+    }
+    if (r.emit_length == kMaxEmit) throw "a row emits at most 5 parts";
+    r.emit[r.emit_length++] = part;
+    rest.remove_prefix(used);
+    if (part == kConsonant) {
+      if (!row.rule.starts_with("%")) throw "{K} belongs to the % rules";
+      r.consonant_rule = row.rule[1];
+    }
+  }
+  if (row.advance != kTail && (row.advance < 1 || row.advance > 5)) throw "an advance is 1 to 5, or kTail";
+  r.advance = static_cast<std::int8_t>(row.advance);
+  return r;
+}
+
+// A rule's rows are kRows[first, first + count).
+struct RuleSpan {
+  std::uint16_t first = 0;
+  std::uint16_t count = 0;
+};
+
+constexpr std::size_t kRowCount = std::size(kRows);
+constexpr std::size_t kTailRowCount = std::size(kTailRows);
+
+// The rules' rows, then the tail's.
+struct CompiledRules {
+  std::array<CompiledRow, kRowCount + kTailRowCount> rows{};
+  std::array<RuleSpan, kRuleCount> spans{};
+};
+
+// Rows of one rule, tried in order: only the last holds always, and no
+// condition is written twice (the second could never be taken).
+constexpr void check_rule(const RuleRow* rows, std::size_t count) {
+  if (count == 0) throw "every rule has rows";
+  for (std::size_t i = 0; i < count; ++i) {
+    if (rows[i].when.empty() != (i + 1 == count)) throw "a rule's last row, and only it, holds always";
+    for (std::size_t j = 0; j < i; ++j)
+      if (rows[j].when == rows[i].when) throw "a rule lists a condition twice";
+  }
+}
+
+constexpr CompiledRules compile_rules() {
+  CompiledRules c;
+  std::size_t i = 0;
+  for (int rule = 0; rule < kRuleCount; ++rule) {
+    const std::size_t first = i;
+    while (i < kRowCount && kRows[i].rule == kRuleNames[rule]) {
+      c.rows[i] = compile(kRows[i]);
+      ++i;
+    }
+    check_rule(kRows + first, i - first);
+    c.spans[static_cast<std::size_t>(rule)] = {static_cast<std::uint16_t>(first),
+                                                static_cast<std::uint16_t>(i - first)};
+  }
+  if (i != kRowCount) throw "rows follow the order of kRuleNames, each rule's together";
+  check_rule(kTailRows, kTailRowCount);
+  for (std::size_t t = 0; t < kTailRowCount; ++t) {
+    c.rows[kRowCount + t] = compile(kTailRows[t]);
+    if (!kTailRows[t].emit.empty() || kTailRows[t].advance == kTail) throw "the tail only advances";
+  }
+  return c;
+}
+
+constexpr CompiledRules kCompiled = compile_rules();
+
+// ---- the matcher ----------------------------------------------------------------
+//
+// The matcher is instantiated per row from the compiled table, so that every
+// rule becomes straight code with its own branches, as fast as rules written
+// out by hand; a loop over the rows at run time was measurably slower.
+
+// W(2)=e% with the current letter not e, or W(2)=e_: one definition for the
+// &%, &c, &g and &s rules.
+bool magic_e(const CoderState& s) {
+  if (s.L(2) != 'e') return false;
+  const char after = s.C(3);
+  return after == '_' || (after == '%' && s.L(0) != 'e');
+}
+
+// The named conditions, tried after the checks.
+template <std::uint8_t kFlags>
+bool flags_hold(const CoderState& s) {
+  if constexpr ((kFlags & kMagicE) != 0)
+    if (!magic_e(s)) return false;
+  if constexpr ((kFlags & kMac) != 0)
+    if (!s.mac) return false;
+  if constexpr ((kFlags & kNotMac) != 0)
+    if (s.mac) return false;
+  if constexpr ((kFlags & kVZero) != 0)
+    if (s.V() != 0) return false;
+  if constexpr ((kFlags & kVNotZero) != 0)
+    if (s.V() == 0) return false;
+  if constexpr ((kFlags & kDoubledL3) != 0)
+    if (s.L(3) != s.L(4)) return false;
+  return true;
+}
+
+// Check I of row R, on the pattern bits at p. Outside the frame the bits are
+// 0, which meet no mask.
+template <std::size_t R, std::size_t I>
+bool check_holds(const std::uint32_t* bits) {
+  constexpr Check check = kCompiled.rows[R].checks[I];
+  return ((bits[check.at] & check.mask) != 0) != check.negated;
+}
+
+// Whether row R holds at the state's position.
+template <std::size_t R>
+bool holds(const CoderState& s) {
+  constexpr CompiledRow row = kCompiled.rows[R];
+  const std::uint32_t* bits = s.bits_at(0);
+  const bool checked = [bits]<std::size_t... I>(std::index_sequence<I...>) {
+    return (check_holds<R, I>(bits) && ...);
+  }(std::make_index_sequence<row.check_count>{});
+  return checked && flags_hold<row.flags>(s);
+}
+
 char long_vowel(char v) {
   switch (v) {
     case 'a': return 'A';
@@ -20,895 +638,95 @@ char long_vowel(char v) {
   }
 }
 
-// K, the code of the current consonant in the "%" rules (named by `rule`).
-std::string_view consonant_code(char cur, char rule, char (&one)[2]) {
-  if (cur == 'c') return rule == 'e' ? "s" : "k";
-  if (cur == 'x') return "ks";
-  if (cur == 'y' && (rule == 'r' || rule == 'y')) return "i";
-  one[0] = cur;
-  one[1] = '\0';
-  return {one, 1};
-}
-
-// A vowel followed by one consonant and an e that lengthens it.
-bool magic_e(const S& s, char cur) {
-  return (s.W(2, "wc", "e%") && cur != 'e') || s.W(2, "wc", "e_");
-}
-
-// Advance after a magic e: past the e when it ends the word, otherwise onto
-// the e (so that it is coded) or past it, depending on what follows.
-int magic_e_tail(const S& s) {
-  if (s.W(2, "wc", "e_")) return 3;
-  if (s.C(4) == '_') return 2;
-  if (s.L(3) == 'r') return 2;
-  if (s.C(5) != '_') return 3;
-  if (s.L(3) == s.L(4)) return 2;
-  return 3;
-}
-
-bool vowel_class(char c) { return c == '#' || c == '@'; }
-
-// ---- consonant rules with K ------------------------------------------------
-
-int pct_e(S& s) {
-  char one[2];
-  const std::string_view k = consonant_code(s.L(0), 'e', one);
-  if (s.W(2, "wc", "y_")) {
-    s.emit(k);
-    s.emit("E_");
-    return 4;
-  }
-  if (s.C(2) != '_') {
-    s.emit(k);
-    return 1;
-  }
-  if (k[0] == 's') {
-    s.emit("s_");
+void emit_consonant(char cur, char rule, CoderState& s) {
+  if (cur == 'c') {
+    s.emit(rule == 'e' ? 's' : 'k');
+  } else if (cur == 'x') {
+    s.emit("ks");
+  } else if (cur == 'y' && (rule == 'r' || rule == 'y')) {
+    s.emit('i');
   } else {
-    s.emit(k);
-    s.emit('_');
-  }
-  return 3;
-}
-
-int pct_l(S& s) {
-  char one[2];
-  s.emit(consonant_code(s.L(0), 'l', one));
-  if (s.W(2, "wc", "e_")) {
-    s.emit("yl");
-    return 3;
-  }
-  s.emit('l');
-  return 2;
-}
-
-int pct_r(S& s) {
-  char one[2];
-  s.emit(consonant_code(s.L(0), 'r', one));
-  if (s.W(2, "wc", "e_")) {
-    s.emit('y');
-    return 3;
-  }
-  return 1;
-}
-
-int pct_s(S& s) {
-  char one[2];
-  const std::string_view k = consonant_code(s.L(0), 's', one);
-  if (s.W(2, "ww", "io")) {
-    s.emit(k);
-    s.emit("Sy");
-    return 4;
-  }
-  if (s.L(0) == 'r' && s.C(2) == '_') {
-    s.emit("ys_");
-    return 3;
-  }
-  s.emit(k);
-  return 1;
-}
-
-int pct_y(S& s) {
-  char one[2];
-  s.emit(consonant_code(s.L(0), 'y', one));
-  if (s.W(2, "wc", "r@") || s.W(2, "wc", "r#")) {
-    s.emit("Ir");
-    return 3;
-  }
-  if (s.W(2, "wc", "r%")) {
-    s.emit("ir");
-    return 3;
-  }
-  if (s.C(2) != '_') return 1;
-  s.emit("E_");
-  return 3;
-}
-
-// ---- vowel rules -------------------------------------------------------------
-
-int amp_pct(S& s) {
-  char cur = s.L(0);
-  if (cur == 'y') cur = 'i';
-  if (magic_e(s, cur)) {
-    s.emit(long_vowel(cur));
-    s.emit(s.L(1));
-    return magic_e_tail(s);
-  }
-  if (s.W(1, "ww", "lm") && !one_of(s.L(3), "aiouy")) {
-    if (cur == 'a') {
-      s.emit('R');
-      return 2;
-    }
-    if (cur == 'o') {
-      s.emit('O');
-      return 2;
-    }
-  }
-  s.emit(cur);
-  return 1;
-}
-
-int amp_c(S& s) {
-  const char cur = s.L(0);
-  if (magic_e(s, cur)) {
-    s.emit(long_vowel(cur));
-    s.emit('s');
-    return magic_e_tail(s);
-  }
-  if (s.W(2, "wc", "e@") || s.W(2, "wc", "e#")) {
     s.emit(cur);
-    s.emit('s');
-    return 2;
   }
-  s.emit(cur);
-  return 1;
 }
 
-int amp_g(S& s) {
-  const char cur = s.L(0);
-  if (!magic_e(s, cur)) {
-    if (s.W(2, "wwc", "ue_")) {
-      s.emit(s.V() == 0 ? long_vowel(cur) : cur);
-      s.emit("g_");
-      return 5;
-    }
-    s.emit(cur);
-    return 1;
-  }
-  if (cur == 'a')
-    s.emit(s.V() == 0 ? 'A' : 'a');
-  else
-    s.emit(long_vowel(cur));
-  s.emit('j');
-  return magic_e_tail(s);
-}
-
-int amp_s(S& s) {
-  const char cur = s.L(0);
-  if (magic_e(s, cur)) {
-    s.emit(long_vowel(cur));
-    s.emit('s');
-    return magic_e_tail(s);
-  }
-  if (s.C(2) == '_' && cur == 'e') {
-    s.emit("s_");
-    return 3;
-  }
-  s.emit(cur);
-  return 1;
-}
-
-int emit_current(S& s) {
-  s.emit(s.L(0));
-  return 1;
-}
-
-// ---- rules at a blank (word start) -------------------------------------------
-
-int blank_pct(S& s) {
-  if (s.L(1) == 'x') {
-    s.emit("_z");
-    return 2;
-  }
-  if (s.W(1, "ww", "ps")) {
-    s.emit("_s");
-    return 3;
-  }
-  if (s.W(1, "ww", "pn")) {
-    s.emit("_n");
-    return 3;
-  }
-  if (s.L(2) == 'l') {
-    s.emit('_');
-    s.emit(s.L(1) == 'c' ? 'k' : s.L(1));
-    s.emit('l');
-    return 3;
-  }
-  s.emit('_');
-  return 1;
-}
-
-int blank_i(S& s) {
-  s.emit(vowel_class(s.C(2)) ? "_I" : "_i");
-  return 2;
-}
-
-int blank_k(S& s) {
-  if (s.L(2) == 'h') {
-    s.emit("_k");
-    return 3;
-  }
-  if (s.L(2) == 'n') {
-    s.emit("_n");
-    return 3;
-  }
-  s.emit("_k");
-  return 2;
-}
-
-int blank_t(S& s) {
-  if (s.L(2) == 'h') {
-    s.emit("_T");
-    return 3;
-  }
-  s.emit("_t");
-  return 2;
-}
-
-int blank_w(S& s) {
-  if (s.L(2) == 'h') {
-    s.emit(s.L(3) == 'o' ? "_h" : "_w");
-    return 3;
-  }
-  if (s.L(2) == 'r') {
-    s.emit("_r");
-    return 3;
-  }
-  s.emit("_w");
-  return 2;
-}
-
-// ---- letter pairs ------------------------------------------------------------
-
-int r_ai(S& s) {
-  if (s.L(2) != 'r') {
-    s.emit('A');
-    return 2;
-  }
-  s.emit('H');
-  if (!vowel_class(s.C(3))) return 3;
-  if (s.L(3) == 'e' && s.C(4) == '_') return 4;
-  s.emit('r');
-  return 3;
-}
-
-int r_ar(S& s) {
-  if (s.W(2, "wc", "r_")) {
-    s.emit("R_");
-    return 4;
-  }
-  if (s.L(2) != 'r') {
-    s.emit('R');
-    return 2;
-  }
-  s.emit("ar");
-  return 3;
-}
-
-int r_au(S& s) {
-  s.emit(s.C(-1) == '_' ? 'o' : 'c');
-  return s.L(2) == 'g' && s.L(3) == 'h' ? 4 : 2;
-}
-
-int r_ay(S& s) {
-  if (s.L(2) != 'r') {
-    s.emit('A');
-    return 2;
-  }
-  s.emit('H');
-  return 3;
-}
-
-int r_b_(S& s) {
-  s.emit(s.L(-1) == 'm' ? "_" : "b_");
-  return 2;
-}
-
-int soft_s(S& s) {
-  s.emit('s');
-  return 1;
-}
-
-int r_ch(S& s) {
-  if (s.W(2, "wwc", "re_")) {
-    s.emit("ky_");
-    return 5;
-  }
-  if (s.C(2) == '%' || (s.C(-1) != '_' && s.L(2) == 'o')) {
-    s.emit('k');
-    return 2;
-  }
-  s.emit('F');
-  return 2;
-}
-
-int r_cl(S& s) {
-  if (s.W(2, "wc", "e_")) {
-    s.emit("kyl_");
-    return 4;
-  }
-  s.emit('k');
-  return 1;
-}
-
-int r_cr(S& s) {
-  if (s.W(2, "wc", "e_")) {
-    s.emit("ky_");
-    return 4;
-  }
-  if (s.W(2, "wwc", "es_")) {
-    s.emit("kys_");
-    return 5;
-  }
-  s.emit('k');
-  return 1;
-}
-
-int emit_d(S& s) {
-  s.emit('d');
-  return 1;
-}
-
-int r_ea(S& s) {
-  if (s.L(2) == 'r') {
-    s.emit('x');
-    return 3;
-  }
-  if (s.W(-1, "wwwwc", "head_")) {
-    s.emit("ed_");
-    return 4;
-  }
-  s.emit('E');
-  return s.L(2) == 'y' ? 3 : 2;
-}
-
-int r_ed(S& s) {
-  s.emit('e');
-  return 1;
-}
-
-int r_ee(S& s) {
-  if (s.L(2) != 'r') {
-    s.emit('E');
-    return 2;
-  }
-  s.emit('x');
-  return 3;
-}
-
-int r_ei(S& s) {
-  if (s.W(2, "wwc", "gh_")) {
-    s.emit("E_");
-    return 5;
-  }
-  s.emit('A');
-  return s.L(2) == 'g' && s.L(3) == 'h' ? 4 : 2;
-}
-
-// er and ir differ only in what they emit.
-struct RCodes {
-  const char* before_vowel_e;  // e@ e#
-  const char* before_e;        // e% e_
-  const char* before_vowel;    // C(2) # @
-  char before_consonant;       // C(2) %
-  char plain;                  // the vowel itself
-  const char* at_end;          // C(2) _
-};
-
-int vowel_r(S& s, const RCodes& r) {
-  if (s.W(2, "wc", "e@") || s.W(2, "wc", "e#")) {
-    s.emit(r.before_vowel_e);
-    return 3;
-  }
-  if (s.W(2, "wc", "e%") || s.W(2, "wc", "e_")) {
-    s.emit(r.before_e);
-    return 3;
-  }
-  if (vowel_class(s.C(2))) {
-    s.emit(r.before_vowel);
-    return 2;
-  }
-  if (s.C(2) == '%') {
-    if (s.L(2) == 'r') {
-      s.emit(r.plain);
-      return 1;
-    }
-    s.emit(r.before_consonant);
-    return 2;
-  }
-  if (s.C(2) == '_') {
-    s.emit(r.at_end);
-    return 3;
-  }
-  s.emit(r.plain);
-  return 1;
-}
-
-int r_er(S& s) {
-  if (s.W(2, "wc", "r_")) {
-    s.emit("Y_");
-    return 4;
-  }
-  return vowel_r(s, {"er", "x", "er", 'Y', 'e', "Y_"});
-}
-
-int r_ir(S& s) { return vowel_r(s, {"Ir", "X", "ir", 'Y', 'i', "Ey_"}); }
-
-// After the Mac prefix ("mc", "mac", "o'") a letter can start the name
-// proper three or four positions in.
-bool after_mac_prefix(const S& s) { return s.mac && (s.C(-3) == '_' || s.C(-4) == '_'); }
-
-int r_ew(S& s) {
-  s.emit(s.C(-1) == '_' || after_mac_prefix(s) ? "JU" : "U");
-  return 2;
-}
-
-int r_ey(S& s) {
-  if (s.C(2) == '_' || (s.C(3) == '_' && s.L(2) == 's')) {
-    s.emit('E');
-    return 2;
-  }
-  if (s.L(2) != 'r') {
-    s.emit('A');
-    return 2;
-  }
-  s.emit('H');
-  return 3;
-}
-
-int r_ge(S& s) {
-  if (s.C(-1) == '_') {
-    if (s.L(2) == 'o' && s.L(3) == 'f') {
-      s.emit("je");
-      return 3;
-    }
-    s.emit('g');
-    return 1;
-  }
-  s.emit(after_mac_prefix(s) ? 'g' : 'j');
-  return 1;
-}
-
-int r_gh(S& s) {
-  if (s.L(2) == 't') {
-    s.emit('t');
-    return 3;
-  }
-  const char c2 = s.C(2);
-  if (c2 != '#' && c2 != '@' && c2 != '_') {
-    s.emit('g');
-    return 2;
-  }
-  // Silent after a vowel, unless it opens the name after a Mac prefix.
-  if (s.C(-1) != '%' && (!s.mac || s.C(-3) != '_')) return 2;
-  s.emit('g');
-  return 2;
-}
-
-int r_gi(S& s) {
-  s.emit(s.L(-1) == 'c' || s.C(-1) == '_' ? 'g' : 'j');
-  return 1;
-}
-
-int emit_j(S& s) {
-  s.emit('j');
-  return 1;
-}
-
-int r_he(S& s) {
-  s.emit('h');
-  return 1;
-}
-
-int emit_i(S& s) {
-  s.emit('i');
-  return 1;
-}
-
-int r_ia(S& s) {
-  s.emit("Ia");
-  return 2;
-}
-
-int r_ie(S& s) {
-  if (s.W(2, "wc", "r%") || s.W(2, "wc", "r_")) {
-    s.emit('x');
-    return 3;
-  }
-  if (s.W(2, "wc", "s_")) {
-    s.emit("Es_");
-    return 4;
-  }
-  s.emit('E');
-  return 2;
-}
-
-int r_ig(S& s) {
-  if (s.W(2, "wc", "e#") || s.W(2, "wc", "e@") || s.W(2, "wc", "e%")) {
-    s.emit("Ij");
-    return 2;
-  }
-  if (s.W(2, "wc", "e_")) {
-    s.emit("Ij");
-    return 3;
-  }
-  if (s.W(2, "wc", "n#") || s.W(2, "wc", "n@")) {
-    s.emit("ig");
-    return 2;
-  }
-  if (s.W(2, "wc", "n%") || s.W(2, "wc", "n_")) {
-    s.emit("In");
-    return 2;
-  }
-  if (s.L(2) == 'h') {
-    s.emit('I');
-    return 3;
-  }
-  if (s.W(2, "wwc", "ue_")) {
-    s.emit("Ig_");
-    return 5;
-  }
-  s.emit('i');
-  return 1;
-}
-
-int r_ij(S& s) {
-  if (s.L(2) == 'k') {
-    s.emit('I');
-    return 2;
-  }
-  s.emit('i');
-  return 1;
-}
-
-int r_le(S& s) {
-  if (s.C(-1) == '%' && s.C(-2) != '_' && s.C(2) == '_') {
-    s.emit("yl");
-    return 2;
-  }
-  s.emit('l');
-  return 1;
-}
-
-// The Mac prefix, k = 1 for "mac" and 0 for "mc" (or "ma" + consonant).
-int mac_prefix(S& s, int k) {
-  s.emit(one_of(s.L(k + 2), "cgkq") ? "my" : "myk");
-  return k + 2;
-}
-
-bool opens_mac_form(const S& s) { return s.mac && (s.C(-1) == '_' || s.C(-1) == '.'); }
-
-int r_ma(S& s) {
-  if (!opens_mac_form(s)) {
-    s.emit('m');
-    return 1;
-  }
-  return mac_prefix(s, s.L(2) == 'c' ? 1 : 0);
-}
-
-int r_mc(S& s) {
-  if (!opens_mac_form(s)) {
-    s.emit('m');
-    return 1;
-  }
-  return mac_prefix(s, 0);
-}
-
-int r_mp(S& s) {
-  if (s.L(2) == 's' && s.C(3) != '_') {
-    s.emit("ms");
-    return 3;
-  }
-  if (s.L(2) == 'b') {
-    s.emit("mb");
-    return 3;
-  }
-  s.emit('m');
-  return 1;
-}
-
-int emit_n(S& s) {
-  s.emit('n');
-  return 1;
-}
-
-int r_ng(S& s) {
-  s.emit('N');
-  return s.L(2) == 'h' ? 3 : 2;
-}
-
-int emit_o(S& s) {
-  s.emit('o');
-  return 1;
-}
-
-int r_oo(S& s) {
-  if (s.L(2) != 'r') {
-    s.emit('W');
-    return 2;
-  }
-  s.emit('L');
-  return 3;
-}
-
-int r_or(S& s) {
-  if (s.W(2, "wc", "r_")) {
-    s.emit("c_");
-    return 4;
-  }
-  if (s.W(2, "wc", "e_")) {
-    s.emit('c');
-    return 2;
-  }
-  if (s.W(2, "wwc", "es_")) {
-    s.emit("cs");
-    return 4;
-  }
-  if (vowel_class(s.C(2))) {
-    s.emit("cr");
-    return 2;
-  }
-  if (s.L(2) != 'r') {
-    s.emit('c');
-    return 2;
-  }
-  s.emit('o');
-  return 1;
-}
-
-int r_ou(S& s) {
-  if (s.W(2, "ww", "rt")) {
-    s.emit("ct");
-    return 4;
-  }
-  if (s.W(2, "wc", "r%") || s.W(2, "wc", "r_")) {
-    s.emit('Q');
-    return 3;
-  }
-  if (s.W(2, "wc", "s_")) {
-    s.emit("ys_");
-    return 4;
-  }
-  if (s.W(2, "wwc", "gh_")) {
-    s.emit(s.V() != 0 ? "q_" : "of_");
-    return 5;
-  }
-  if (s.W(2, "wwc", "re_")) {
-    s.emit("Q_");
-    return 5;
-  }
-  s.emit('q');
-  return 2;
-}
-
-int r_ow(S& s) {
-  if (s.C(2) == '_' || (s.L(2) == 's' && s.C(3) == '_')) {
-    s.emit(s.V() != 0 ? 'O' : 'q');
-    return 2;
-  }
-  s.emit('q');
-  return 2;
-}
-
-int r_ph(S& s) {
-  s.emit(s.L(-1) == 'e' && s.L(2) == 'e' ? 'v' : 'f');
-  return 2;
-}
-
-int emit_k(S& s) {
-  s.emit('k');
-  return 1;
-}
-
-int r_qu(S& s) {
-  s.emit("kw");
-  return 2;
-}
-
-int r_ru(S& s) {
-  s.emit('r');
-  return 1;
-}
-
-int r_sc(S& s) {
-  if (s.W(2, "wc", "h%")) {
-    s.emit('S');
-    return 3;
-  }
-  if (s.W(2, "wc", "h@") || s.W(2, "wc", "h#")) {
-    s.emit("sk");
-    return 3;
-  }
-  s.emit('s');
-  return 1;
-}
-
-int r_sm(S& s) {
-  if (s.C(2) == '_') {
-    s.emit("zym_");
-    return 3;
-  }
-  s.emit('s');
-  return 1;
-}
-
-int r_tc(S& s) {
-  if (s.L(2) != 'h') s.emit('t');
-  return 1;
-}
-
-int emit_t(S& s) {
-  s.emit('t');
-  return 1;
-}
-
-int r_th(S& s) {
-  s.emit(s.W(2, "wwwc", "ill_") ? 't' : 'T');
-  return 2;
-}
-
-int r_tt(S& s) {
-  if (s.L(2) == 'h') {
-    s.emit('T');
-    return 3;
-  }
-  s.emit('t');
-  return 2;
-}
-
-int r_ug(S& s) {
-  if (s.W(2, "wc", "h@") || s.W(2, "wc", "h%") || s.W(2, "wc", "h_")) {
-    s.emit('U');
-    return 3;
-  }
-  if (s.W(2, "wc", "e@") || s.W(2, "wc", "e#") || s.W(2, "wc", "e%")) {
-    s.emit("Uj");
-    return 2;
-  }
-  if (s.W(2, "wc", "e_")) {
-    s.emit("Uj_");
-    return 4;
-  }
-  if (s.L(2) == 'n') {
-    s.emit("Un");
-    return 3;
-  }
-  if (s.W(2, "ww", "he")) {
-    s.emit('U');
-    return 4;
-  }
-  if (s.W(2, "ww", "hi")) {
-    s.emit('U');
-    return 3;
-  }
-  if (s.W(2, "wwc", "ue_")) {
-    s.emit(s.V() != 0 ? "ug_" : "Ug_");
-    return 5;
-  }
-  s.emit('u');
-  return 1;
+template <char kPart, char kConsonantRule>
+void emit_part(CoderState& s) {
+  if constexpr (kPart == kConsonant) emit_consonant(s.L(0), kConsonantRule, s);
+  else if constexpr (kPart == kCurrent) s.emit(s.L(0));
+  else if constexpr (kPart == kLongVowel) s.emit(long_vowel(s.L(0)));
+  else if constexpr (kPart == kNext) s.emit(s.L(1));
+  else s.emit(kPart);
 }
 
-int r_ui(S& s) {
-  if (s.W(2, "ww", "re")) {
-    s.emit("wX");
-    return 4;
-  }
-  if (s.L(2) != 'r') {
-    s.emit('W');
-    return 2;
-  }
-  s.emit('M');
-  return 3;
-}
-
-int r_ur(S& s) {
-  if (s.L(2) == 'e') {
-    s.emit('M');
-    return 2;
-  }
-  if (s.C(2) != '_' && s.C(2) != '%') {
-    s.emit('u');
-    return 1;
-  }
-  if (s.L(2) != 'r') {
-    s.emit('Y');
-    return 2;
-  }
-  s.emit('u');
-  return 1;
-}
+constexpr std::size_t kFirstTailRow = kRowCount;
+constexpr std::size_t kLastTailRow = kRowCount + kTailRowCount - 1;
 
-int emit_w(S& s) {
-  s.emit('w');
-  return 1;
-}
+template <std::size_t R, std::size_t kLast>
+int run_from(CoderState& s);
 
-int emit_ks(S& s) {
-  s.emit("ks");
-  return 1;
+// Appends row R's code and returns its advance.
+template <std::size_t R>
+int apply(CoderState& s) {
+  constexpr CompiledRow row = kCompiled.rows[R];
+  [&s]<std::size_t... I>(std::index_sequence<I...>) {
+    (emit_part<kCompiled.rows[R].emit[I], kCompiled.rows[R].consonant_rule>(s), ...);
+  }(std::make_index_sequence<row.emit_length>{});
+  // The tail reads only the frame, so it may follow the emission.
+  if constexpr (row.advance == kTail) return run_from<kFirstTailRow, kLastTailRow>(s);
+  else return row.advance;
 }
 
-int r_xy(S& s) {
-  s.emit("ksi");
-  return 2;
+// Applies the first of rows R..kLast that holds; kLast always does.
+template <std::size_t R, std::size_t kLast>
+int run_from(CoderState& s) {
+  if constexpr (R == kLast) return apply<R>(s);
+  else return holds<R>(s) ? apply<R>(s) : run_from<R + 1, kLast>(s);
 }
 
-int r_y_amp(S& s) {
-  s.emit(s.C(-1) == '%' && s.C(-2) == '_' ? 'I' : 'J');
-  return 1;
+// The first of rows R..kLast that holds.
+template <std::size_t R, std::size_t kLast>
+std::size_t find_from(const CoderState& s) {
+  if constexpr (R == kLast) return R;
+  else return holds<R>(s) ? R : find_from<R + 1, kLast>(s);
 }
 
-int r_yl(S& s) {
-  s.emit('y');
-  return 1;
+template <std::size_t kRule>
+int run(CoderState& s) {
+  constexpr RuleSpan span = kCompiled.spans[kRule];
+  return run_from<span.first, span.first + span.count - 1u>(s);
 }
 
-int r_yr(S& s) {
-  if (s.W(2, "wc", "e_") || s.W(2, "wc", "e%")) {
-    s.emit('X');
-    return 3;
-  }
-  if (s.W(2, "wc", "e#") || s.W(2, "wc", "e@")) {
-    s.emit("Xr");
-    return 3;
-  }
-  if (s.C(2) == '_') {
-    s.emit("x_");
-    return 3;
-  }
-  s.emit('Y');
-  return 2;
+template <std::size_t kRule>
+std::size_t find(const CoderState& s) {
+  constexpr RuleSpan span = kCompiled.spans[kRule];
+  return find_from<span.first, span.first + span.count - 1u>(s);
 }
 
-using RuleFn = int (*)(S&);
+using Runner = int (*)(CoderState&);
+using Finder = std::size_t (*)(const CoderState&);
 
-struct NamedRule {
-  std::string_view name;
-  RuleFn run;
-};
+constexpr auto kRunners = []<std::size_t... R>(std::index_sequence<R...>) {
+  return std::array<Runner, sizeof...(R)>{&run<R>...};
+}(std::make_index_sequence<kRuleCount>{});
 
-constexpr NamedRule kRules[] = {
-    {"%e", pct_e},      {"%l", pct_l},   {"%r", pct_r},   {"%s", pct_s},     {"%y", pct_y},
-    {"&%", amp_pct},    {"&c", amp_c},   {"&g", amp_g},   {"&s", amp_s},     {"&t", emit_current},
-    {"&x", emit_current}, {"_%", blank_pct}, {"_i", blank_i}, {"_k", blank_k}, {"_t", blank_t},
-    {"_w", blank_w},    {"ai", r_ai},    {"ar", r_ar},    {"au", r_au},      {"ay", r_ay},
-    {"b_", r_b_},       {"ce", soft_s},  {"ci", soft_s},  {"cy", soft_s},    {"ch", r_ch},
-    {"cl", r_cl},       {"cr", r_cr},    {"de", emit_d},  {"di", emit_d},    {"ea", r_ea},
-    {"ed", r_ed},       {"ee", r_ee},    {"ei", r_ei},    {"er", r_er},      {"ew", r_ew},
-    {"ey", r_ey},       {"ge", r_ge},    {"gh", r_gh},    {"gi", r_gi},      {"gy", emit_j},
-    {"he", r_he},       {"i&", emit_i},  {"ia", r_ia},    {"ie", r_ie},      {"ig", r_ig},
-    {"ij", r_ij},       {"ir", r_ir},    {"iv", emit_i},  {"le", r_le},      {"ma", r_ma},
-    {"mc", r_mc},       {"mp", r_mp},    {"nc", emit_n},  {"nq", emit_n},    {"ng", r_ng},
-    {"og", emit_o},     {"ox", emit_o},  {"oo", r_oo},    {"or", r_or},      {"ou", r_ou},
-    {"ow", r_ow},       {"ph", r_ph},    {"qe", emit_k},  {"ql", emit_k},    {"qr", emit_k},
-    {"qy", emit_k},     {"qu", r_qu},    {"ru", r_ru},    {"sc", r_sc},      {"si", soft_s},
-    {"sm", r_sm},       {"tc", r_tc},    {"te", emit_t},  {"ti", emit_t},    {"th", r_th},
-    {"tt", r_tt},       {"ug", r_ug},    {"ui", r_ui},    {"ur", r_ur},      {"we", emit_w},
-    {"wl", emit_w},     {"xe", emit_ks}, {"xi", emit_ks}, {"xr", emit_ks},   {"xy", r_xy},
-    {"y&", r_y_amp},    {"yl", r_yl},    {"yr", r_yr},
-};
-
-constexpr bool rules_follow_names() {
-  if (sizeof kRules / sizeof kRules[0] != static_cast<std::size_t>(kRuleCount)) return false;
-  for (int i = 0; i < kRuleCount; ++i)
-    if (kRules[i].name != kRuleNames[i]) return false;
-  return true;
-}
-static_assert(rules_follow_names(), "kRules must list the rules in the order of kRuleNames");
+constexpr auto kFinders = []<std::size_t... R>(std::index_sequence<R...>) {
+  return std::array<Finder, sizeof...(R)>{&find<R>...};
+}(std::make_index_sequence<kRuleCount>{});
 
 }  // namespace
 
-int run_rule(int rule, CoderState& state) { return kRules[rule].run(state); }
+std::span<const RuleRow> rule_rows() { return kRows; }
+std::span<const RuleRow> magic_e_tail_rows() { return kTailRows; }
+
+const RuleRow& matching_row(int rule, const CoderState& state) {
+  return kRows[kFinders[static_cast<std::size_t>(rule)](state)];
+}
+
+const RuleRow& matching_tail_row(const CoderState& state) {
+  return kTailRows[find_from<kFirstTailRow, kLastTailRow>(state) - kFirstTailRow];
+}
+
+int run_rule(int rule, CoderState& state) { return kRunners[static_cast<std::size_t>(rule)](state); }
 
 }  // namespace lorvex::soundit

@@ -3,12 +3,17 @@
 // and class letters around the current position, appends to the code and
 // says how far to advance.
 //
-// kRuleNames fixes each rule's number; run_rule() executes rule number `rule`
-// on the coder's state and returns the advance (always at least 1). Internal
-// to the SOUNDIT coder; safe from any thread (all state is the caller's).
+// The rules are data: each is a list of rows (a condition, the code it
+// emits, the advance), tried in order until one holds, written in the .cpp
+// as the rules read and compiled at build time; one matcher runs them.
+// kRuleNames fixes each rule's number; run_rule() executes rule number
+// `rule` on the coder's state and returns the advance (always at least 1).
+// Internal to the SOUNDIT coder; immutable data, safe from any thread (all
+// state is the caller's).
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace lorvex::soundit {
@@ -32,7 +37,31 @@ constexpr int find_rule(std::string_view name) {
   return -1;
 }
 
+// The advance of a row that ends with the magic-e tail, which decides it.
+inline constexpr int kMagicETail = 0;
+
+// One case of a rule, as the rules write it (the notation is described above
+// the table in the .cpp).
+struct RuleRow {
+  std::string_view rule;  // the rule's name; "tail" for the magic-e tail
+  std::string_view when;  // the condition; empty: always
+  std::string_view emit;  // the code appended, with {K}, {CUR}, {LV}, {L1}
+  int advance;            // or kMagicETail
+};
+
+// Every rule's rows, rule by rule in the order of kRuleNames, each rule's in
+// the order they are tried; and the rows of the magic-e tail.
+std::span<const RuleRow> rule_rows();
+std::span<const RuleRow> magic_e_tail_rows();
+
+// The row of rule `rule` (or of the magic-e tail) that applies at the state's
+// position: the first whose condition holds.
 // Requires: 0 <= rule < kRuleCount; the state's position is inside the word.
+const RuleRow& matching_row(int rule, const CoderState& state);
+const RuleRow& matching_tail_row(const CoderState& state);
+
+// Runs the rule: appends the matching row's code and returns its advance.
+// Requires: as matching_row().
 int run_rule(int rule, CoderState& state);
 
 }  // namespace lorvex::soundit
