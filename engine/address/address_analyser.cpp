@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "address/address_result_writer.h"
-#include "address/address_roles.h"
 #include "address/address_word_reader.h"
+#include "address/address_word_roles.h"
 #include "address/mailsort.h"
 #include "address/postcode_search.h"
-#include "address/premise_flat.h"
 #include "address/town_search.h"
 #include "address/zip_reader.h"
 #include "address/zip_search.h"
@@ -114,9 +113,12 @@ int AddressAnalyser::analyse(const AddressAnalyserInput& in, const GenerationSet
   result.excluded_word = a_.excluded_word;
 
   scan_first_lines(in, s, result, dispatcher);
-  choose_address_word(a_);
-  find_premise_and_flat(a_, premise_given, flat_given, s.premise_first != 0);
-  assign_roles(a_, tables, gv.country);
+  WordRoleRecord record;
+  record.uk = uk;
+  record.premise_first = s.premise_first != 0;
+  record.premise_and_flat_given = premise_given && flat_given;
+  record.country_given = gv.country;
+  assign_word_roles(a_, record, kGenerateWordRoles, tables);
 
   if (find_town(a_, tables, gv.post_town ? trim_right(block.PostTown.view()) : std::string_view{},
                 result.TownCode))
@@ -177,7 +179,7 @@ int AddressAnalyser::analyse(const AddressAnalyserInput& in, const GenerationSet
   }
 
   assign_leftover_numbers(a_);
-  apply_default_thoroughfare(a_, s.default_thoroughfare);
+  apply_default_thoroughfare(a_, s.default_thoroughfare, kGenerateWordRoles);
 
   // Foreign address.
   if (uk) {

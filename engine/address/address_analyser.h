@@ -33,11 +33,13 @@
 // is not LEAVE and the postcode fields gave none (postcode_search.h, into
 // `postcode`); excluded words ("e" with DropExcludedWords); the scan of the
 // first scan_addresses lines (at most 3) with the line classifier in
-// once-only mode; the address word; premise and flat (premise_flat.h); the
-// role rules (address_roles.h); the town, the country from initials and the
-// PO box (town_search.h), taking the town's code for the mailsort code
-// (mailsort.h take_town_code); the zip and the state from the zip for
-// non-UK data; leftover numbers and the default thoroughfare; the foreign
+// once-only mode; the word roles, with kGenerateWordRoles (the address word,
+// premise and flat, thoroughfare type, county, state, country and roles by
+// position: address_word_roles.h, the rules the address comparison shares);
+// the town, the country from initials and the PO box (town_search.h), taking
+// the town's code for the mailsort code (mailsort.h take_town_code); the zip
+// and the state from the zip for non-UK data; leftover numbers
+// (town_search.h) and the default thoroughfare (address_word_roles.h); the foreign
 // address rules; the mailsort code trimming (mailsort.h, off by its switch);
 // writing the result (address_result_writer.h).
 //

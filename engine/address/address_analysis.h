@@ -1,16 +1,21 @@
 // AddressAnalysis: the working state of one address analysis, shared by the
-// steps of the analyser (word reading, premise and flat, roles, town,
-// writing the results).
+// steps of the analyser (word reading, the word roles, town, writing the
+// results).
 //
 // The words are an AddressWords list (text as written, upper-cased text and
 // the three tracks the postcode and zip searches also read: class/role,
 // line code, kept), with beside each word what the name tables said of it
 // (`readings`, the name parser's word record, classified on the word
-// without the "," "." or "/" that ended it) and two marks of this analyser:
-// `in_range` (a word of a premise range such as 12-14, written without
-// blanks) and `po_box` (the BOX, BOITE or POSTFACH word before a box
-// number). The word indexes (kNoWord when none) and the flags are those the
-// role rules set and read.
+// without the "," "." or "/" that ended it) and the analyser's mark
+// `po_box` (the BOX, BOITE or POSTFACH word before a box number). The word
+// indexes (kNoWord when none) and flags the role rules decide are its
+// WordRoleMarks (address_word_roles.h), `in_range` among them; the town
+// search and the analyser read and adjust them afterwards.
+//
+// It is the word list the role rules run over (the AddressRoleWords concept
+// of address_word_roles.h): a word keeps its class in the track until a rule
+// gives it a role, so the class the rules read is the track, a hyphen is a
+// word of class "-", and letters are ASCII.
 //
 // One value lives inside the AddressAnalyser and is reset for every record
 // (reset()); it is large (50 word records) and never copied. Plain data, no
@@ -21,42 +26,30 @@
 #include <cstddef>
 #include <string_view>
 
+#include "address/address_word_roles.h"
 #include "address/address_words.h"
 #include "names/word_classifier.h"
 
 namespace lorvex {
 
-struct AddressAnalysis {
+struct AddressAnalysis : WordRoleMarks {
   AddressWords words;
   std::array<NameWord, kMaxAddressWords> readings;
-  std::array<bool, kMaxAddressWords> in_range;
   std::array<bool, kMaxAddressWords> po_box;
 
   bool uk = true;  // nationality of the data is UK
-
-  int address_word = kNoWord;  // the one A word kept by the address-word rule
-  int premise = kNoWord;
-  int flat = kNoWord;
-  int thoroughfare_type = kNoWord;
-  int county = kNoWord;
-  int state = kNoWord;
-  int country = kNoWord;
-  int first_thoroughfare = kNoWord;
-  int address_class_count = 0;
   bool town_found = false;
-  bool home_country = false;
-  bool foreign = false;
   bool excluded_word = false;
 
   void reset(bool uk_data) noexcept {
     words.count = 0;
-    in_range.fill(false);
+    marks() = WordRoleMarks{};
     po_box.fill(false);
     uk = uk_data;
-    address_word = premise = flat = thoroughfare_type = county = state = country = first_thoroughfare = kNoWord;
-    address_class_count = 0;
-    town_found = home_country = foreign = excluded_word = false;
+    town_found = excluded_word = false;
   }
+
+  WordRoleMarks& marks() noexcept { return *this; }
 
   int count() const noexcept { return static_cast<int>(words.count); }
   AddressWord& word(int i) noexcept { return words.words[static_cast<std::size_t>(i)]; }
@@ -87,6 +80,9 @@ struct AddressAnalysis {
     const std::string_view t = word(i).text.view();
     return !t.empty() && t.back() == ',';
   }
+  char word_class(int i) const noexcept { return track(i); }
+  bool is_hyphen(int i) const noexcept { return track(i) == '-'; }
+  static bool is_letter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
   // A role letter (lower case) rather than a class.
   static bool is_role(char c) noexcept { return c >= 'a' && c <= 'z'; }
   // A class letter still waiting for a role (upper case letters only).

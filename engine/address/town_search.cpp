@@ -1,6 +1,6 @@
 #include "address/town_search.h"
 
-#include "address/address_roles.h"
+#include "address/address_word_roles.h"
 #include "address/character_tests.h"
 #include "address/town_lookup.h"
 #include "names/word_classifier.h"
@@ -204,19 +204,6 @@ void assign_leftover_numbers(AddressAnalysis& a) noexcept {
       role = a.line(i) >= a.line(type) ? 't' : 'h';
     }
     a.set_track(i, role);
-  }
-}
-
-void apply_default_thoroughfare(AddressAnalysis& a, int line) noexcept {
-  if (line < 1 || line > 9) return;
-  for (int i = 0; i < a.count(); ++i)
-    if (a.live(i) && a.track(i) == 't') return;
-  const char code = static_cast<char>('0' + line);
-  for (int i = 0; i < a.count(); ++i) {
-    if (!a.live(i) || a.line(i) != code) continue;
-    const char t = a.track(i);
-    if (t == 'f' || t == 'p' || t == 'd' || t == 'x' || t == 'z') continue;
-    a.set_track(i, 't');
   }
 }
 

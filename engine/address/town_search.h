@@ -61,18 +61,14 @@ bool find_town(AddressAnalysis& analysis, ReferenceData& tables, std::string_vie
 void country_from_initials(AddressAnalysis& analysis, KeyedFileTable& names, bool country_field_given) noexcept;
 void find_po_box(AddressAnalysis& analysis) noexcept;
 
-// The leftover numbers and the default thoroughfare.
+// The leftover numbers.
 //
 // assign_leftover_numbers(analysis): every number that did not become a
 // premise, flat, postcode or zip word: after the thoroughfare type (or with
 // none) "d" when the word just before it is the county word, "q" after the
 // country word, else "b"; before the type "t" when it is on the type's line
-// or a later one, else the house name "h".
-//
-// apply_default_thoroughfare(analysis, line): when no word is a thoroughfare
-// word "t" and `line` (default_thoroughfare) is 1 to 9 and that address line
-// has words, every word of it except the flat and premise becomes "t".
+// or a later one, else the house name "h". (The default thoroughfare that
+// follows it is one of the word-role rules: address_word_roles.h.)
 void assign_leftover_numbers(AddressAnalysis& analysis) noexcept;
-void apply_default_thoroughfare(AddressAnalysis& analysis, int line) noexcept;
 
 }  // namespace lorvex

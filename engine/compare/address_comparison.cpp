@@ -1,7 +1,6 @@
 #include "compare/address_comparison.h"
 
-#include "address/address_roles.h"
-#include "address/premise_flat.h"
+#include "address/address_word_roles.h"
 #include "compare/comparison_text.h"
 #include "compare/near_match.h"
 #include "keys/phonetic_code.h"
