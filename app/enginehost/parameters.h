@@ -7,10 +7,12 @@
 // cap and the import wizard its sample size.
 //
 // One instance, created by the job controller. Setup gives it the engine
-// host and the status object; SetWorkTable the work table whose fields
-// choose the postcode field (until then it has no fields). It owns neither.
-// Messages and questions go through the Prompt given at construction; the
-// option dialogs are shown through the ModalRunner (tests script them).
+// host and the status object; SetFieldLookup how to ask the work table for
+// its fields, which choose the postcode field (until then it has no
+// fields). It owns neither. Messages go through the Prompt given at
+// construction. The dialogs that change the parameters (options, "Set
+// Matching Level") belong to the window (shell/parameter_dialogs.h); this
+// class shows nothing of its own beyond its messages.
 //
 // Decision of this implementation: a stored matchlevel that names no level
 // is treated as missing (its message is shown and the default restored), so
@@ -25,14 +27,10 @@
 
 #include "enginehost/key_passes.h"
 #include "enginehost/matching_level.h"
-#include "shell/modal_dialog.h"
 #include "shell/prompt.h"
 
 namespace twinsift::shell {
 class TStatus;
-}
-namespace twinsift::import {
-class TWorkTable;
 }
 
 namespace twinsift {
@@ -42,14 +40,12 @@ class TLorvexControl;
 class TParameters {
  public:
   // `prompt` must outlive the parameters.
-  explicit TParameters(shell::Prompt& prompt, shell::ModalRunner run = shell::execModal);
+  explicit TParameters(shell::Prompt& prompt);
 
   // Stores the two references, sets the values at creation, SetNationality
   // "UK", then LoadSettings. Requires: the engine is initialised.
   void Setup(TLorvexControl* engineHost, shell::TStatus* status);
-  // The work table asked for its fields (null: no fields).
-  void SetWorkTable(const import::TWorkTable* workTable);
-  // Any other source of field names (tests; a batch run without a table).
+  // Whether the work table has a field of that name (null: no fields).
   void SetFieldLookup(std::function<bool(const QString&)> hasField) { hasField_ = std::move(hasField); }
 
   // Requires for the four: Setup.
@@ -58,13 +54,6 @@ class TParameters {
   void ApplyBaseSettings();
   void ApplyMatchingLevel();
 
-  // The "Set Matching Level" dialog and its loop; false when the user
-  // confirmed the cancellation of the deduplication.
-  bool AskMatchingLevel();
-  // The options dialog; true when confirmed (always when silent). With
-  // level defaults, the dialog's level resets gender, premise and minimum
-  // score first.
-  bool ShowOptions(bool silent, bool withLevelDefaults);
   // For the import wizard: level and gender as the data calls for, premise
   // off, applied to the engine; nothing is saved.
   void SetLevelForData(const QString& level, bool matchGender);
@@ -77,6 +66,10 @@ class TParameters {
   void SetOptionsAlways(bool v) { optionsAlways_ = v; }
   // Also sets the engine's nationality_of_data (once Setup has run).
   void SetNationality(const QString& v);
+  // Puts the nationality into the engine again (once Setup has run).
+  void PutNationalityIntoEngine();
+  // True when `caption` names a matching level.
+  static bool NamesLevel(const QString& caption);
   QString GetNationality() const { return nationality_; }
 
   QString PostcodeField() const { return postcodeField_; }
@@ -101,10 +94,8 @@ class TParameters {
   // The field the work table calls for now, and the one last applied.
   twinsift::PostcodeField postcodeFieldValue() const;
   twinsift::PostcodeField appliedPostcodeField() const;
-  void putNationalityIntoEngine();
 
   shell::Prompt& prompt_;
-  shell::ModalRunner run_;
   TLorvexControl* engineHost_ = nullptr;
   shell::TStatus* status_ = nullptr;
   std::function<bool(const QString&)> hasField_;

@@ -229,7 +229,7 @@ void ImportWizard::AdjustMatchingLevel() {
 
 int ImportWizard::Load(bool askLevel, bool adjustLevel) {
   if (adjustLevel) AdjustMatchingLevel();
-  if (askLevel && parameters_ && parameters_->OptionsAlways() && !parameters_->AskMatchingLevel()) return 1;
+  if (askLevel && parameters_ && parameters_->OptionsAlways() && askLevel_ && !askLevel_()) return 1;
   CreateTable();
   return ImportRecords();
 }

@@ -37,6 +37,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -132,6 +133,11 @@ class ImportWizard {
 
   bool RolesSufficient() const { return import::RolesSufficient(Layout()); }
   void AdjustMatchingLevel();
+  // The question Load asks before a load when the user wants the level
+  // asked every time (the parameters' OptionsAlways): the window's "Set
+  // Matching Level" dialog. False: the user cancelled the deduplication.
+  // Without one, nothing is asked.
+  void SetLevelQuestion(std::function<bool()> ask) { askLevel_ = std::move(ask); }
   int Load(bool askLevel, bool adjustLevel = true);
   // Builds the work table for the source; returns 0.
   int CreateTable();
@@ -142,6 +148,7 @@ class ImportWizard {
   shell::TStatus* status_ = nullptr;
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
+  std::function<bool()> askLevel_;
   TWorkTable* work_ = nullptr;
   shell::Prompt* prompt_ = nullptr;
   const shell::TTWMessage* messages_ = nullptr;

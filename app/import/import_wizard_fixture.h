@@ -34,14 +34,19 @@ class WizardTest : public ::testing::Test {
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
     engine_ = MakeEngine(nationality_ == QLatin1String("UK") ? "DATUK" : "DATUS");
-    // The "Set Matching Level" dialog answers through levelDialog_ (OK by default).
-    parameters_ = std::make_unique<TParameters>(prompt_, [this](QDialog& d) { return levelDialog_ ? levelDialog_(d) : 1; });
+    parameters_ = std::make_unique<TParameters>(prompt_);
     parameters_->Setup(engine_.get(), status_.get());
     parameters_->SetNationality(nationality_);
     work_ = std::make_unique<TWorkTable>(dir_.path(), dir_.path());
-    parameters_->SetWorkTable(work_.get());
+    parameters_->SetFieldLookup([this](const QString& name) { return work_->HasField(name); });
     messages_.Open(QStringLiteral(TWINSIFT_BIN_DIR "/Messages"));
     wizard_.Connect(status_.get(), engine_.get(), parameters_.get(), work_.get(), &prompt_, &messages_, nullptr);
+    wizard_.SetLevelQuestion(levelQuestion());
+  }
+
+  // The level question answers through levelAnswer_ (go on by default).
+  std::function<bool()> levelQuestion() {
+    return [this] { return levelAnswer_ ? levelAnswer_() : true; };
   }
 
   QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
@@ -59,7 +64,7 @@ class WizardTest : public ::testing::Test {
   }
 
   QString nationality_ = QStringLiteral("UK");
-  std::function<int(QDialog&)> levelDialog_;
+  std::function<bool()> levelAnswer_;
   QTemporaryDir dir_;
   shell::ScriptedPrompt prompt_;
   shell::TTWMessage messages_{&prompt_};

@@ -39,6 +39,7 @@ class WizardFormTest : public testing::WizardTest {
     WizardTest::SetUp();
     form_ = std::make_unique<TImportWizard>(prompt_, &messages_, nullptr, [this](QDialog& d) { return act_(d); });
     form_->Connect(nullptr, status_.get(), nationality_, nullptr, engine_.get(), parameters_.get(), work_.get());
+    form_->Wizard().SetLevelQuestion(levelQuestion());
   }
 
   QString role(int k) const { return work_->layout.RoleNames[static_cast<std::size_t>(k)]; }
@@ -237,11 +238,10 @@ TEST_F(WizardFormTest, AlwaysAskingForTheLevelCancelledLeavesNoTable) {
   testing::WriteText(path("list.sdf"), FixedWidthList(45));
   parameters_->SetOptionsAlways(true);
   int shown = 0;
-  levelDialog_ = [&](QDialog&) {
+  levelAnswer_ = [&] {
     ++shown;
-    return 2;  // "Set Matching Level" cancelled
+    return false;  // the deduplication cancelled in "Set Matching Level"
   };
-  prompt_.script(shell::Prompt::Answer::Yes);  // yes, cancel the deduplication
   act_ = [&](QDialog& d) {
     form_->cmd_Begin->click();
     return d.result();
@@ -250,7 +250,7 @@ TEST_F(WizardFormTest, AlwaysAskingForTheLevelCancelledLeavesNoTable) {
   EXPECT_EQ(shown, 1);
   EXPECT_FALSE(QFile::exists(work_->TablePath()));
 
-  levelDialog_ = [&](QDialog&) { return 1; };  // confirmed
+  levelAnswer_ = [] { return true; };  // confirmed
   EXPECT_EQ(form_->Run(path("list.sdf")), 0);
   EXPECT_EQ(work_->WorkTable1()->recordCount(), 45);
 }

@@ -279,7 +279,7 @@ class FindMatchesTest : public ::testing::Test {
     ASSERT_TRUE(prompt_.shown().empty());
     work_ = std::make_unique<import::TWorkTable>(dir_.path(), dir_.path());
     work_->Connect(host_.get(), status_.get());
-    params_->SetWorkTable(work_.get());
+    params_->SetFieldLookup([this](const QString& name) { return work_->HasField(name); });
     results_ = std::make_unique<TResults>(dir_.path());
     run_ = std::make_unique<TFindMatches>(prompt_);
     run_->Connect(results_.get(), status_.get(), host_.get(), params_.get(), work_.get());

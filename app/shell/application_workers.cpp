@@ -13,6 +13,7 @@
 #include "review/delete_matches.h"
 #include "review/verify_matches.h"
 #include "shell/app_paths.h"
+#include "shell/parameter_dialogs.h"
 #include "shell/status.h"
 #include "tables/table.h"
 
@@ -22,7 +23,7 @@ ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
   const QString work = workFolder();
   if (work.isEmpty()) throw std::runtime_error("the work folder cannot be created");
   engineHost_ = std::make_unique<TLorvexControl>();
-  parameters_ = std::make_unique<TParameters>(*c.prompt, c.modal);
+  parameters_ = std::make_unique<TParameters>(*c.prompt);
   workTable_ = std::make_unique<import::TWorkTable>(work, programFolder());
   results_ = std::make_unique<matching::TResults>(work);
   inputInformation_ = std::make_unique<import::TInputInformationForm>(c.window);
@@ -47,9 +48,12 @@ ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
       dataFolder(c.nationality == QLatin1String("UK") ? QStringLiteral("DATUK") : QStringLiteral("DATUS")));
   parameters_->Setup(engineHost_.get(), c.status);
   parameters_->SetNationality(c.nationality);
-  parameters_->SetWorkTable(workTable_.get());
+  const import::TWorkTable* table = workTable_.get();
+  parameters_->SetFieldLookup([table](const QString& name) { return table->HasField(name); });
   importWizard_->Connect(results, c.status, c.nationality, inputInformation_.get(), engineHost_.get(),
                          parameters_.get(), workTable_.get());
+  importWizard_->Wizard().SetLevelQuestion(
+      [this] { return AskMatchingLevel(*parameters_, *context_.prompt, context_.modal); });
 }
 
 ApplicationWorkers::~ApplicationWorkers() = default;
@@ -82,7 +86,7 @@ void ApplicationWorkers::OutputUniqueRecords() { fileOutput_->OutputUniqueRecord
 void ApplicationWorkers::OutputDeletedRecords() { fileOutput_->OutputDeletedRecords(); }
 void ApplicationWorkers::OutputAllRecords() { fileOutput_->OutputAllRecords(); }
 
-void ApplicationWorkers::ShowOptions() { parameters_->ShowOptions(false, false); }
+void ApplicationWorkers::ShowOptions() { shell::ShowOptions(*parameters_, context_.modal, false, false); }
 
 std::int64_t ApplicationWorkers::WorkTableRecordCount() {
   tables::Table* t = workTable_->WorkTable1();

@@ -1,0 +1,25 @@
+// The two dialogs that change the matching parameters, over TParameters:
+// the options dialog and the "Set Matching Level" dialog with its loop.
+// They belong to the window; the workers reach them only through the
+// callbacks the window gives them (the import wizard's level question).
+//
+// Each dialog is shown through the ModalRunner (tests script them);
+// questions go through the Prompt. User-interface thread only.
+#pragma once
+
+#include "enginehost/parameters.h"
+#include "shell/modal_dialog.h"
+#include "shell/prompt.h"
+
+namespace twinsift::shell {
+
+// The options dialog; true when confirmed (always when silent). With level
+// defaults, the dialog's level resets gender, premise and minimum score
+// first. A confirmed choice is applied to the engine and saved.
+bool ShowOptions(TParameters& parameters, const ModalRunner& run, bool silent, bool withLevelDefaults);
+
+// The "Set Matching Level" dialog and its loop; false when the user
+// confirmed the cancellation of the deduplication.
+bool AskMatchingLevel(TParameters& parameters, Prompt& prompt, const ModalRunner& run);
+
+}  // namespace twinsift::shell
