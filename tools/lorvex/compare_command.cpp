@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli_error.h"
-#include "csv.h"
+#include "csv_row_loop.h"
 #include "engine_properties.h"
 #include "enginehost/apply_matching_level.h"
 #include "enginehost/engine_calls.h"
@@ -72,15 +72,9 @@ void run_compare(EngineSession& session, twinsift::MatchingLevel level,
                  const std::vector<std::pair<std::string, std::string>>& settings, std::istream& in,
                  const std::string& input_name, std::ostream& out) {
   lorvex::ILorvex2& e = session.engine();
-  CsvReader reader(in);
-  std::vector<std::string> header;
-  try {
-    reader.read_header(header);
-  } catch (const CsvError& x) {
-    throw CliError(kInputError, input_name + ": " + x.what());
-  }
+  CsvRowLoop rows(in, input_name);
   std::vector<Column> columns;
-  for (const auto& name : header) columns.push_back(read_column(name, input_name));
+  for (const auto& name : rows.header()) columns.push_back(read_column(name, input_name));
 
   try {
     twinsift::apply_level_with_defaults(e, level, postcode_field_of(columns));
@@ -89,32 +83,22 @@ void run_compare(EngineSession& session, twinsift::MatchingLevel level,
   }
   session.apply_settings(settings);
 
-  std::vector<std::string> out_row;
-  for (const auto& s : kScores) out_row.emplace_back(s.name);
-  write_csv_record(out, out_row);
+  std::vector<std::string> out_header;
+  for (const auto& s : kScores) out_header.emplace_back(s.name);
 
-  std::vector<std::string> row;
-  for (;;) {
-    try {
-      if (!reader.next(row)) break;
-    } catch (const CsvError& x) {
-      throw CliError(kInputError, input_name + ": " + x.what());
-    }
-    out_row.clear();
-    try {
-      fill_slot(e, 1, columns, row);
-      fill_slot(e, 2, columns, row);
-      twinsift::check(e, e.Compare(), "Compare");
-      for (const auto& s : kScores) {
-        std::int32_t value = 0;
-        twinsift::check(e, (e.*s.get)(&value), std::string(s.name));
-        out_row.push_back(std::to_string(value));
-      }
-    } catch (const twinsift::EngineError& x) {
-      throw CliError(kOtherError, input_name + ": line " + std::to_string(reader.line()) + ": " + x.what());
-    }
-    write_csv_record(out, out_row);
-  }
+  rows.run(
+      out_header,
+      [&](const std::vector<std::string>& row, std::vector<std::string>& out_row) {
+        fill_slot(e, 1, columns, row);
+        fill_slot(e, 2, columns, row);
+        twinsift::check(e, e.Compare(), "Compare");
+        for (const auto& s : kScores) {
+          std::int32_t value = 0;
+          twinsift::check(e, (e.*s.get)(&value), std::string(s.name));
+          out_row.push_back(std::to_string(value));
+        }
+      },
+      out);
 }
 
 }  // namespace lorvex_cli
