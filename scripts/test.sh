@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test; then builds the engine, its data and
+# Checks the include floors (scripts/check_layers.sh); builds everything and
+# runs every test; then builds the engine, its data and
 # its tools again with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs their tests once more (TWINSIFT_SKIP_SANITIZE=1 skips that stage);
 # then builds the fuzz targets with clang and libFuzzer and runs each for a
@@ -7,6 +8,8 @@
 # TWINSIFT_FUZZ_SECONDS sets each target's time, 60 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The floors of app/ and the engine's public face, before anything is built.
+bash scripts/check_layers.sh
 bash scripts/build.sh -DTWINSIFT_BUILD_TESTS=ON
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600

@@ -4,13 +4,13 @@
 #include "enginehost/base_settings.h"
 #include "enginehost/engine_calls.h"
 #include "enginehost/lorvex_control.h"
-#include "shell/status.h"
+#include "services/status.h"
 
 namespace twinsift {
 
 namespace {
 
-using shell::Prompt;
+using services::Prompt;
 
 const QString kPersonCaption = QStringLiteral("Person (contact)");
 const QString kCompanyCaption = QStringLiteral("Company");
@@ -20,11 +20,11 @@ QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cas
 
 }  // namespace
 
-TParameters::TParameters(shell::Prompt& prompt) : prompt_(prompt) {}
+TParameters::TParameters(services::Prompt& prompt) : prompt_(prompt) {}
 
 bool TParameters::NamesLevel(const QString& caption) { return level_from_caption(caption.toStdString()).has_value(); }
 
-void TParameters::Setup(TLorvexControl* engineHost, shell::TStatus* status) {
+void TParameters::Setup(TLorvexControl* engineHost, services::TStatus* status) {
   engineHost_ = engineHost;
   status_ = status;
   previewRecords_ = 200;

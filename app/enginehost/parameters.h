@@ -27,9 +27,9 @@
 
 #include "enginehost/key_passes.h"
 #include "enginehost/matching_level.h"
-#include "shell/prompt.h"
+#include "services/prompt.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 class TStatus;
 }
 
@@ -40,11 +40,11 @@ class TLorvexControl;
 class TParameters {
  public:
   // `prompt` must outlive the parameters.
-  explicit TParameters(shell::Prompt& prompt);
+  explicit TParameters(services::Prompt& prompt);
 
   // Stores the two references, sets the values at creation, SetNationality
   // "UK", then LoadSettings. Requires: the engine is initialised.
-  void Setup(TLorvexControl* engineHost, shell::TStatus* status);
+  void Setup(TLorvexControl* engineHost, services::TStatus* status);
   // Whether the work table has a field of that name (null: no fields).
   void SetFieldLookup(std::function<bool(const QString&)> hasField) { hasField_ = std::move(hasField); }
 
@@ -95,9 +95,9 @@ class TParameters {
   twinsift::PostcodeField postcodeFieldValue() const;
   twinsift::PostcodeField appliedPostcodeField() const;
 
-  shell::Prompt& prompt_;
+  services::Prompt& prompt_;
   TLorvexControl* engineHost_ = nullptr;
-  shell::TStatus* status_ = nullptr;
+  services::TStatus* status_ = nullptr;
   std::function<bool(const QString&)> hasField_;
 
   QString postcodeField_ = QStringLiteral("POSTCODE");

@@ -7,15 +7,15 @@
 
 #include "enginehost/parameters_test_fixture.h"
 #include "import/work_table.h"
-#include "shell/qt_test_application.h"
+#include "support/qt_test_application.h"
 
 namespace twinsift {
 namespace {
 
 using lorvex::ILorvex2;
 using lorvex::WeightField;
-using shell::Prompt;
-using shell::ScriptedPrompt;
+using services::Prompt;
+using services::ScriptedPrompt;
 using namespace twinsift::testing;
 
 const QString kInformation = QStringLiteral("Information");

@@ -13,8 +13,8 @@
 #include "enginehost/engine_readback_test_util.h"
 #include "enginehost/lorvex_control.h"
 #include "enginehost/parameters.h"
-#include "shell/scripted_prompt.h"
-#include "shell/status.h"
+#include "services/scripted_prompt.h"
+#include "services/status.h"
 
 namespace twinsift::testing {
 
@@ -22,7 +22,7 @@ class ParametersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    status_ = std::make_unique<shell::TStatus>(std::make_unique<shell::SettingsStore>(
+    status_ = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>(
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat),
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("machine.ini")), QSettings::IniFormat)));
     host_ = std::make_unique<TLorvexControl>(lorvex::lorvex2_class_factory());
@@ -52,9 +52,9 @@ class ParametersTest : public ::testing::Test {
   lorvex::ILorvex2& engine() { return host_->Engine(); }
 
   QTemporaryDir dir_;
-  std::unique_ptr<shell::TStatus> status_;
+  std::unique_ptr<services::TStatus> status_;
   std::unique_ptr<TLorvexControl> host_;
-  shell::ScriptedPrompt prompt_;
+  services::ScriptedPrompt prompt_;
   std::unique_ptr<TParameters> params_;
 };
 

@@ -8,7 +8,7 @@
 #include "enginehost/engine_workers.h"
 #include "enginehost/lorvex_control.h"
 #include "import/work_table.h"
-#include "shell/status.h"
+#include "services/status.h"
 
 namespace twinsift::import {
 namespace {
@@ -95,7 +95,7 @@ struct EngineRecordLoader::RecordBatch {
   std::vector<std::unique_ptr<PendingRecord>> records;
 };
 
-EngineRecordLoader::EngineRecordLoader(TWorkTable& work, TLorvexControl& engineHost, shell::TStatus* status)
+EngineRecordLoader::EngineRecordLoader(TWorkTable& work, TLorvexControl& engineHost, services::TStatus* status)
     : work_(work), host_(engineHost), status_(status), workerThreads_(EngineWorkers::DefaultCount()) {}
 
 EngineRecordLoader::~EngineRecordLoader() = default;

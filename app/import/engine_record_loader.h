@@ -56,7 +56,7 @@ namespace twinsift {
 class EngineWorkers;
 class TLorvexControl;
 }
-namespace twinsift::shell {
+namespace twinsift::services {
 class TStatus;
 }
 
@@ -66,7 +66,7 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
  public:
   static constexpr std::size_t kBatchRecords = 256;
 
-  EngineRecordLoader(TWorkTable& work, TLorvexControl& engineHost, shell::TStatus* status);
+  EngineRecordLoader(TWorkTable& work, TLorvexControl& engineHost, services::TStatus* status);
   ~EngineRecordLoader() override;
 
   // Worker threads for the next Start; 0: the engine work on this thread.
@@ -113,7 +113,7 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
 
   TWorkTable& work_;
   TLorvexControl& host_;
-  shell::TStatus* status_;
+  services::TStatus* status_;
   std::vector<ColumnRole> roles_;  // by 1-based column
   bool uk_ = true;
   int lastPercent_ = 0;

@@ -10,8 +10,8 @@
 #include "import/delimited_splitter.h"
 #include "import/source_error.h"
 #include "import/text_line_reader.h"
-#include "shell/prompt.h"
-#include "shell/status.h"
+#include "services/prompt.h"
+#include "services/status.h"
 #include "tables/column.h"
 #include "tables/dbf_file.h"
 
@@ -52,13 +52,13 @@ int FileSourceReaders::end(TWorkTable& work, int count) {
                          .arg(extraLines_ == 1 ? QStringLiteral("line holds") : QStringLiteral("lines hold"))
                          .arg(firstExtraLine_)
                          .arg(FileDetail(work.SourceFile)),
-                     QStringLiteral("Import"), shell::Prompt::Icon::Warning);
+                     QStringLiteral("Import"), services::Prompt::Icon::Warning);
   return count;
 }
 
 void FileSourceReaders::fail(const QString& text, const QString& detail) {
   const SourceError e(text, QLatin1String(kErrorReadingFile), detail);
-  if (prompt_) prompt_->message(e.Report(), e.caption(), shell::Prompt::Icon::Warning);
+  if (prompt_) prompt_->message(e.Report(), e.caption(), services::Prompt::Icon::Warning);
   throw e;
 }
 

@@ -31,7 +31,7 @@
 #include "import/record_loader.h"
 #include "import/work_table.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 class Prompt;
 class TStatus;
 }  // namespace twinsift::shell
@@ -40,7 +40,7 @@ namespace twinsift::import {
 
 class FileSourceReaders : public SourceReaders {
  public:
-  FileSourceReaders(RecordLoader* loader, shell::Prompt* prompt, shell::TStatus* status)
+  FileSourceReaders(RecordLoader* loader, services::Prompt* prompt, services::TStatus* status)
       : loader_(loader), prompt_(prompt), status_(status) {}
 
   int ReadDelimited(TWorkTable& work) override;
@@ -65,8 +65,8 @@ class FileSourceReaders : public SourceReaders {
   [[noreturn]] void fail(const QString& text, const QString& detail);
 
   RecordLoader* loader_;
-  shell::Prompt* prompt_;
-  shell::TStatus* status_;
+  services::Prompt* prompt_;
+  services::TStatus* status_;
   QElapsedTimer sinceEvents_;
   int extraLines_ = 0;
   qint64 firstExtraLine_ = 0;

@@ -22,10 +22,10 @@
 #include "import/source_recognition.h"
 #include "import/text_line_reader.h"
 #include "import/work_table.h"
-#include "shell/message_catalogue.h"
-#include "shell/scripted_prompt.h"
-#include "shell/settings_store.h"
-#include "shell/status.h"
+#include "services/message_catalogue.h"
+#include "services/scripted_prompt.h"
+#include "services/settings_store.h"
+#include "services/status.h"
 #include "tables/dbf_file.h"
 
 namespace twinsift::import::testing {
@@ -127,7 +127,7 @@ class RecordingLoader : public RecordLoader {
   std::vector<int> records;
   qint64 lastBytes = 0;
   int stopAfter = 0;
-  shell::TStatus* status = nullptr;
+  services::TStatus* status = nullptr;
 
  private:
   TWorkTable* work_;
@@ -137,7 +137,7 @@ class ImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    status_ = std::make_unique<shell::TStatus>(std::make_unique<shell::SettingsStore>(
+    status_ = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>(
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
     work_ = std::make_unique<TWorkTable>(dir_.path(), dir_.path());
@@ -182,12 +182,12 @@ class ImportTest : public ::testing::Test {
   QString lastCaption() const { return prompt_.shown().empty() ? QString() : prompt_.shown().back().caption; }
 
   QTemporaryDir dir_;
-  std::unique_ptr<shell::TStatus> status_;
+  std::unique_ptr<services::TStatus> status_;
   std::unique_ptr<TWorkTable> work_;
   std::unique_ptr<RecordingLoader> loader_;
   std::unique_ptr<FileSourceReaders> readers_;
-  shell::ScriptedPrompt prompt_;
-  shell::TTWMessage messages_{&prompt_};
+  services::ScriptedPrompt prompt_;
+  services::TTWMessage messages_{&prompt_};
   RecognitionContext ctx_;
 };
 

@@ -7,7 +7,7 @@
 #include "enginehost/parameters.h"
 #include "import/line_analysis.h"
 #include "import/source_error.h"
-#include "shell/prompt.h"
+#include "services/prompt.h"
 
 namespace twinsift::import {
 namespace {
@@ -104,8 +104,8 @@ QString SampleCell(const LayoutDescription& layout, const QString& line, int lin
   return line.mid(start - 1, std::max(width, 0));
 }
 
-void ImportWizard::Connect(shell::TStatus* status, TLorvexControl* engineHost, TParameters* parameters, TWorkTable* work,
-                           shell::Prompt* prompt, const shell::TTWMessage* messages, TableChoice* tableChoice) {
+void ImportWizard::Connect(services::TStatus* status, TLorvexControl* engineHost, TParameters* parameters, TWorkTable* work,
+                           services::Prompt* prompt, const services::TTWMessage* messages, TableChoice* tableChoice) {
   status_ = status;
   engineHost_ = engineHost;
   parameters_ = parameters;
@@ -150,7 +150,7 @@ int ImportWizard::Open(const QString& file) {
                                    FileDetail(path, folder ? QStringLiteral("It is a folder, not a file.")
                                                            : QStringLiteral("It does not exist.")))
                            .Report(),
-                       QLatin1String(kErrorOpeningFile), shell::Prompt::Icon::Warning);
+                       QLatin1String(kErrorOpeningFile), services::Prompt::Icon::Warning);
     return 1;
   }
 

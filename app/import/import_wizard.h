@@ -93,8 +93,8 @@ class ImportWizard {
   // Stores the references, connects the work table (TWorkTable::Connect)
   // and gives it this wizard's readers. `tableChoice` may be null (the
   // first table is taken).
-  void Connect(shell::TStatus* status, TLorvexControl* engineHost, TParameters* parameters, TWorkTable* work,
-               shell::Prompt* prompt, const shell::TTWMessage* messages, TableChoice* tableChoice);
+  void Connect(services::TStatus* status, TLorvexControl* engineHost, TParameters* parameters, TWorkTable* work,
+               services::Prompt* prompt, const services::TTWMessage* messages, TableChoice* tableChoice);
   // Replaces the engine's classifier for the guess (tests); null restores it.
   void SetClassifier(WordClassifier* classifier) { classifier_ = classifier; }
   // Worker threads for the engine work of the next loads (EngineRecordLoader).
@@ -145,13 +145,13 @@ class ImportWizard {
   int ImportRecords();
 
  private:
-  shell::TStatus* status_ = nullptr;
+  services::TStatus* status_ = nullptr;
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
   std::function<bool()> askLevel_;
   TWorkTable* work_ = nullptr;
-  shell::Prompt* prompt_ = nullptr;
-  const shell::TTWMessage* messages_ = nullptr;
+  services::Prompt* prompt_ = nullptr;
+  const services::TTWMessage* messages_ = nullptr;
   TableChoice* tableChoice_ = nullptr;
   WordClassifier* classifier_ = nullptr;
   std::unique_ptr<EngineWordClassifier> engineClassifier_;

@@ -10,10 +10,10 @@
 #include "enginehost/parameters.h"
 #include "import/import_wizard.h"
 #include "import/import_wizard_test_support.h"
-#include "shell/message_catalogue.h"
-#include "shell/scripted_prompt.h"
-#include "shell/settings_store.h"
-#include "shell/status.h"
+#include "services/message_catalogue.h"
+#include "services/scripted_prompt.h"
+#include "services/settings_store.h"
+#include "services/status.h"
 
 namespace twinsift::import::testing {
 
@@ -30,7 +30,7 @@ class WizardTest : public ::testing::Test {
       user.setValue(QStringLiteral("matchpremise"), false);
       user.setValue(QStringLiteral("optionsalways"), false);
     }
-    status_ = std::make_unique<shell::TStatus>(std::make_unique<shell::SettingsStore>(
+    status_ = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>(
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
     engine_ = MakeEngine(nationality_ == QLatin1String("UK") ? "DATUK" : "DATUS");
@@ -66,9 +66,9 @@ class WizardTest : public ::testing::Test {
   QString nationality_ = QStringLiteral("UK");
   std::function<bool()> levelAnswer_;
   QTemporaryDir dir_;
-  shell::ScriptedPrompt prompt_;
-  shell::TTWMessage messages_{&prompt_};
-  std::unique_ptr<shell::TStatus> status_;
+  services::ScriptedPrompt prompt_;
+  services::TTWMessage messages_{&prompt_};
+  std::unique_ptr<services::TStatus> status_;
   std::unique_ptr<TLorvexControl> engine_;
   std::unique_ptr<TParameters> parameters_;
   std::unique_ptr<TWorkTable> work_;

@@ -16,7 +16,7 @@
 
 #include "import/line_analysis.h"
 #include "import/split_field_form.h"
-#include "shell/prompt.h"
+#include "services/prompt.h"
 
 namespace twinsift::import {
 namespace {
@@ -27,8 +27,8 @@ const QColor kEvenRowColour(0xAA, 0xFF, 0xAA);
 
 }  // namespace
 
-TImportWizard::TImportWizard(shell::Prompt& prompt, const shell::TTWMessage* messages, TableChoice* tableChoice,
-                             shell::ModalRunner run, QWidget* parent)
+TImportWizard::TImportWizard(services::Prompt& prompt, const services::TTWMessage* messages, TableChoice* tableChoice,
+                             services::ModalRunner run, QWidget* parent)
     : QDialog(parent), prompt_(prompt), messages_(messages), tableChoice_(tableChoice), run_(std::move(run)) {
   setWindowTitle(QStringLiteral("Import Wizard"));
   cmd_Begin = new QPushButton(QStringLiteral("Begin"), this);
@@ -101,7 +101,7 @@ TImportWizard::TImportWizard(shell::Prompt& prompt, const shell::TTWMessage* mes
   connect(mnu_CombineLeft, &QAction::triggered, this, &TImportWizard::CombineLeftClick);
 }
 
-void TImportWizard::Connect(matching::TResults* /*results*/, shell::TStatus* status, const QString& nationality,
+void TImportWizard::Connect(matching::TResults* /*results*/, services::TStatus* status, const QString& nationality,
                             TInputInformationForm* /*inputInformation*/, TLorvexControl* engineHost,
                             TParameters* parameters, TWorkTable* work) {
   work_ = work;
@@ -249,7 +249,7 @@ void TImportWizard::RightMenuPopup() {
 
 void TImportWizard::RenameFieldClick(const QString& caption) {
   if (pressColumn_ < 1) {
-    prompt_.message(QStringLiteral("Cannot rename this column!"), QStringLiteral("Rename Column"), shell::Prompt::Icon::Information);
+    prompt_.message(QStringLiteral("Cannot rename this column!"), QStringLiteral("Rename Column"), services::Prompt::Icon::Information);
     return;
   }
   wizard_.Layout().CurrentColumn = pressColumn_;
@@ -260,7 +260,7 @@ void TImportWizard::RenameFieldClick(const QString& caption) {
 
 void TImportWizard::CombineRightClick() {
   if (pressColumn_ < 1) {
-    prompt_.message(QStringLiteral("Cannot combine this column!"), QStringLiteral("Combine Column"), shell::Prompt::Icon::Information);
+    prompt_.message(QStringLiteral("Cannot combine this column!"), QStringLiteral("Combine Column"), services::Prompt::Icon::Information);
     return;
   }
   if (wizard_.CombineWithRight(pressColumn_) != EditResult::Done) return;
@@ -272,7 +272,7 @@ void TImportWizard::CombineRightClick() {
 
 void TImportWizard::CombineLeftClick() {
   if (pressColumn_ < 1) {
-    prompt_.message(QStringLiteral("Cannot combine this column!"), QStringLiteral("Combine Column"), shell::Prompt::Icon::Information);
+    prompt_.message(QStringLiteral("Cannot combine this column!"), QStringLiteral("Combine Column"), services::Prompt::Icon::Information);
     return;
   }
   if (wizard_.CombineWithLeft(pressColumn_) != EditResult::Done) return;
@@ -285,14 +285,14 @@ void TImportWizard::CombineLeftClick() {
 void TImportWizard::SplitFieldClick() {
   const int column = pressColumn_;
   if (column < 1) {
-    prompt_.message(QStringLiteral("Cannot split this column!"), QStringLiteral("Split Column"), shell::Prompt::Icon::Information);
+    prompt_.message(QStringLiteral("Cannot split this column!"), QStringLiteral("Split Column"), services::Prompt::Icon::Information);
     return;
   }
   const LayoutDescription& layout = wizard_.Layout();
   const int width = layout.FieldWidths[static_cast<std::size_t>(column)];
   if (width <= 1) {
     prompt_.message(QStringLiteral("You cannot split a column that is only one character wide!"), QStringLiteral("Split Column"),
-                    shell::Prompt::Icon::Information);
+                    services::Prompt::Icon::Information);
     return;
   }
   QStringList examples;
@@ -300,11 +300,11 @@ void TImportWizard::SplitFieldClick() {
   for (int r = std::max(pressRow_, 1); r <= lines.size() && examples.size() < TSplitFieldForm::kMaxExamples; ++r)
     examples << SampleCell(layout, lines[r - 1], r, column);
   TSplitFieldForm form(width, examples, this);
-  const shell::ModalRunner& run = splitRun_ ? splitRun_ : run_;
+  const services::ModalRunner& run = splitRun_ ? splitRun_ : run_;
   if (run(form) != QDialog::Accepted) return;
   if (wizard_.Split(column, form.Width1()) == EditResult::TooManyColumns) {
     prompt_.message(QStringLiteral("A file may have at most %1 fields.").arg(kMaxFields), QStringLiteral("Split Column"),
-                    shell::Prompt::Icon::Information);
+                    services::Prompt::Icon::Information);
     return;
   }
   CalculateGrid();
@@ -316,8 +316,8 @@ void TImportWizard::cmd_BeginClick() {
     accept();
     return;
   }
-  if (prompt_.question(InsufficientRolesMessage(), QStringLiteral("Information"), shell::Prompt::Buttons::OkCancel,
-                       shell::Prompt::Icon::Information, shell::Prompt::Answer::Ok) == shell::Prompt::Answer::Cancel)
+  if (prompt_.question(InsufficientRolesMessage(), QStringLiteral("Information"), services::Prompt::Buttons::OkCancel,
+                       services::Prompt::Icon::Information, services::Prompt::Answer::Ok) == services::Prompt::Answer::Cancel)
     cmd_CancelClick();
 }
 

@@ -35,7 +35,7 @@
 #include <functional>
 
 #include "import/import_wizard.h"
-#include "shell/modal_dialog.h"
+#include "services/modal_dialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -59,12 +59,12 @@ class TImportWizard : public QDialog {
  public:
   // `prompt` and `messages` must outlive the form; `tableChoice` may be null.
   // `run` shows this form and the dialogs it opens (the split dialog).
-  TImportWizard(shell::Prompt& prompt, const shell::TTWMessage* messages, TableChoice* tableChoice,
-                shell::ModalRunner run = shell::execModal, QWidget* parent = nullptr);
+  TImportWizard(services::Prompt& prompt, const services::TTWMessage* messages, TableChoice* tableChoice,
+                services::ModalRunner run = services::execModal, QWidget* parent = nullptr);
 
   // The job context, in the job controller's order. Connects the work table
   // and adjusts the "Rename field" menu to the nationality once.
-  void Connect(matching::TResults* results, shell::TStatus* status, const QString& nationality,
+  void Connect(matching::TResults* results, services::TStatus* status, const QString& nationality,
                TInputInformationForm* inputInformation, TLorvexControl* engineHost, TParameters* parameters,
                TWorkTable* work);
   // Requires: Connect.
@@ -75,7 +75,7 @@ class TImportWizard : public QDialog {
   ImportWizard& Wizard() { return wizard_; }
   void SetTextViewer(std::function<void(const QString&)> viewer) { textViewer_ = std::move(viewer); }
   // The runner for the split dialog (tests act on it); the form's own by default.
-  void SetSplitRunner(shell::ModalRunner run) { splitRun_ = std::move(run); }
+  void SetSplitRunner(services::ModalRunner run) { splitRun_ = std::move(run); }
 
   // ---- handlers
   void cmd_BeginClick();
@@ -118,11 +118,11 @@ class TImportWizard : public QDialog {
   void reject() override { cmd_CancelClick(); }
 
   ImportWizard wizard_;
-  shell::Prompt& prompt_;
-  const shell::TTWMessage* messages_;
+  services::Prompt& prompt_;
+  const services::TTWMessage* messages_;
   TableChoice* tableChoice_;
-  shell::ModalRunner run_;
-  shell::ModalRunner splitRun_;
+  services::ModalRunner run_;
+  services::ModalRunner splitRun_;
   std::function<void(const QString&)> textViewer_;
   TWorkTable* work_ = nullptr;
   bool busy_ = false;

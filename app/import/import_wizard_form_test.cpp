@@ -14,7 +14,7 @@
 #include "import/import_wizard_fixture.h"
 #include "import/input_information_form.h"
 #include "import/split_field_form.h"
-#include "shell/qt_test_application.h"
+#include "support/qt_test_application.h"
 
 namespace twinsift::import {
 namespace {
@@ -206,8 +206,8 @@ TEST_F(WizardFormTest, BeginWithoutEnoughRolesExplainsAndCancelAbandons) {
                            .join(QLatin1Char(','));
                      }));
   TImportWizard& f = *form_;
-  prompt_.script(shell::Prompt::Answer::Ok);
-  prompt_.script(shell::Prompt::Answer::Cancel);
+  prompt_.script(services::Prompt::Answer::Ok);
+  prompt_.script(services::Prompt::Answer::Cancel);
   int questions = 0;
   act_ = [&](QDialog& d) {
     EXPECT_EQ(f.txt_Format->text(), QStringLiteral("Delimited"));
@@ -221,7 +221,7 @@ TEST_F(WizardFormTest, BeginWithoutEnoughRolesExplainsAndCancelAbandons) {
       if (a->text() == QStringLiteral("Other")) a->trigger();
     f.cmd_Begin->click();
     questions = static_cast<int>(std::count_if(prompt_.shown().begin(), prompt_.shown().end(), [](const auto& s) {
-      return s.kind == shell::ScriptedPrompt::Kind::Question;
+      return s.kind == services::ScriptedPrompt::Kind::Question;
     }));
     EXPECT_EQ(lastShown(), InsufficientRolesMessage());
     EXPECT_EQ(d.result(), 0);
@@ -277,7 +277,7 @@ TEST_F(WizardFormTest, ProgressShowsTheShareReadAndEstimatesTheRecords) {
   EXPECT_EQ(estimates, QStringList{QStringLiteral("2000")});
   EXPECT_EQ(status_->display().jobGauge, 25);
   EXPECT_EQ(status_->display().stepBar.value, 10000);
-  EXPECT_EQ(status_->display().bar(shell::ImportBar::Unknown).maxValue, 2000);
+  EXPECT_EQ(status_->display().bar(services::ImportBar::Unknown).maxValue, 2000);
   EXPECT_EQ(work_->counters.sexUnknown, 2000);  // no names at all
   EXPECT_EQ(work_->counters.surnamesFound, 0);
 

@@ -105,11 +105,11 @@ TEST_F(WizardTest, WorkerThreadsLoadWhatOneThreadLoads) {
     std::vector<std::vector<QString>> rows;
     for (tables::Cursor c = work_->WorkTable1()->cursor(); !c.atEnd(); c.next()) rows.push_back(c.record().texts());
     const ImportCounters& k = work_->counters;
-    const shell::StatusDisplay& d = status_->display();
+    const services::StatusDisplay& d = status_->display();
     const std::vector<qint64> figures = {k.surnamesFound, k.forenamesFound, k.male, k.female, k.sexUnknown,
                                          k.companyPresent, k.address1Present, k.postcodePresent,
                                          k.telephonePresent, d.jobGauge, d.stepBar.value,
-                                         d.bar(shell::ImportBar::Forenames).value, d.bar(shell::ImportBar::Male).value};
+                                         d.bar(services::ImportBar::Forenames).value, d.bar(services::ImportBar::Male).value};
     return std::make_pair(rows, figures);
   };
   const auto alone = load(0);
@@ -225,11 +225,11 @@ TEST_F(WizardTest, LoadingFillsTheGeneratedColumnsAndTheStatistics) {
   EXPECT_EQ(c.companyPresent, 0);
   EXPECT_EQ(c.addressTruncation, 0);
   // The status display ends with the whole file read and the bars filled.
-  const shell::StatusDisplay& d = status_->display();
+  const services::StatusDisplay& d = status_->display();
   EXPECT_EQ(d.jobGauge, 25);
-  EXPECT_EQ(d.bar(shell::ImportBar::Postcode).value, 120);
-  EXPECT_EQ(d.bar(shell::ImportBar::Surname).maxValue, 121);  // the record count, header line included
-  EXPECT_EQ(d.bar(shell::ImportBar::Male).value, c.male);
+  EXPECT_EQ(d.bar(services::ImportBar::Postcode).value, 120);
+  EXPECT_EQ(d.bar(services::ImportBar::Surname).maxValue, 121);  // the record count, header line included
+  EXPECT_EQ(d.bar(services::ImportBar::Male).value, c.male);
 }
 
 TEST_F(WizardTest, WholeNamesOrAssembledPartsReachTheEngine) {
@@ -357,7 +357,7 @@ TEST_F(WizardTest, BatchRolesByNumberOrHeaderNameAndTheHeaderOverride) {
 TEST_F(WizardTest, NoFileAMissingFileAndTheWorkTableAreRefused) {
   EXPECT_EQ(wizard_.Open(QString()), 1);  // the open dialog cancelled
   ASSERT_FALSE(prompt_.shown().empty());
-  EXPECT_EQ(prompt_.shown().back().kind, shell::ScriptedPrompt::Kind::OpenFile);
+  EXPECT_EQ(prompt_.shown().back().kind, services::ScriptedPrompt::Kind::OpenFile);
 
   const QString missing = path("missing.csv");
   EXPECT_EQ(wizard_.Open(missing), 1);

@@ -5,8 +5,8 @@
 
 #include "import/source_error.h"
 #include "import/source_recognition.h"
-#include "shell/message_catalogue.h"
-#include "shell/prompt.h"
+#include "services/message_catalogue.h"
+#include "services/prompt.h"
 
 namespace twinsift::import {
 
@@ -16,7 +16,7 @@ inline Recognition Refuse(const RecognitionContext& ctx, int result, const QStri
   r.result = result;
   r.lastMessage = text;
   const SourceError e(text, caption, detail);
-  if (ctx.prompt) ctx.prompt->message(e.Report(), caption, shell::Prompt::Icon::Warning);
+  if (ctx.prompt) ctx.prompt->message(e.Report(), caption, services::Prompt::Icon::Warning);
   return r;
 }
 

@@ -4,16 +4,16 @@
 
 #include "import/database_source.h"
 #include "import/recognition_report.h"
-#include "shell/status.h"
+#include "services/status.h"
 
 namespace twinsift::import {
 
 Recognition RecogniseSource(const QString& path, TWorkTable& work, const RecognitionContext& ctx) {
   // The hourglass while the file is analysed; every end restores the pointer.
   struct Hourglass {
-    shell::TStatus* status;
+    services::TStatus* status;
     Qt::CursorShape previous = Qt::ArrowCursor;
-    explicit Hourglass(shell::TStatus* s) : status(s) {
+    explicit Hourglass(services::TStatus* s) : status(s) {
       if (status) previous = status->SetAppCursor(Qt::WaitCursor);
     }
     ~Hourglass() {

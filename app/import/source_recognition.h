@@ -30,7 +30,7 @@
 #include "import/text_encoding.h"
 #include "import/work_table.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 class Prompt;
 class TTWMessage;
 class TStatus;
@@ -47,10 +47,10 @@ class TableChoice {
 };
 
 struct RecognitionContext {
-  shell::Prompt* prompt = nullptr;               // required: the message boxes
-  const shell::TTWMessage* messages = nullptr;   // required: the numbered messages
+  services::Prompt* prompt = nullptr;               // required: the message boxes
+  const services::TTWMessage* messages = nullptr;   // required: the numbered messages
   TableChoice* tableChoice = nullptr;            // null: the first table is taken
-  shell::TStatus* status = nullptr;              // optional: the hourglass while analysing
+  services::TStatus* status = nullptr;              // optional: the hourglass while analysing
   int previewRecords = kMaxSampleLines;          // sample lines to take, at most kMaxSampleLines
 };
 

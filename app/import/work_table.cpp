@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "shell/status.h"
+#include "services/status.h"
 
 namespace twinsift::import {
 namespace {
@@ -40,7 +40,7 @@ void TWorkTable::clearConnected() {
   layout.HeaderLines = 0;
 }
 
-void TWorkTable::Connect(TLorvexControl* engineHost, shell::TStatus* status) {
+void TWorkTable::Connect(TLorvexControl* engineHost, services::TStatus* status) {
   engineHost_ = engineHost;
   status_ = status;
   TemplateFolder = QDir(programFolder_).filePath(QStringLiteral("DATUK")) + QLatin1Char('/');

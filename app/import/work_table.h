@@ -25,7 +25,7 @@
 #include "import/work_table_columns.h"
 #include "tables/table.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 class TStatus;
 }
 namespace twinsift {
@@ -104,7 +104,7 @@ class TWorkTable {
   ~TWorkTable();
 
   // Stores the references; clears the source description (widths := 40).
-  void Connect(TLorvexControl* engineHost, shell::TStatus* status);
+  void Connect(TLorvexControl* engineHost, services::TStatus* status);
   // At the start of every import: clears what Connect clears and the rest of
   // the layout (widths := 0). SourceFieldNames are kept.
   void Reset();
@@ -186,7 +186,7 @@ class TWorkTable {
   QString workFolder_;
   QString programFolder_;
   TLorvexControl* engineHost_ = nullptr;
-  shell::TStatus* status_ = nullptr;
+  services::TStatus* status_ = nullptr;
   SourceReaders* readers_ = nullptr;
   RowHolder* rowHolder_ = nullptr;
   std::unique_ptr<tables::Table> workTable1_;

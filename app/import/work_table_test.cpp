@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/status.h"
+#include "services/status.h"
 
 namespace twinsift::import {
 namespace {
@@ -113,7 +113,7 @@ class WorkTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    status_ = std::make_unique<shell::TStatus>(std::make_unique<shell::SettingsStore>(
+    status_ = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>(
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
     work_ = std::make_unique<TWorkTable>(dir_.path(), dir_.path());
@@ -135,7 +135,7 @@ class WorkTableTest : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
-  std::unique_ptr<shell::TStatus> status_;
+  std::unique_ptr<services::TStatus> status_;
   std::unique_ptr<TWorkTable> work_;
   FakeReaders readers_;
   QString source_;

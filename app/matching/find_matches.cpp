@@ -12,12 +12,12 @@
 #include "enginehost/parameters.h"
 #include "import/work_table.h"
 #include "matching/pass_cursor.h"
-#include "shell/status.h"
+#include "services/status.h"
 
 namespace twinsift::matching {
 
 using lorvex::ILorvex2;
-using shell::Prompt;
+using services::Prompt;
 
 namespace {
 
@@ -147,7 +147,7 @@ struct TFindMatches::PassState {
 TFindMatches::TFindMatches(Prompt& prompt) : prompt_(prompt), workerThreads_(EngineWorkers::DefaultCount()) {}
 TFindMatches::~TFindMatches() = default;
 
-void TFindMatches::Connect(TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
+void TFindMatches::Connect(TResults* results, services::TStatus* status, TLorvexControl* engineHost,
                            TParameters* parameters, import::TWorkTable* workTable) {
   results_ = results;
   status_ = status;

@@ -84,14 +84,14 @@
 
 #include "matching/engine_input.h"
 #include "matching/results.h"
-#include "shell/prompt.h"
+#include "services/prompt.h"
 
 namespace twinsift {
 class EngineWorkers;
 class TLorvexControl;
 class TParameters;
 }  // namespace twinsift
-namespace twinsift::shell {
+namespace twinsift::services {
 class TStatus;
 }
 namespace twinsift::import {
@@ -120,10 +120,10 @@ class TFindMatches {
   static constexpr const char* kPassIndexName = "FindMatch";
 
   // `prompt` asks the exclusive-open question; it must outlive the run.
-  explicit TFindMatches(shell::Prompt& prompt);
+  explicit TFindMatches(services::Prompt& prompt);
   ~TFindMatches();
 
-  void Connect(TResults* results, shell::TStatus* status, TLorvexControl* engineHost, TParameters* parameters,
+  void Connect(TResults* results, services::TStatus* status, TLorvexControl* engineHost, TParameters* parameters,
                import::TWorkTable* workTable);
 
   // Runs every pass; returns the number of rows in the results table
@@ -175,9 +175,9 @@ class TFindMatches {
   void progress(PassState& s, bool final = false);
   void pumpMessages();
 
-  shell::Prompt& prompt_;
+  services::Prompt& prompt_;
   TResults* results_ = nullptr;
-  shell::TStatus* status_ = nullptr;
+  services::TStatus* status_ = nullptr;
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
   import::TWorkTable* workTable_ = nullptr;

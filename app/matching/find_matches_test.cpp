@@ -18,15 +18,15 @@
 #include "matching/matching_sample.h"
 #include "matching/pass_cursor.h"
 #include "object/class_factory.h"
-#include "shell/scripted_prompt.h"
-#include "shell/status.h"
+#include "services/scripted_prompt.h"
+#include "services/status.h"
 
 namespace twinsift::matching {
 namespace {
 
 using lorvex::ILorvex2;
-using shell::Prompt;
-using shell::ScriptedPrompt;
+using services::Prompt;
+using services::ScriptedPrompt;
 
 QString ref(int n) { return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0')); }
 
@@ -270,7 +270,7 @@ class FindMatchesTest : public ::testing::Test {
     user->setValue(QStringLiteral("matchpremise"), 0);
     user->setValue(QStringLiteral("optionsalways"), 0);
     user->sync();
-    status_ = std::make_unique<shell::TStatus>(std::make_unique<shell::SettingsStore>(
+    status_ = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>(
         std::move(user), std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
     host_ = std::make_unique<TLorvexControl>(lorvex::lorvex2_class_factory());
     host_->InitialiseEngine(QString::fromStdString(ukDataFolder().string()));
@@ -336,7 +336,7 @@ class FindMatchesTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   HookedPrompt prompt_;
-  std::unique_ptr<shell::TStatus> status_;
+  std::unique_ptr<services::TStatus> status_;
   std::unique_ptr<TLorvexControl> host_;
   std::unique_ptr<TParameters> params_;
   std::unique_ptr<import::TWorkTable> work_;
@@ -399,7 +399,7 @@ TEST_F(FindMatchesTest, MinimumScoreZeroStoresEveryComparedPair) {
   }
   EXPECT_EQ(pairs.size(), 6u);
   EXPECT_EQ(run_->Comparisons(), 6);
-  EXPECT_EQ(status_->display().bar(shell::MatchingBar::TotalMatches).value, 6);
+  EXPECT_EQ(status_->display().bar(services::MatchingBar::TotalMatches).value, 6);
 }
 
 TEST_F(FindMatchesTest, AllBlankKeysCompareNothingAndCountOneSkippedGroup) {
@@ -418,12 +418,12 @@ TEST_F(FindMatchesTest, AllBlankKeysCompareNothingAndCountOneSkippedGroup) {
   EXPECT_EQ(stored().size(), 10u);
   for (const StoredPair& p : stored()) EXPECT_EQ(p.indexName, QStringLiteral("postcode"));
   // The status display: blank keys of the run and of the last pass.
-  const shell::StatusDisplay& d = status_->display();
-  EXPECT_EQ(d.bar(shell::MatchingBar::JobBlankKeys).maxValue, 15);
-  EXPECT_EQ(d.bar(shell::MatchingBar::JobBlankKeys).value, 10);
-  EXPECT_EQ(d.bar(shell::MatchingBar::StepBlankKeys).value, 0);
-  EXPECT_EQ(d.bar(shell::MatchingBar::JobGroups).maxValue, 3);
-  EXPECT_EQ(d.bar(shell::MatchingBar::JobGroups).value, 2);
+  const services::StatusDisplay& d = status_->display();
+  EXPECT_EQ(d.bar(services::MatchingBar::JobBlankKeys).maxValue, 15);
+  EXPECT_EQ(d.bar(services::MatchingBar::JobBlankKeys).value, 10);
+  EXPECT_EQ(d.bar(services::MatchingBar::StepBlankKeys).value, 0);
+  EXPECT_EQ(d.bar(services::MatchingBar::JobGroups).maxValue, 3);
+  EXPECT_EQ(d.bar(services::MatchingBar::JobGroups).value, 2);
 }
 
 TEST_F(FindMatchesTest, BlankKeysAmongOthersAreCountedOnceEach) {
@@ -433,8 +433,8 @@ TEST_F(FindMatchesTest, BlankKeysAmongOthersAreCountedOnceEach) {
              kSmith2,
              {"C", "Jones", "3 A St", "LS6 1AC", "JNS", "LS6", "x"}});
   std::vector<std::pair<int, int>> jobGroups;
-  QObject::connect(status_.get(), &shell::TStatus::changed, [&] {
-    const shell::ProgressBar& b = status_->display().bar(shell::MatchingBar::JobGroups);
+  QObject::connect(status_.get(), &services::TStatus::changed, [&] {
+    const services::ProgressBar& b = status_->display().bar(services::MatchingBar::JobGroups);
     if (jobGroups.empty() || jobGroups.back() != std::make_pair(b.maxValue, b.value)) jobGroups.emplace_back(b.maxValue, b.value);
   });
   run_->FindMatches();
@@ -554,7 +554,7 @@ TEST_F(FindMatchesTest, ProgressMovesThroughOneWindowPerPass) {
   for (int i = 0; i < 40; ++i) rows.push_back(i % 2 ? kSmith1 : KeyedRow{"Mary", "Jones", "3 Mill Lane", "LS6 4XY", "JNS", "LS6", "3ML  3ML"});
   loadKeyed(rows);
   std::vector<int> gauge;
-  QObject::connect(status_.get(), &shell::TStatus::changed, [&] {
+  QObject::connect(status_.get(), &services::TStatus::changed, [&] {
     if (gauge.empty() || gauge.back() != status_->display().jobGauge) gauge.push_back(status_->display().jobGauge);
   });
   run_->FindMatches();
@@ -563,7 +563,7 @@ TEST_F(FindMatchesTest, ProgressMovesThroughOneWindowPerPass) {
   EXPECT_GE(std::count_if(gauge.begin(), gauge.end(), [](int g) { return g > 25 && g < 50; }), 1);
   for (int end : {50, 75, 100}) EXPECT_NE(std::find(gauge.begin(), gauge.end(), end), gauge.end()) << end;
   EXPECT_EQ(gauge.back(), 100);
-  const shell::StatusDisplay& d = status_->display();
+  const services::StatusDisplay& d = status_->display();
   EXPECT_EQ(d.stepType, QStringLiteral("Matching"));
   EXPECT_EQ(d.stepBar.maxValue, 40);
   EXPECT_EQ(d.stepBar.value, 40);

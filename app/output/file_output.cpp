@@ -13,8 +13,8 @@
 #include "output/replacing_file.h"
 #include "output/table_output.h"
 #include "output/text_output.h"
-#include "shell/prompt.h"
-#include "shell/status.h"
+#include "services/prompt.h"
+#include "services/status.h"
 
 namespace twinsift::output {
 namespace {
@@ -115,9 +115,9 @@ QString OutputTargetFile(const QString& formatName, const QString& outputFileNam
   return outputFileName;
 }
 
-TFileOutput::TFileOutput(shell::Prompt& prompt, SaveFileChooser chooser) : prompt_(prompt), chooser_(std::move(chooser)) {}
+TFileOutput::TFileOutput(services::Prompt& prompt, SaveFileChooser chooser) : prompt_(prompt), chooser_(std::move(chooser)) {}
 
-void TFileOutput::Connect(matching::TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
+void TFileOutput::Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
                           TParameters* parameters, import::TWorkTable* workTable) {
   results_ = results;
   status_ = status;
@@ -148,7 +148,7 @@ bool TFileOutput::WriteRecords(const QString& recordType, const QString& outputF
 }
 
 void TFileOutput::error(const QString& text, const QString& detail) {
-  prompt_.message(text + QStringLiteral("\n\n") + detail, QStringLiteral("Error"), shell::Prompt::Icon::Error);
+  prompt_.message(text + QStringLiteral("\n\n") + detail, QStringLiteral("Error"), services::Prompt::Icon::Error);
 }
 
 void TFileOutput::showProgress(int percent) {
@@ -327,7 +327,7 @@ bool TFileOutput::WriteRecords() {
     text += QStringLiteral("\n\nThe source's header line could not be read again (%1 cannot be opened), so the output starts "
                            "with the first record.")
                 .arg(work_->SourceFile);
-  prompt_.message(text, QStringLiteral("Output Complete"), shell::Prompt::Icon::Information);
+  prompt_.message(text, QStringLiteral("Output Complete"), services::Prompt::Icon::Information);
   return true;
 }
 

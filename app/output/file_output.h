@@ -40,7 +40,7 @@ namespace twinsift {
 class TLorvexControl;
 class TParameters;
 }  // namespace twinsift
-namespace twinsift::shell {
+namespace twinsift::services {
 class Prompt;
 class TStatus;
 }  // namespace twinsift::shell
@@ -84,9 +84,9 @@ QString OutputTargetFile(const QString& formatName, const QString& outputFileNam
 class TFileOutput {
  public:
   // `prompt` must outlive the object.
-  explicit TFileOutput(shell::Prompt& prompt, SaveFileChooser chooser = ChooseSaveFileWithQt);
+  explicit TFileOutput(services::Prompt& prompt, SaveFileChooser chooser = ChooseSaveFileWithQt);
 
-  void Connect(matching::TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
+  void Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
                TParameters* parameters, import::TWorkTable* workTable);
 
   // Ask for the output file, then WriteRecords. Require: Connect.
@@ -113,10 +113,10 @@ class TFileOutput {
   void showProgress(int percent);
   void error(const QString& text, const QString& detail);
 
-  shell::Prompt& prompt_;
+  services::Prompt& prompt_;
   SaveFileChooser chooser_;
   matching::TResults* results_ = nullptr;
-  shell::TStatus* status_ = nullptr;
+  services::TStatus* status_ = nullptr;
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
   import::TWorkTable* work_ = nullptr;

@@ -541,7 +541,7 @@ TEST_F(FileOutputTest, ExportStatisticsAndTheStatusPanel) {
   }
   setColumn(40, "DELFLAG", QStringLiteral("A"));
   // A stop request after record 30 ends the output there.
-  QObject::connect(status_.get(), &shell::TStatus::changed, [&] {
+  QObject::connect(status_.get(), &services::TStatus::changed, [&] {
     if (status_->display().recordsSoFar == QLatin1String("30")) status_->StopClick();
   });
   ASSERT_TRUE(output_->WriteRecords(kUniqueRecords, path("out.dbf")));
@@ -556,17 +556,17 @@ TEST_F(FileOutputTest, ExportStatisticsAndTheStatusPanel) {
   EXPECT_EQ(tables::DbfReader(path("out.dbf")).recordCount(), 30);
   EXPECT_EQ(lastShown(), QStringLiteral("30 records have been output!"));  // the message still comes
 
-  const shell::StatusDisplay& d = status_->display();
-  EXPECT_EQ(d.panel, shell::StatusPanel::Export);
+  const services::StatusDisplay& d = status_->display();
+  EXPECT_EQ(d.panel, services::StatusPanel::Export);
   EXPECT_EQ(d.stepType, QStringLiteral("Export"));
-  EXPECT_EQ(d.bar(shell::ExportBar::RecordsOutput).value, 30);
-  EXPECT_EQ(d.bar(shell::ExportBar::RecordsOutput).maxValue, 30);
-  EXPECT_EQ(d.bar(shell::ExportBar::BlankPostcodes).value, 2);
-  EXPECT_EQ(d.bar(shell::ExportBar::Truncation).value, 1);
+  EXPECT_EQ(d.bar(services::ExportBar::RecordsOutput).value, 30);
+  EXPECT_EQ(d.bar(services::ExportBar::RecordsOutput).maxValue, 30);
+  EXPECT_EQ(d.bar(services::ExportBar::BlankPostcodes).value, 2);
+  EXPECT_EQ(d.bar(services::ExportBar::Truncation).value, 1);
   EXPECT_EQ(d.stepBar.value, 75);  // 30 of 40 records
 
   // Without a stop, the deleted record is skipped.
-  ASSERT_TRUE(QObject::disconnect(status_.get(), &shell::TStatus::changed, nullptr, nullptr));
+  ASSERT_TRUE(QObject::disconnect(status_.get(), &services::TStatus::changed, nullptr, nullptr));
   ASSERT_TRUE(output_->WriteRecords(kUniqueRecords, path("out.dbf")));
   EXPECT_EQ(output_->Statistics().read, 40);
   EXPECT_EQ(output_->Statistics().skipped, 1);

@@ -5,11 +5,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "shell/prompt.h"
+#include "services/prompt.h"
 
 namespace twinsift::output {
 
-TRepDestination::TRepDestination(shell::Prompt& prompt, SaveFileChooser chooser, QWidget* parent)
+TRepDestination::TRepDestination(services::Prompt& prompt, SaveFileChooser chooser, QWidget* parent)
     : QDialog(parent), prompt_(prompt), chooser_(std::move(chooser)) {
   setWindowTitle(QStringLiteral("Report Destination"));
   grp_Options = new QGroupBox(QStringLiteral("Reporting Options"), this);
@@ -52,8 +52,8 @@ TRepDestination::TRepDestination(shell::Prompt& prompt, SaveFileChooser chooser,
   cbo_destinationChange();
 }
 
-int TRepDestination::ShowModal(const shell::ModalRunner& run) {
-  shell::centreOnScreen(*this);
+int TRepDestination::ShowModal(const services::ModalRunner& run) {
+  services::centreOnScreen(*this);
   return run(*this);
 }
 
@@ -117,7 +117,7 @@ void TRepDestination::resizeEvent(QResizeEvent* event) {
 void TRepDestination::cmd_okClick() {
   const bool toFile = cbo_destination->currentText() == QLatin1String("File");
   if (toFile && edt_Filename->text().isEmpty()) {
-    prompt_.message(QStringLiteral("Please specify a valid filename!"), QStringLiteral("Output File"), shell::Prompt::Icon::Warning);
+    prompt_.message(QStringLiteral("Please specify a valid filename!"), QStringLiteral("Output File"), services::Prompt::Icon::Warning);
     return;
   }
   ReportFileName = dlg_Browse.fileName;

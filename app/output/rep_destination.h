@@ -19,9 +19,9 @@
 #include <QPushButton>
 
 #include "output/save_file_dialog.h"
-#include "shell/modal_dialog.h"
+#include "services/modal_dialog.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 class Prompt;
 }
 
@@ -31,10 +31,10 @@ class TRepDestination : public QDialog {
   Q_OBJECT
 
  public:
-  TRepDestination(shell::Prompt& prompt, SaveFileChooser chooser, QWidget* parent = nullptr);
+  TRepDestination(services::Prompt& prompt, SaveFileChooser chooser, QWidget* parent = nullptr);
 
   // Runs the dialog; QDialog::Accepted or QDialog::Rejected.
-  int ShowModal(const shell::ModalRunner& run);
+  int ShowModal(const services::ModalRunner& run);
 
   // The browse settings for a file type (default extension and filter).
   static void BrowseSettingsFor(const QString& fileType, SaveDialogSettings* settings);
@@ -63,7 +63,7 @@ class TRepDestination : public QDialog {
  private:
   void showFileName();
 
-  shell::Prompt& prompt_;
+  services::Prompt& prompt_;
   SaveFileChooser chooser_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "import/work_table.h"
 #include "matching/results.h"
-#include "shell/status.h"
+#include "services/status.h"
 
 namespace twinsift::output {
 

@@ -37,7 +37,7 @@
 #include <optional>
 #include <vector>
 
-namespace twinsift::shell {
+namespace twinsift::services {
 class TStatus;
 }
 namespace twinsift::import {
@@ -131,7 +131,7 @@ QString ReportName(const NameParts& parts, const std::function<QString(const QSt
 struct ReportSources {
   import::TWorkTable* work = nullptr;
   matching::TResults* results = nullptr;
-  shell::TStatus* status = nullptr;  // may be null: the bands are computed alike
+  services::TStatus* status = nullptr;  // may be null: the bands are computed alike
   QString nationality = QStringLiteral("UK");
   int minimumScore = 80;
   int possibleScore = 120;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/settings_store.h"
-#include "shell/status.h"
+#include "services/settings_store.h"
+#include "services/status.h"
 
 namespace twinsift::output {
 namespace {
@@ -91,7 +91,7 @@ TEST(PairsColumns, TheNameFromItsParts) {
 
 TEST(ScoreRanges, FromTheStatusBands) {
   QTemporaryDir dir;
-  shell::TStatus status(std::make_unique<shell::SettingsStore>(
+  services::TStatus status(std::make_unique<services::SettingsStore>(
       std::make_unique<QSettings>(dir.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
       std::make_unique<QSettings>(dir.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
   struct Case {

@@ -17,8 +17,8 @@
 #include "output/report_layout.h"
 #include "output/report_model.h"
 #include "output/report_writers.h"
-#include "shell/prompt.h"
-#include "shell/status.h"
+#include "services/prompt.h"
+#include "services/status.h"
 
 namespace twinsift::output {
 namespace {
@@ -27,10 +27,10 @@ const QString kReportError = QStringLiteral("Report Error");
 
 }  // namespace
 
-TReporting::TReporting(shell::Prompt& prompt, shell::ModalRunner run, SaveFileChooser chooser)
+TReporting::TReporting(services::Prompt& prompt, services::ModalRunner run, SaveFileChooser chooser)
     : prompt_(prompt), run_(std::move(run)), chooser_(std::move(chooser)) {}
 
-void TReporting::Connect(matching::TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
+void TReporting::Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
                          TParameters* parameters, import::TWorkTable* workTable) {
   results_ = results;
   status_ = status;
@@ -94,12 +94,12 @@ bool TReporting::useFileName(const QString& file) {
   ReportFileType = FileTypeForExtension(file);
   if (SameFile(file, work_->SourceFile)) {
     prompt_.message(QStringLiteral("The report could not be written.\n\nFile: %1\nIt is the source file, which is never overwritten.").arg(file),
-                    kReportError, shell::Prompt::Icon::Error);
+                    kReportError, services::Prompt::Icon::Error);
     return false;
   }
   if (ReportFileType.isEmpty()) {
     prompt_.message(QStringLiteral("A report file must end in .txt, .htm, .html, .rtf or .pdf.\n\nFile: ") + file, kReportError,
-                    shell::Prompt::Icon::Error);
+                    services::Prompt::Icon::Error);
     return false;
   }
   return true;
@@ -122,7 +122,7 @@ bool TReporting::produce(Kind kind) {
   } else {
     PairsOutcome outcome = BuildPairsReport(s);
     if (!outcome.report) {
-      prompt_.message(outcome.refusal, kReportError, shell::Prompt::Icon::Error);
+      prompt_.message(outcome.refusal, kReportError, services::Prompt::Icon::Error);
       return false;
     }
     doc = LayoutPairsReport(*outcome.report);
@@ -155,7 +155,7 @@ bool TReporting::produce(Kind kind) {
     if (info.isNull()) {
       prompt_.message(QStringLiteral("No printer is set up on this computer, so the report was not printed.\n\n"
                                      "Choose \"File\" and \"PDF\" to keep the report as a file."),
-                      kReportError, shell::Prompt::Icon::Error);
+                      kReportError, services::Prompt::Icon::Error);
       return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
@@ -164,7 +164,7 @@ bool TReporting::produce(Kind kind) {
     printer.setDocName(doc.title);
     if (!PaintReport(doc, &printer)) {
       prompt_.message(QStringLiteral("The report could not be sent to the printer %1.").arg(info.printerName()), kReportError,
-                      shell::Prompt::Icon::Error);
+                      services::Prompt::Icon::Error);
       return false;
     }
     return true;
@@ -175,7 +175,7 @@ bool TReporting::produce(Kind kind) {
 bool TReporting::writeFile(Kind, const ReportDocument& doc, const std::function<QByteArray(const QString&)>& flowing) {
   auto fail = [&](const QString& reason) {
     prompt_.message(QStringLiteral("The report could not be written.\n\nFile: %1\n%2").arg(ReportFileName, reason), kReportError,
-                    shell::Prompt::Icon::Error);
+                    services::Prompt::Icon::Error);
     return false;
   };
   if (ReportFileName.trimmed().isEmpty()) return fail(QStringLiteral("No file was named."));

@@ -28,7 +28,7 @@
 #include <functional>
 
 #include "output/save_file_dialog.h"
-#include "shell/modal_dialog.h"
+#include "services/modal_dialog.h"
 
 class QPrintPreviewDialog;
 
@@ -36,7 +36,7 @@ namespace twinsift {
 class TLorvexControl;
 class TParameters;
 }  // namespace twinsift
-namespace twinsift::shell {
+namespace twinsift::services {
 class Prompt;
 class TStatus;
 }  // namespace twinsift::shell
@@ -56,10 +56,10 @@ class TReporting {
  public:
   // `run` shows the destination dialog and the preview (tests pass a runner
   // that acts on them); `chooser` asks for the report file.
-  explicit TReporting(shell::Prompt& prompt, shell::ModalRunner run = shell::execModal,
+  explicit TReporting(services::Prompt& prompt, services::ModalRunner run = services::execModal,
                       SaveFileChooser chooser = ChooseSaveFileWithQt);
 
-  void Connect(matching::TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
+  void Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
                TParameters* parameters, import::TWorkTable* workTable);
 
   // Require: Connect.
@@ -87,11 +87,11 @@ class TReporting {
   ReportSources sources() const;
   bool useFileName(const QString& file);
 
-  shell::Prompt& prompt_;
-  shell::ModalRunner run_;
+  services::Prompt& prompt_;
+  services::ModalRunner run_;
   SaveFileChooser chooser_;
   matching::TResults* results_ = nullptr;
-  shell::TStatus* status_ = nullptr;
+  services::TStatus* status_ = nullptr;
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
   import::TWorkTable* work_ = nullptr;

@@ -15,7 +15,7 @@
 #include "output/report_layout.h"
 #include "output/report_model.h"
 #include "output/report_writers.h"
-#include "shell/qt_test_application.h"
+#include "support/qt_test_application.h"
 
 namespace twinsift::output {
 namespace {
@@ -343,7 +343,7 @@ TEST_F(ReportingTest, FileNamesTheBatchRunGives) {
 }
 
 TEST_F(ReportingTest, TheDestinationDialog) {
-  shell::ScriptedPrompt prompt;
+  services::ScriptedPrompt prompt;
   TRepDestination d(prompt, [this](const SaveDialogSettings& s) {
     asked_.push_back(s);
     return answer_;

@@ -9,8 +9,8 @@
 #include "enginehost/parameters.h"
 #include "import/work_table.h"
 #include "matching/results.h"
-#include "shell/number_prompt.h"
-#include "shell/status.h"
+#include "services/number_prompt.h"
+#include "services/status.h"
 #include "tables/table.h"
 
 namespace twinsift::review {
@@ -43,9 +43,9 @@ bool isSet(const QString& flag) { return !flag.trimmed().isEmpty(); }
 
 }  // namespace
 
-TDeleteMatches::TDeleteMatches(shell::Prompt& prompt, shell::ModalRunner run) : prompt_(prompt), run_(std::move(run)) {}
+TDeleteMatches::TDeleteMatches(services::Prompt& prompt, services::ModalRunner run) : prompt_(prompt), run_(std::move(run)) {}
 
-void TDeleteMatches::Connect(matching::TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
+void TDeleteMatches::Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
                              TParameters* parameters, import::TWorkTable* workTable) {
   results_ = results;
   status_ = status;
@@ -73,15 +73,15 @@ int TDeleteMatches::Trial() {
 int TDeleteMatches::GlobalDelete() {
   const QString caption = QLatin1String(kCaption);
   if (!workTable_ || !workTable_->WorkTable1()) {
-    prompt_.message(QStringLiteral("Client table is not active."), caption, shell::Prompt::Icon::Information);
+    prompt_.message(QStringLiteral("Client table is not active."), caption, services::Prompt::Icon::Information);
     return kClientNotActiveOrNoMatches;
   }
   if (!results_ || !results_->TblMatches()) {
-    prompt_.message(QStringLiteral("Matches table is not active."), caption, shell::Prompt::Icon::Information);
+    prompt_.message(QStringLiteral("Matches table is not active."), caption, services::Prompt::Icon::Information);
     return kMatchesNotActive;
   }
   if (results_->TblMatches()->recordCount() == 0) {
-    prompt_.message(QStringLiteral("There are no matches to delete."), caption, shell::Prompt::Icon::Information);
+    prompt_.message(QStringLiteral("There are no matches to delete."), caption, services::Prompt::Icon::Information);
     return kClientNotActiveOrNoMatches;
   }
   return pass(Mode::Deletion);
@@ -94,7 +94,7 @@ int TDeleteMatches::pass(Mode mode) {
   const int trialScore = lastTrialScore_;
   lastTrialScore_ = 0;
   if (mode == Mode::Deletion) {
-    shell::TNumberPrompt numberPrompt;
+    services::TNumberPrompt numberPrompt;
     if (!numberPrompt.AskNumber(QLatin1String(kCaption), QLatin1String(kScorePrompt), kHighestScore, kLowestScore,
                                 kScoreStep, score, run_))
       return kCancelled;

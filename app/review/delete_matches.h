@@ -41,14 +41,14 @@
 #include <QElapsedTimer>
 #include <QString>
 
-#include "shell/modal_dialog.h"
-#include "shell/prompt.h"
+#include "services/modal_dialog.h"
+#include "services/prompt.h"
 
 namespace twinsift {
 class TLorvexControl;
 class TParameters;
 }  // namespace twinsift
-namespace twinsift::shell {
+namespace twinsift::services {
 class TStatus;
 }
 namespace twinsift::import {
@@ -78,10 +78,10 @@ class TDeleteMatches {
 
   // Messages go through `prompt`; the score prompt (a TNumberPrompt) is
   // shown through `run`. `prompt` must outlive the object.
-  explicit TDeleteMatches(shell::Prompt& prompt, shell::ModalRunner run = shell::execModal);
+  explicit TDeleteMatches(services::Prompt& prompt, services::ModalRunner run = services::execModal);
 
   // The job context; none is owned. LastTrialScore := 0, TrialCount := 0.
-  void Connect(matching::TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
+  void Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
                TParameters* parameters, import::TWorkTable* workTable);
 
   // The trial at the parameters' MinimumScore; returns the number of records
@@ -111,10 +111,10 @@ class TDeleteMatches {
   // events now and then; true when the user asked to stop.
   bool progress(qint64 done, qint64 total, int count);
 
-  shell::Prompt& prompt_;
-  shell::ModalRunner run_;
+  services::Prompt& prompt_;
+  services::ModalRunner run_;
   matching::TResults* results_ = nullptr;
-  shell::TStatus* status_ = nullptr;
+  services::TStatus* status_ = nullptr;
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
   import::TWorkTable* workTable_ = nullptr;

@@ -6,9 +6,9 @@
 
 #include "enginehost/parameters.h"
 #include "review/review_test_tables.h"
-#include "shell/number_prompt.h"
-#include "shell/qt_test_application.h"
-#include "shell/scripted_prompt.h"
+#include "services/number_prompt.h"
+#include "support/qt_test_application.h"
+#include "services/scripted_prompt.h"
 
 namespace twinsift::review {
 namespace {
@@ -22,9 +22,9 @@ struct ScoreAnswer {
   QString caption, label;
   int shownValue = 0, lowest = 0, highest = 0, step = 0;
 
-  shell::ModalRunner runner() {
+  services::ModalRunner runner() {
     return [this](QDialog& d) {
-      auto& prompt = dynamic_cast<shell::TNumberPrompt&>(d);
+      auto& prompt = dynamic_cast<services::TNumberPrompt&>(d);
       ++asked;
       caption = prompt.windowTitle();
       label = prompt.lbl_Prompt->text();
@@ -61,7 +61,7 @@ class DeleteMatchesTest : public ::testing::Test {
   }
 
   ReviewTables t_;
-  shell::ScriptedPrompt prompt_;
+  services::ScriptedPrompt prompt_;
   ScoreAnswer answer_;
   TParameters parameters_;
   TDeleteMatches deleter_;
@@ -88,7 +88,7 @@ TEST_F(DeleteMatchesTest, EachPairMarksItsSecondRecordOnceAndAMarkedRecordDecide
     t.records(5);
     for (const auto& [a, b, s] : c.pairs) t.pair(a, b, s);
     t.finish();
-    shell::ScriptedPrompt prompt;
+    services::ScriptedPrompt prompt;
     ScoreAnswer answer;
     answer.score = c.score;
     TParameters parameters(prompt);
@@ -140,7 +140,7 @@ TEST_F(DeleteMatchesTest, TableConditionsAreReportedAndNothingIsAsked) {
     t.records(2);
     t.finish();
     c.prepare(t);
-    shell::ScriptedPrompt prompt;
+    services::ScriptedPrompt prompt;
     ScoreAnswer answer;
     answer.score = 80;
     TParameters parameters(prompt);
@@ -241,7 +241,7 @@ TEST_F(DeleteMatchesTest, ATrialAfterEarlierDeletionsCountsWhatADeletionWouldAnd
 TEST_F(DeleteMatchesTest, AStopEndsTheWalkAndKeepsWhatWasMarked) {
   build(6, {{1, 2, 100}, {3, 4, 100}, {5, 6, 100}});
   // Stop as soon as the first record is counted.
-  QObject::connect(t_.status.get(), &shell::TStatus::changed, t_.status.get(), [this] {
+  QObject::connect(t_.status.get(), &services::TStatus::changed, t_.status.get(), [this] {
     if (t_.status->display().recordsSoFar == QStringLiteral("1")) t_.status->StopClick();
   });
   EXPECT_EQ(deleteAt(80), 1);
@@ -252,7 +252,7 @@ TEST_F(DeleteMatchesTest, AStopEndsTheWalkAndKeepsWhatWasMarked) {
 TEST_F(DeleteMatchesTest, AStoppedCopyLeavesTheLaterRecordsAsTheyWere) {
   build(6, {{1, 2, 100}, {3, 4, 100}, {5, 6, 100}});
   EXPECT_EQ(deleter_.Trial(), 3);
-  QObject::connect(t_.status.get(), &shell::TStatus::changed, t_.status.get(), [this] {
+  QObject::connect(t_.status.get(), &services::TStatus::changed, t_.status.get(), [this] {
     if (t_.status->display().recordsSoFar == QStringLiteral("1")) t_.status->StopClick();
   });
   EXPECT_EQ(deleteAt(80), 1);

@@ -14,7 +14,7 @@
 
 #include "import/work_table.h"
 #include "matching/results.h"
-#include "shell/status.h"
+#include "services/status.h"
 
 // Failures show texts as text.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -29,7 +29,7 @@ class ReviewTables {
   explicit ReviewTables(const QStringList& roles = {QStringLiteral("SURNAME"), QStringLiteral("ADDRESS")},
                         const QString& nationality = QStringLiteral("UK")) {
     EXPECT_TRUE(dir.isValid());
-    status = std::make_unique<shell::TStatus>(std::make_unique<shell::SettingsStore>(
+    status = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>(
         std::make_unique<QSettings>(dir.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
         std::make_unique<QSettings>(dir.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
     work = std::make_unique<import::TWorkTable>(dir.path(), dir.path());
@@ -109,7 +109,7 @@ class ReviewTables {
   }
 
   QTemporaryDir dir;
-  std::unique_ptr<shell::TStatus> status;
+  std::unique_ptr<services::TStatus> status;
   std::unique_ptr<import::TWorkTable> work;
   std::unique_ptr<matching::TResults> results;
 

@@ -13,7 +13,7 @@
 #include "enginehost/parameters.h"
 #include "import/work_table.h"
 #include "matching/results.h"
-#include "shell/status.h"
+#include "services/status.h"
 #include "tables/table_error.h"
 
 namespace twinsift::review {
@@ -40,7 +40,7 @@ QPushButton* iconButton(QStyle::StandardPixmap icon, const QString& hint, QWidge
 
 qint64 TVerifyMatches::lastViewedRecord_ = 0;
 
-TVerifyMatches::TVerifyMatches(shell::Prompt& prompt, QWidget* parent) : QDialog(parent), prompt_(prompt) {
+TVerifyMatches::TVerifyMatches(services::Prompt& prompt, QWidget* parent) : QDialog(parent), prompt_(prompt) {
   setObjectName(QStringLiteral("TVerifyMatches"));
   setWindowTitle(kCaption);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -132,7 +132,7 @@ QMenu* TVerifyMatches::buildMenu(Side side, QAction** record, QAction** copyAcro
   return menu;
 }
 
-void TVerifyMatches::Connect(matching::TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
+void TVerifyMatches::Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
                              TParameters* parameters, import::TWorkTable* workTable) {
   results_ = results;
   status_ = status;
@@ -143,9 +143,9 @@ void TVerifyMatches::Connect(matching::TResults* results, shell::TStatus* status
   clipboard_ = QGuiApplication::clipboard();
 }
 
-int TVerifyMatches::ShowInspect(const shell::ModalRunner& run) {
+int TVerifyMatches::ShowInspect(const services::ModalRunner& run) {
   const auto refuse = [this](const QString& text) {
-    prompt_.message(text, kCaption, shell::Prompt::Icon::Information);
+    prompt_.message(text, kCaption, services::Prompt::Icon::Information);
     return 0;
   };
   if (!workTable_ || !workTable_->WorkTable1()) return refuse(QStringLiteral("Client table is not active."));
@@ -158,7 +158,7 @@ int TVerifyMatches::ShowInspect(const shell::ModalRunner& run) {
     inspection_.reset();
     return refuse(e.message());
   }
-  shell::centreOnScreen(*this);
+  services::centreOnScreen(*this);
   UpdateNavigation();
   qApp->installEventFilter(this);
   const int result = run(*this);
@@ -242,7 +242,7 @@ void TVerifyMatches::Move(void (Inspection::*step)()) {
     UpdateNavigation();
     ShowPair();
   } catch (const tables::TableError& e) {
-    prompt_.message(e.message(), kCaption, shell::Prompt::Icon::Error);
+    prompt_.message(e.message(), kCaption, services::Prompt::Icon::Error);
   }
 }
 
@@ -256,7 +256,7 @@ void TVerifyMatches::CloseInspection() {
   try {
     WriteValues();
   } catch (const tables::TableError& e) {
-    prompt_.message(e.message(), kCaption, shell::Prompt::Icon::Error);
+    prompt_.message(e.message(), kCaption, services::Prompt::Icon::Error);
   }
   lastViewedRecord_ = inspection_->pairRow();
   inspection_.reset();  // saves what is pending and closes the right-hand handle
@@ -272,7 +272,7 @@ void TVerifyMatches::DeleteOrRestore(Side side) {
   try {
     inspection_->setRecordDeleted(side, !inspection_->recordDeleted(side));
   } catch (const tables::TableError& e) {
-    prompt_.message(e.message(), kCaption, shell::Prompt::Icon::Error);
+    prompt_.message(e.message(), kCaption, services::Prompt::Icon::Error);
   }
   ShowRecordState(side);
   Recolour();
@@ -283,7 +283,7 @@ void TVerifyMatches::FalseMatchOrRestore() {
   try {
     inspection_->setFalseMatch(!inspection_->falseMatch());
   } catch (const tables::TableError& e) {
-    prompt_.message(e.message(), kCaption, shell::Prompt::Icon::Error);
+    prompt_.message(e.message(), kCaption, services::Prompt::Icon::Error);
   }
   ShowFalseMatchState();
   Recolour();

@@ -38,8 +38,8 @@
 
 #include "review/inspect_grid.h"
 #include "review/inspection.h"
-#include "shell/modal_dialog.h"
-#include "shell/prompt.h"
+#include "services/modal_dialog.h"
+#include "services/prompt.h"
 
 class QClipboard;
 
@@ -47,7 +47,7 @@ namespace twinsift {
 class TLorvexControl;
 class TParameters;
 }  // namespace twinsift
-namespace twinsift::shell {
+namespace twinsift::services {
 class TStatus;
 }
 
@@ -58,12 +58,12 @@ class TVerifyMatches : public QDialog {
 
  public:
   // Messages go through `prompt`, which must outlive the window.
-  explicit TVerifyMatches(shell::Prompt& prompt, QWidget* parent = nullptr);
+  explicit TVerifyMatches(services::Prompt& prompt, QWidget* parent = nullptr);
   ~TVerifyMatches() override;
 
   // The job context (none is owned); LastViewedRecord := 0; takes the
   // system clipboard.
-  void Connect(matching::TResults* results, shell::TStatus* status, TLorvexControl* engineHost,
+  void Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
                TParameters* parameters, import::TWorkTable* workTable);
 
   // Reports a closed work table ("Client table is not active."), a closed
@@ -71,7 +71,7 @@ class TVerifyMatches : public QDialog {
   // are no matches to display."), each with the caption "Inspect Matches",
   // and returns 0; otherwise opens the window, shows it through `run` and
   // returns its result (1 after "Done").
-  int ShowInspect(const shell::ModalRunner& run = shell::execModal);
+  int ShowInspect(const services::ModalRunner& run = services::execModal);
 
   static void ResetLastViewedRecord() { lastViewedRecord_ = 0; }
   // The results row of the pair shown when the window last closed; 0: none.
@@ -149,9 +149,9 @@ class TVerifyMatches : public QDialog {
   // exists in the other grid, or -1.
   int CommandRow(Side side) const;
 
-  shell::Prompt& prompt_;
+  services::Prompt& prompt_;
   matching::TResults* results_ = nullptr;
-  shell::TStatus* status_ = nullptr;
+  services::TStatus* status_ = nullptr;
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
   import::TWorkTable* workTable_ = nullptr;

@@ -11,8 +11,8 @@
 #include "enginehost/parameters.h"
 #include "review/agreement_colour.h"
 #include "review/review_test_tables.h"
-#include "shell/qt_test_application.h"
-#include "shell/scripted_prompt.h"
+#include "support/qt_test_application.h"
+#include "services/scripted_prompt.h"
 
 namespace twinsift::review {
 namespace {
@@ -79,7 +79,7 @@ class VerifyMatchesTest : public ::testing::Test {
   QString rightRef() { return window_.grd_Right->item(0, 1)->text(); }
 
   ReviewTables t_;
-  shell::ScriptedPrompt prompt_;
+  services::ScriptedPrompt prompt_;
   TParameters parameters_;
   TVerifyMatches window_;
 };
@@ -101,7 +101,7 @@ TEST_F(VerifyMatchesTest, TableConditionsAreReportedAndTheWindowIsNotShown) {
     t.records(2);
     t.finish();
     c.prepare(t);
-    shell::ScriptedPrompt prompt;
+    services::ScriptedPrompt prompt;
     TVerifyMatches window(prompt);
     window.Connect(t.results.get(), t.status.get(), nullptr, nullptr, t.work.get());
     bool ran = false;
@@ -276,7 +276,7 @@ TEST(VerifyMatchesUS, LabelsAndCopyingAcrossBetweenThem) {
   t.pair(1, 2, 90);
   t.pair(1, 9, 95);  // record 9 is missing: an empty side
   t.finish();
-  shell::ScriptedPrompt prompt;
+  services::ScriptedPrompt prompt;
   TParameters parameters(prompt);
   parameters.SetNationality(QStringLiteral("US"));
   TVerifyMatches window(prompt);

@@ -12,19 +12,19 @@
 #include "output/reporting.h"
 #include "review/delete_matches.h"
 #include "review/verify_matches.h"
-#include "shell/app_paths.h"
+#include "services/app_paths.h"
 #include "shell/parameter_dialogs.h"
-#include "shell/status.h"
+#include "services/status.h"
 #include "tables/table.h"
 
 namespace twinsift::shell {
 
 ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
-  const QString work = workFolder();
+  const QString work = services::workFolder();
   if (work.isEmpty()) throw std::runtime_error("the work folder cannot be created");
   engineHost_ = std::make_unique<TLorvexControl>();
   parameters_ = std::make_unique<TParameters>(*c.prompt);
-  workTable_ = std::make_unique<import::TWorkTable>(work, programFolder());
+  workTable_ = std::make_unique<import::TWorkTable>(work, services::programFolder());
   results_ = std::make_unique<matching::TResults>(work);
   inputInformation_ = std::make_unique<import::TInputInformationForm>(c.window);
   reporting_ = std::make_unique<output::TReporting>(*c.prompt, c.modal);
@@ -45,7 +45,7 @@ ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
   findMatches_->Connect(results, c.status, engineHost_.get(), parameters_.get(), workTable_.get());
 
   engineHost_->InitialiseEngine(
-      dataFolder(c.nationality == QLatin1String("UK") ? QStringLiteral("DATUK") : QStringLiteral("DATUS")));
+      services::dataFolder(c.nationality == QLatin1String("UK") ? QStringLiteral("DATUK") : QStringLiteral("DATUS")));
   parameters_->Setup(engineHost_.get(), c.status);
   parameters_->SetNationality(c.nationality);
   const import::TWorkTable* table = workTable_.get();

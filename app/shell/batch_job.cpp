@@ -21,15 +21,15 @@
 #include "output/table_csv.h"
 #include "output/reporting.h"
 #include "review/delete_matches.h"
-#include "shell/app_paths.h"
+#include "services/app_paths.h"
 #include "shell/application_workers.h"
 #include "shell/batch_outputs.h"
 #include "shell/batch_progress_view.h"
 #include "shell/error_report.h"
-#include "shell/message_catalogue.h"
-#include "shell/number_prompt.h"
-#include "shell/scripted_prompt.h"
-#include "shell/status.h"
+#include "services/message_catalogue.h"
+#include "services/number_prompt.h"
+#include "services/scripted_prompt.h"
+#include "services/status.h"
 #include "tables/table.h"
 
 namespace twinsift::shell {
@@ -37,11 +37,11 @@ namespace {
 
 // Every message shown goes to standard error; every question takes its
 // default, file prompts are cancelled and number prompts keep their value.
-class BatchPrompt : public ScriptedPrompt {
+class BatchPrompt : public services::ScriptedPrompt {
  public:
   explicit BatchPrompt(QTextStream& err) : err_(err) {}
   void message(const QString& text, const QString& caption, Icon icon) override {
-    ScriptedPrompt::message(text, caption, icon);
+    services::ScriptedPrompt::message(text, caption, icon);
     ++messages_;
     err_ << "twinsift: " << caption << ": " << QString(text).replace(QLatin1String("\n\r"), QLatin1String("\n"))
          << Qt::endl;
@@ -49,7 +49,7 @@ class BatchPrompt : public ScriptedPrompt {
   Answer question(const QString& text, const QString& caption, Buttons buttons, Icon icon,
                   Answer defaultAnswer) override {
     err_ << "twinsift: " << caption << ": " << text << Qt::endl;
-    return ScriptedPrompt::question(text, caption, buttons, icon, defaultAnswer);
+    return services::ScriptedPrompt::question(text, caption, buttons, icon, defaultAnswer);
   }
   // Messages printed so far.
   int messages() const { return messages_; }
@@ -72,7 +72,7 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
     if (!o.quiet) err << "twinsift: " << line << Qt::endl;
   };
   try {
-    auto status = std::make_unique<TStatus>(std::make_unique<SettingsStore>());
+    auto status = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>());
     QString nationality;
     if (o.nationality) {
       nationality = *o.nationality;
@@ -84,13 +84,13 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
     if (!o.quiet) progress = std::make_unique<BatchProgressView>(status.get(), &err);
 
     BatchPrompt prompt(err);
-    TTWMessage messages(&prompt);
-    messages.Open(dataFolder(QStringLiteral("Messages")));
+    services::TTWMessage messages(&prompt);
+    messages.Open(services::dataFolder(QStringLiteral("Messages")));
     messages.Setlanguage(QStringLiteral("English"));
 
     int deleteScore = 0;  // set once the parameters are known
-    const ModalRunner modal = [&deleteScore](QDialog& dialog) {
-      if (auto* n = qobject_cast<TNumberPrompt*>(&dialog)) {
+    const services::ModalRunner modal = [&deleteScore](QDialog& dialog) {
+      if (auto* n = qobject_cast<services::TNumberPrompt*>(&dialog)) {
         n->spn_Number->setValue(deleteScore);
         n->cmd_OK->click();
         return n->result();

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QTextStream>
 
-#include "shell/status.h"
+#include "services/status.h"
 
 namespace twinsift::shell {
 
@@ -16,12 +16,12 @@ class BatchProgressView : public QObject {
   Q_OBJECT
 
  public:
-  BatchProgressView(TStatus* status, QTextStream* out, QObject* parent = nullptr);
+  BatchProgressView(services::TStatus* status, QTextStream* out, QObject* parent = nullptr);
 
  private:
   void update();
 
-  TStatus* status_;
+  services::TStatus* status_;
   QTextStream* out_;
   QString lastStep_;
   int lastPercent_ = -1;

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "shell/help_key.h"
+#include "services/help_key.h"
 
 namespace twinsift::shell {
 
@@ -18,7 +18,7 @@ TfrmEndofDelete::TfrmEndofDelete(QWidget* parent)
       cmd_Finish(new QPushButton(QStringLiteral("Finish"), this)) {
   setWindowTitle(QStringLiteral("Deletion Results"));
   setObjectName(QStringLiteral("TfrmEndofDelete"));
-  AddHelpKey(*this);
+  services::AddHelpKey(*this);
   edt_DeletedCount->setReadOnly(true);
 
   auto* frame = new QGroupBox(QStringLiteral("Deletion Results"), this);
@@ -39,9 +39,9 @@ TfrmEndofDelete::TfrmEndofDelete(QWidget* parent)
 
 void TfrmEndofDelete::FormActivate() { edt_DeletedCount->setText(QString::number(deletedCount_)); }
 
-int TfrmEndofDelete::ShowModal(const ModalRunner& run) {
+int TfrmEndofDelete::ShowModal(const services::ModalRunner& run) {
   FormActivate();
-  centreOnScreen(*this);
+  services::centreOnScreen(*this);
   return run(*this);
 }
 

@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/modal_dialog.h"
+#include "services/modal_dialog.h"
 
 namespace twinsift::shell {
 
@@ -26,7 +26,7 @@ class TfrmEndofDelete : public QDialog {
   // Each activation: the count in decimal.
   void FormActivate();
   // FormActivate, centred on the desktop, then `run`; returns 2, 9, 10 or 11.
-  int ShowModal(const ModalRunner& run = execModal);
+  int ShowModal(const services::ModalRunner& run = services::execModal);
   void reject() override { done(2); }
 
   QLineEdit* edt_DeletedCount;

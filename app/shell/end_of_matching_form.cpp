@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "shell/help_key.h"
+#include "services/help_key.h"
 
 namespace twinsift::shell {
 
@@ -20,7 +20,7 @@ TfrmEndofMatching::TfrmEndofMatching(QWidget* parent)
       cmd_Cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
   setWindowTitle(QStringLiteral("Matching Processing Complete"));
   setObjectName(QStringLiteral("TfrmEndofMatching"));
-  AddHelpKey(*this);
+  services::AddHelpKey(*this);
   edt_RecordsImported->setReadOnly(true);
   edt_PotentialMatches->setReadOnly(true);
 
@@ -47,9 +47,9 @@ void TfrmEndofMatching::FormActivate() {
   edt_PotentialMatches->setText(QString::number(matchCount_));
 }
 
-int TfrmEndofMatching::ShowModal(const ModalRunner& run) {
+int TfrmEndofMatching::ShowModal(const services::ModalRunner& run) {
   FormActivate();
-  centreOnScreen(*this);
+  services::centreOnScreen(*this);
   return run(*this);
 }
 

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/modal_dialog.h"
+#include "services/modal_dialog.h"
 
 namespace twinsift::shell {
 
@@ -28,7 +28,7 @@ class TfrmEndofMatching : public QDialog {
   // Each activation: the two counts in decimal.
   void FormActivate();
   // FormActivate, centred on the desktop, then `run`; returns 1, 2, 9, 10 or 11.
-  int ShowModal(const ModalRunner& run = execModal);
+  int ShowModal(const services::ModalRunner& run = services::execModal);
   void reject() override { done(2); }
 
   QLineEdit* edt_RecordsImported;

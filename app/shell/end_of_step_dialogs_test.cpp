@@ -6,10 +6,10 @@
 #include "shell/end_of_delete_form.h"
 #include "shell/end_of_matching_form.h"
 #include "shell/first_run.h"
-#include "shell/help_key.h"
-#include "shell/number_prompt.h"
+#include "services/help_key.h"
+#include "services/number_prompt.h"
 #include "shell/options_form.h"
-#include "shell/qt_test_application.h"
+#include "support/qt_test_application.h"
 
 namespace twinsift::shell {
 namespace {
@@ -67,7 +67,7 @@ TEST(EndOfDelete, ShowsTheCountAndGivesEachButtonsResult) {
 }
 
 TEST(NumberPrompt, OkStoresTheValueCancelLeavesIt) {
-  TNumberPrompt prompt;
+  services::TNumberPrompt prompt;
   int value = 80;
   const bool ok = prompt.AskNumber(QStringLiteral("Delete Matches"), QStringLiteral("Score"), 120, 40, 5, value,
                                    [&](QDialog& d) {
@@ -104,12 +104,12 @@ TEST(NumberPrompt, OkStoresTheValueCancelLeavesIt) {
 // main window's own F1 is out of reach.
 TEST(HelpKey, F1InEveryDialogOpensTheHelp) {
   int opened = 0;
-  SetHelpOpener([&] { ++opened; });
+  services::SetHelpOpener([&] { ++opened; });
   TOptionsForm options;
   TFirstRun firstRun;
   TfrmEndofMatching endOfMatching;
   TfrmEndofDelete endOfDelete;
-  TNumberPrompt number;
+  services::TNumberPrompt number;
   for (QDialog* d : std::initializer_list<QDialog*>{&options, &firstRun, &endOfMatching, &endOfDelete, &number}) {
     SCOPED_TRACE(d->objectName().toStdString());
     auto* key = d->findChild<QShortcut*>(QStringLiteral("HelpKey"));
@@ -120,7 +120,7 @@ TEST(HelpKey, F1InEveryDialogOpensTheHelp) {
     emit key->activated();
     EXPECT_EQ(opened, before + 1);
   }
-  SetHelpOpener(nullptr);
+  services::SetHelpOpener(nullptr);
 }
 
 }  // namespace

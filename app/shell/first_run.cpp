@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "enginehost/matching_level.h"
-#include "shell/help_key.h"
+#include "services/help_key.h"
 #include "shell/level_list.h"
 
 namespace twinsift::shell {
@@ -18,7 +18,7 @@ TFirstRun::TFirstRun(QWidget* parent)
       cmd_MoreOptions(new QPushButton(QStringLiteral("More Options..."), this)) {
   setWindowTitle(QStringLiteral("Set Matching Level"));
   setObjectName(QStringLiteral("TFirstRun"));
-  AddHelpKey(*this);
+  services::AddHelpKey(*this);
   cbo_MatchingLevel->setEditable(false);
   cmd_Begin->setDefault(true);
 
@@ -48,7 +48,7 @@ void TFirstRun::FormActivate() {
   cbo_MatchingLevel->setCurrentIndex(levelPosition(matchingLevel_));
 }
 
-int TFirstRun::ShowModal(const ModalRunner& run) {
+int TFirstRun::ShowModal(const services::ModalRunner& run) {
   FormActivate();
   if (parentWidget()) {
     adjustSize();

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QString>
 
-#include "shell/modal_dialog.h"
+#include "services/modal_dialog.h"
 
 namespace twinsift::shell {
 
@@ -36,7 +36,7 @@ class TFirstRun : public QDialog {
   // Each activation: refills the list and selects the stored level's position.
   void FormActivate();
   // FormActivate, then `run`; returns 1, 2 or 9.
-  int ShowModal(const ModalRunner& run = execModal);
+  int ShowModal(const services::ModalRunner& run = services::execModal);
 
   void cmd_BeginClick();
   void cmd_CancelClick() { done(2); }

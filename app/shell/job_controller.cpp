@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "shell/prompt.h"
-#include "shell/status.h"
+#include "services/prompt.h"
+#include "services/status.h"
 
 namespace twinsift::shell {
 
@@ -16,7 +16,7 @@ constexpr int kButton10 = 10;
 constexpr int kButton11 = 11;
 }  // namespace
 
-JobController::JobController(JobWorkers& workers, JobView& view, TStatus& status, Prompt& prompt)
+JobController::JobController(JobWorkers& workers, JobView& view, services::TStatus& status, services::Prompt& prompt)
     : workers_(workers), view_(view), status_(status), prompt_(prompt) {}
 
 void JobController::OpenFile() {
@@ -103,7 +103,7 @@ int JobController::AutoDelete() {
   if (deleted < 0) return kButton11;
   if (deleted == 0) {
     prompt_.message(QStringLiteral("There are no (more) matches to delete at this score."),
-                    QStringLiteral("Delete Matches"), Prompt::Icon::Warning);
+                    QStringLiteral("Delete Matches"), services::Prompt::Icon::Warning);
     return kButton11;
   }
   view_.EnableOutputCommands(true);

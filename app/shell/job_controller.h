@@ -16,10 +16,12 @@
 
 #include "shell/job_workers.h"
 
-namespace twinsift::shell {
-
+namespace twinsift::services {
 class Prompt;
 class TStatus;
+}  // namespace twinsift::services
+
+namespace twinsift::shell {
 
 class JobView {
  public:
@@ -41,7 +43,7 @@ class JobView {
 
 class JobController {
  public:
-  JobController(JobWorkers& workers, JobView& view, TStatus& status, Prompt& prompt);
+  JobController(JobWorkers& workers, JobView& view, services::TStatus& status, services::Prompt& prompt);
 
   // The job with the file (AutoImport) or with a file the wizard asks for
   // (OpenFile). OpenFile swallows any error its job raises, once the window
@@ -65,8 +67,8 @@ class JobController {
 
   JobWorkers& workers_;
   JobView& view_;
-  TStatus& status_;
-  Prompt& prompt_;
+  services::TStatus& status_;
+  services::Prompt& prompt_;
   bool outputReady_ = false;
 };
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/scripted_prompt.h"
-#include "shell/status.h"
+#include "services/scripted_prompt.h"
+#include "services/status.h"
 
 namespace twinsift::shell {
 namespace {
@@ -105,7 +105,7 @@ class JobControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    status_ = std::make_unique<TStatus>(std::make_unique<SettingsStore>(
+    status_ = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>(
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
     status_->Bind(QStringLiteral("UK"));
@@ -113,10 +113,10 @@ class JobControllerTest : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
-  std::unique_ptr<TStatus> status_;
+  std::unique_ptr<services::TStatus> status_;
   FakeWorkers workers_;
   FakeView view_;
-  ScriptedPrompt prompt_;
+  services::ScriptedPrompt prompt_;
   std::unique_ptr<JobController> controller_;
 };
 

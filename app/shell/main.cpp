@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "shell/app_paths.h"
+#include "services/app_paths.h"
 #include "shell/application_workers.h"
 #include "shell/batch_job.h"
 #include "shell/batch_options.h"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     return twinsift::shell::runBatch(*parsed.options, err);
   }
 
-  const QString work = twinsift::shell::workFolder();
+  const QString work = twinsift::services::workFolder();
   if (work.isEmpty()) {
     std::fputs("twinsift: cannot create the work folder\n", stderr);
     return 3;
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     QLockFile probe(QDir(work).filePath(QStringLiteral("twinsift.lock")));
     probe.setStaleLockTime(0);
     if (probe.tryLock(0)) {
-      twinsift::shell::removeLeftoverWorkTables(work);
+      twinsift::services::removeLeftoverWorkTables(work);
       probe.unlock();
     }
   }

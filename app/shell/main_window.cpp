@@ -23,7 +23,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "shell/app_paths.h"
+#include "services/app_paths.h"
 #include "shell/end_of_delete_form.h"
 #include "shell/end_of_matching_form.h"
 #include "shell/error_report.h"
@@ -84,19 +84,19 @@ TTWProcess::TTWProcess(MainWindowSetup setup, QWidget* parent)
     : QMainWindow(parent),
       makeWorkers_(std::move(setup.workers)),
       modal_(std::move(setup.modal)),
-      instanceFolder_(setup.instanceFolder.isEmpty() ? workFolder() : setup.instanceFolder),
+      instanceFolder_(setup.instanceFolder.isEmpty() ? services::workFolder() : setup.instanceFolder),
       wantTray_(setup.trayIcon),
-      messagesFolder_(setup.messagesFolder.isEmpty() ? dataFolder(QStringLiteral("Messages")) : setup.messagesFolder) {
+      messagesFolder_(setup.messagesFolder.isEmpty() ? services::dataFolder(QStringLiteral("Messages")) : setup.messagesFolder) {
   setWindowTitle(QStringLiteral("Twinsift is Loading..."));
   setWindowIcon(QIcon(applicationPixmap(64)));
   // 1. The status object, bound to this window.
-  status_ = std::make_unique<TStatus>(setup.settings ? std::move(setup.settings) : std::make_unique<SettingsStore>());
+  status_ = std::make_unique<services::TStatus>(setup.settings ? std::move(setup.settings) : std::make_unique<services::SettingsStore>());
   // 2. The nationality of the data, machine-wide first.
   if (!status_->GetLMRegistryString(QStringLiteral("nationality"), &nationality_) || nationality_.isEmpty())
     nationality_ = QStringLiteral("UK");
   status_->Bind(nationality_);
   prompt_ = setup.prompt ? std::move(setup.prompt) : std::make_unique<QtPrompt>(this);
-  messages_ = std::make_unique<TTWMessage>(prompt_.get());
+  messages_ = std::make_unique<services::TTWMessage>(prompt_.get());
 
   buildMenusAndToolBar();
   buildStatistics();
@@ -107,9 +107,9 @@ TTWProcess::TTWProcess(MainWindowSetup setup, QWidget* parent)
   // 6. The file named on the command line is imported at the first activation.
   if (!setup.arguments.isEmpty()) pendingFile_ = setup.arguments.first();
 
-  connect(status_.get(), &TStatus::changed, this, &TTWProcess::showStatus);
-  connect(status_.get(), &TStatus::recentFilesChanged, this, &TTWProcess::UpdateFileList);
-  connect(status_.get(), &TStatus::cursorChanged, this, [](Qt::CursorShape shape) {
+  connect(status_.get(), &services::TStatus::changed, this, &TTWProcess::showStatus);
+  connect(status_.get(), &services::TStatus::recentFilesChanged, this, &TTWProcess::UpdateFileList);
+  connect(status_.get(), &services::TStatus::cursorChanged, this, [](Qt::CursorShape shape) {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     if (shape != Qt::ArrowCursor) QApplication::setOverrideCursor(QCursor(shape));
   });
@@ -327,7 +327,7 @@ void TTWProcess::FormActivate() {
   instance_ = std::make_unique<SingleInstance>(instanceFolder_);
   if (!instance_->acquire()) {
     prompt_->message(QStringLiteral("Only one copy of Twinsift can be run at a time"),
-                     QStringLiteral("Application Error"), Prompt::Icon::Error);
+                     QStringLiteral("Application Error"), services::Prompt::Icon::Error);
     if (tray_) tray_->hide();
     for (int i = 0; i < 10; ++i) {
       QApplication::processEvents();
@@ -379,7 +379,7 @@ void TTWProcess::FormActivate() {
 // ---- commands -----------------------------------------------------------------
 
 void TTWProcess::reportError(const std::exception_ptr& error) {
-  prompt_->message(errorReportText(error), QStringLiteral("Error"), Prompt::Icon::Error);
+  prompt_->message(errorReportText(error), QStringLiteral("Error"), services::Prompt::Icon::Error);
 }
 
 void TTWProcess::runCommand(const std::function<void()>& command) {
@@ -456,7 +456,7 @@ void TTWProcess::cmd_StopClick() {
     return;
   }
   if (prompt_->question(QStringLiteral("Are you sure you want to exit Twinsift?"), QStringLiteral("Leave Twinsift"),
-                        Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Answer::No) == Prompt::Answer::Yes)
+                        services::Prompt::Buttons::YesNo, services::Prompt::Icon::Question, services::Prompt::Answer::No) == services::Prompt::Answer::Yes)
     ExitApplication();
 }
 
@@ -497,10 +497,10 @@ void TTWProcess::showAbout() {
 }
 
 void TTWProcess::openDocument(const QString& folder, const QString& file) {
-  const QString path = dataFolder(folder) + file;
+  const QString path = services::dataFolder(folder) + file;
   if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
     prompt_->message(QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(path)), QStringLiteral("Help"),
-                     Prompt::Icon::Warning);
+                     services::Prompt::Icon::Warning);
 }
 
 // ---- JobView --------------------------------------------------------------------
@@ -546,7 +546,7 @@ int TTWProcess::ShowEndOfDelete(std::int64_t deleted) {
 }
 
 void TTWProcess::showStatus() {
-  const StatusDisplay& d = status_->display();
+  const services::StatusDisplay& d = status_->display();
   fileName_->setText(fontMetrics().elidedText(d.fileName, Qt::ElideMiddle, 320));
   fileName_->setToolTip(d.fileName);
   recordCountLabel_->setText(d.recordCountLabel + QLatin1Char(':'));

@@ -30,10 +30,10 @@
 
 #include "shell/job_controller.h"
 #include "shell/job_workers.h"
-#include "shell/message_catalogue.h"
-#include "shell/modal_dialog.h"
-#include "shell/prompt.h"
-#include "shell/status.h"
+#include "services/message_catalogue.h"
+#include "services/modal_dialog.h"
+#include "services/prompt.h"
+#include "services/status.h"
 
 namespace twinsift::shell {
 
@@ -42,22 +42,22 @@ class StatisticsPanels;
 
 // What the workers are made with at the first activation.
 struct WorkerContext {
-  TStatus* status = nullptr;
-  Prompt* prompt = nullptr;
-  TTWMessage* messages = nullptr;
+  services::TStatus* status = nullptr;
+  services::Prompt* prompt = nullptr;
+  services::TTWMessage* messages = nullptr;
   QWidget* window = nullptr;
   QString nationality;
-  ModalRunner modal;
+  services::ModalRunner modal;
 };
 // Makes the workers; throws std::exception when the engine or a table
 // cannot be set up (the error report shows it).
 using WorkersFactory = std::function<std::unique_ptr<JobWorkers>(const WorkerContext&)>;
 
 struct MainWindowSetup {
-  std::unique_ptr<SettingsStore> settings;  // default: the user's settings
-  std::unique_ptr<Prompt> prompt;           // default: Qt dialogs over this window
+  std::unique_ptr<services::SettingsStore> settings;  // default: the user's settings
+  std::unique_ptr<services::Prompt> prompt;           // default: Qt dialogs over this window
   WorkersFactory workers;                   // required
-  ModalRunner modal = execModal;            // how the end-of-step dialogs are shown
+  services::ModalRunner modal = services::execModal;            // how the end-of-step dialogs are shown
   QString instanceFolder;                   // default: the work folder
   QString messagesFolder;                   // default: Messages beside the program
   QStringList arguments;                    // the command line after the program's name
@@ -72,7 +72,7 @@ class TTWProcess : public QMainWindow, private JobView {
   explicit TTWProcess(MainWindowSetup setup, QWidget* parent = nullptr);
   ~TTWProcess() override;
 
-  TStatus* status() { return status_.get(); }
+  services::TStatus* status() { return status_.get(); }
   QString Nationality() const { return nationality_; }
   bool Activated() const { return activated_; }
   QString PendingFile() const { return pendingFile_; }
@@ -137,11 +137,11 @@ class TTWProcess : public QMainWindow, private JobView {
   void reportError(const std::exception_ptr& error);
   QMenu* trayMenu();
 
-  std::unique_ptr<TStatus> status_;
-  std::unique_ptr<Prompt> prompt_;
-  std::unique_ptr<TTWMessage> messages_;
+  std::unique_ptr<services::TStatus> status_;
+  std::unique_ptr<services::Prompt> prompt_;
+  std::unique_ptr<services::TTWMessage> messages_;
   WorkersFactory makeWorkers_;
-  ModalRunner modal_;
+  services::ModalRunner modal_;
   QString instanceFolder_;
   bool wantTray_ = true;
   QString messagesFolder_;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "shell/error_report.h"
-#include "shell/qt_test_application.h"
-#include "shell/scripted_prompt.h"
+#include "support/qt_test_application.h"
+#include "services/scripted_prompt.h"
 #include "shell/statistics_panels.h"
 
 namespace twinsift::shell {
@@ -69,8 +69,8 @@ class MainWindowTest : public ::testing::Test {
     auto machine = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat);
     machine->setValue(QStringLiteral("nationality"), nationality);
     machine->sync();
-    s.settings = std::make_unique<SettingsStore>(std::move(user), std::move(machine));
-    auto prompt = std::make_unique<ScriptedPrompt>();
+    s.settings = std::make_unique<services::SettingsStore>(std::move(user), std::move(machine));
+    auto prompt = std::make_unique<services::ScriptedPrompt>();
     prompt_ = prompt.get();
     s.prompt = std::move(prompt);
     s.workers = [this](const WorkerContext&) { return std::make_unique<RecordingWorkers>(recorder_); };
@@ -94,7 +94,7 @@ class MainWindowTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   Recorder recorder_;
-  ScriptedPrompt* prompt_ = nullptr;
+  services::ScriptedPrompt* prompt_ = nullptr;
   int endOfStepDialogs_ = 0;
 };
 
@@ -149,13 +149,13 @@ TEST_F(MainWindowTest, ClosingDuringAnImportStopsItAndThenClosesTheApplication) 
 TEST_F(MainWindowTest, ExitAsksFirstAndRemovesTheWorkFiles) {
   auto w = makeWindow();
   w->FormActivate();
-  prompt_->script(Prompt::Answer::No);
+  prompt_->script(services::Prompt::Answer::No);
   w->cmd_Stop()->click();
   ASSERT_EQ(prompt_->shown().size(), 1u);
   EXPECT_EQ(prompt_->shown()[0].text, QStringLiteral("Are you sure you want to exit Twinsift?"));
   EXPECT_EQ(prompt_->shown()[0].caption, QStringLiteral("Leave Twinsift"));
   EXPECT_TRUE(recorder_.calls.empty());
-  prompt_->script(Prompt::Answer::Yes);
+  prompt_->script(services::Prompt::Answer::Yes);
   w->cmd_Stop()->click();
   EXPECT_EQ(recorder_.calls, std::vector<std::string>{"remove work files"});
 }
@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, ASecondCopyShowsItsMessageAndCreatesNothing) {
   first->FormActivate();
   Recorder firstCalls = recorder_;
   auto second = makeWindow({QStringLiteral("/d/one.csv")});
-  ScriptedPrompt* secondPrompt = prompt_;
+  services::ScriptedPrompt* secondPrompt = prompt_;
   second->FormActivate();
   ASSERT_EQ(secondPrompt->shown().size(), 1u);
   EXPECT_EQ(secondPrompt->shown()[0].text, QStringLiteral("Only one copy of Twinsift can be run at a time"));
@@ -196,13 +196,13 @@ TEST_F(MainWindowTest, USDataIsRelabelledAndOtherNationalitiesKeepTheUKWording) 
     auto w = makeWindow({}, QString::fromLatin1(n));
     w->FormActivate();
     const bool us = std::string(n) == "US";
-    EXPECT_EQ(w->panels()->importCaption(ImportBar::Forenames),
+    EXPECT_EQ(w->panels()->importCaption(services::ImportBar::Forenames),
               us ? QStringLiteral("Found First Names") : QStringLiteral("Found Forenames"))
         << n;
-    EXPECT_EQ(w->panels()->importCaption(ImportBar::Surname),
+    EXPECT_EQ(w->panels()->importCaption(services::ImportBar::Surname),
               us ? QStringLiteral("Found Last Names") : QStringLiteral("Found Surname"));
-    EXPECT_EQ(w->panels()->importCaption(ImportBar::Postcode), us ? QStringLiteral("Zip") : QStringLiteral("Postcode"));
-    EXPECT_EQ(w->panels()->exportCaption(ExportBar::BlankPostcodes),
+    EXPECT_EQ(w->panels()->importCaption(services::ImportBar::Postcode), us ? QStringLiteral("Zip") : QStringLiteral("Postcode"));
+    EXPECT_EQ(w->panels()->exportCaption(services::ExportBar::BlankPostcodes),
               us ? QStringLiteral("Blank Zips") : QStringLiteral("Blank Postcodes"));
   }
 }

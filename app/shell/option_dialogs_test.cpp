@@ -2,13 +2,13 @@
 
 #include "shell/first_run.h"
 #include "shell/options_form.h"
-#include "shell/qt_test_application.h"
+#include "support/qt_test_application.h"
 
 namespace twinsift::shell {
 namespace {
 
 // Runs a dialog by clicking one of its buttons, as a user would.
-ModalRunner clicking(QPushButton* button) {
+services::ModalRunner clicking(QPushButton* button) {
   return [button](QDialog& d) {
     button->click();
     return d.result();

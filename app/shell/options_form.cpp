@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "enginehost/matching_level.h"
-#include "shell/help_key.h"
+#include "services/help_key.h"
 #include "shell/level_list.h"
 
 namespace twinsift::shell {
@@ -29,7 +29,7 @@ TOptionsForm::TOptionsForm(QWidget* parent)
   setWindowTitle(QStringLiteral("Twinsift Options Screen"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setObjectName(QStringLiteral("TOptionsForm"));
-  AddHelpKey(*this);
+  services::AddHelpKey(*this);
 
   cbo_MatchingLevel->setEditable(false);
   spn_MinimumScore->setRange(0, 1'000'000);
@@ -87,9 +87,9 @@ void TOptionsForm::FormShow() {
   applyCompanyRule();
 }
 
-int TOptionsForm::ShowModal(const ModalRunner& run) {
+int TOptionsForm::ShowModal(const services::ModalRunner& run) {
   FormShow();
-  centreOnScreen(*this);
+  services::centreOnScreen(*this);
   return run(*this);
 }
 

@@ -25,7 +25,7 @@
 #include <QSpinBox>
 #include <QString>
 
-#include "shell/modal_dialog.h"
+#include "services/modal_dialog.h"
 
 namespace twinsift::shell {
 
@@ -59,7 +59,7 @@ class TOptionsForm : public QDialog {
   // stored level and puts the stored values into the controls.
   void FormShow();
   // FormShow, then `run`; returns 1 (OK) or 2 (Cancel, or the close box).
-  int ShowModal(const ModalRunner& run = execModal);
+  int ShowModal(const services::ModalRunner& run = services::execModal);
 
   void cbo_MatchingLevelChange();
   void cmd_OKClick();

@@ -12,7 +12,7 @@ const QString kCancelQuestion = QStringLiteral(
 
 }  // namespace
 
-bool ShowOptions(TParameters& p, const ModalRunner& run, bool silent, bool withLevelDefaults) {
+bool ShowOptions(TParameters& p, const services::ModalRunner& run, bool silent, bool withLevelDefaults) {
   TOptionsForm form;
   form.SetNationality(p.GetNationality());
   form.SetMatchingLevel(p.MatchingLevel());
@@ -36,7 +36,7 @@ bool ShowOptions(TParameters& p, const ModalRunner& run, bool silent, bool withL
   return true;
 }
 
-bool AskMatchingLevel(TParameters& p, Prompt& prompt, const ModalRunner& run) {
+bool AskMatchingLevel(TParameters& p, services::Prompt& prompt, const services::ModalRunner& run) {
   TFirstRun dialog;
   dialog.SetMatchingLevel(p.MatchingLevel());
   dialog.SetNationality(p.GetNationality());
@@ -59,8 +59,8 @@ bool AskMatchingLevel(TParameters& p, Prompt& prompt, const ModalRunner& run) {
       if (TParameters::NamesLevel(selected)) p.SetMatchingLevel(selected);
       ShowOptions(p, run, false, p.MatchingLevel() != previous);
       previous = p.MatchingLevel();  // the options dialog may have changed it
-    } else if (prompt.question(kCancelQuestion, QStringLiteral("Confirm"), Prompt::Buttons::YesNo, Prompt::Icon::Question,
-                               Prompt::Answer::No) == Prompt::Answer::Yes) {
+    } else if (prompt.question(kCancelQuestion, QStringLiteral("Confirm"), services::Prompt::Buttons::YesNo, services::Prompt::Icon::Question,
+                               services::Prompt::Answer::No) == services::Prompt::Answer::Yes) {
       return false;
     }
     // Shown again with the level now in force, not the one it first had.

@@ -8,18 +8,18 @@
 #pragma once
 
 #include "enginehost/parameters.h"
-#include "shell/modal_dialog.h"
-#include "shell/prompt.h"
+#include "services/modal_dialog.h"
+#include "services/prompt.h"
 
 namespace twinsift::shell {
 
 // The options dialog; true when confirmed (always when silent). With level
 // defaults, the dialog's level resets gender, premise and minimum score
 // first. A confirmed choice is applied to the engine and saved.
-bool ShowOptions(TParameters& parameters, const ModalRunner& run, bool silent, bool withLevelDefaults);
+bool ShowOptions(TParameters& parameters, const services::ModalRunner& run, bool silent, bool withLevelDefaults);
 
 // The "Set Matching Level" dialog and its loop; false when the user
 // confirmed the cancellation of the deduplication.
-bool AskMatchingLevel(TParameters& parameters, Prompt& prompt, const ModalRunner& run);
+bool AskMatchingLevel(TParameters& parameters, services::Prompt& prompt, const services::ModalRunner& run);
 
 }  // namespace twinsift::shell

@@ -8,7 +8,7 @@
 #include "enginehost/parameters_test_fixture.h"
 #include "shell/first_run.h"
 #include "shell/options_form.h"
-#include "shell/qt_test_application.h"
+#include "support/qt_test_application.h"
 
 namespace twinsift::shell {
 namespace {
@@ -48,7 +48,7 @@ class ParameterDialogsTest : public ParametersTest {
   }
 
 
-  ModalRunner modal_ = [this](QDialog& d) { return runNext(d); };
+  services::ModalRunner modal_ = [this](QDialog& d) { return runNext(d); };
   std::deque<std::function<int(QDialog&)>> steps_;
   int shown_ = 0;
 };
@@ -104,8 +104,8 @@ TEST_F(ParameterDialogsTest, AskMatchingLevelAppliesTheFirstShowingsLevelEvenWhe
     EXPECT_EQ(d.SelectedLevel(), QStringLiteral("Household (address)"));
     return choose(d, -1, d.cmd_Cancel);
   });
-  prompt_.script(Prompt::Answer::No);
-  prompt_.script(Prompt::Answer::Yes);
+  prompt_.script(services::Prompt::Answer::No);
+  prompt_.script(services::Prompt::Answer::Yes);
 
   EXPECT_FALSE(AskMatchingLevel(*params_, prompt_, modal_));
   EXPECT_EQ(shown_, 2);
@@ -113,8 +113,8 @@ TEST_F(ParameterDialogsTest, AskMatchingLevelAppliesTheFirstShowingsLevelEvenWhe
   EXPECT_EQ(prompt_.shown()[0].text,
             QStringLiteral("Are you sure that you want to cancel the deduplication of this file?\n\r"
                            "Select Yes to cancel or No to return to the previous dialog"));
-  EXPECT_EQ(prompt_.shown()[0].kind, ScriptedPrompt::Kind::Question);
-  EXPECT_EQ(prompt_.shown()[0].icon, Prompt::Icon::Question);
+  EXPECT_EQ(prompt_.shown()[0].kind, services::ScriptedPrompt::Kind::Question);
+  EXPECT_EQ(prompt_.shown()[0].icon, services::Prompt::Icon::Question);
   // Household with its defaults, applied and saved.
   EXPECT_EQ(params_->MatchingLevel(), QStringLiteral("Household (address)"));
   EXPECT_EQ(params_->MinimumScore(), 40);

@@ -9,23 +9,23 @@
 namespace twinsift::shell {
 namespace {
 
-QMessageBox::Icon qtIcon(Prompt::Icon icon) {
+QMessageBox::Icon qtIcon(services::Prompt::Icon icon) {
   switch (icon) {
-    case Prompt::Icon::Information: return QMessageBox::Information;
-    case Prompt::Icon::Warning: return QMessageBox::Warning;
-    case Prompt::Icon::Error: return QMessageBox::Critical;
-    case Prompt::Icon::Question: return QMessageBox::Question;
-    case Prompt::Icon::None: break;
+    case services::Prompt::Icon::Information: return QMessageBox::Information;
+    case services::Prompt::Icon::Warning: return QMessageBox::Warning;
+    case services::Prompt::Icon::Error: return QMessageBox::Critical;
+    case services::Prompt::Icon::Question: return QMessageBox::Question;
+    case services::Prompt::Icon::None: break;
   }
   return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButton qtButton(Prompt::Answer a) {
+QMessageBox::StandardButton qtButton(services::Prompt::Answer a) {
   switch (a) {
-    case Prompt::Answer::Ok: return QMessageBox::Ok;
-    case Prompt::Answer::Cancel: return QMessageBox::Cancel;
-    case Prompt::Answer::Yes: return QMessageBox::Yes;
-    case Prompt::Answer::No: return QMessageBox::No;
+    case services::Prompt::Answer::Ok: return QMessageBox::Ok;
+    case services::Prompt::Answer::Cancel: return QMessageBox::Cancel;
+    case services::Prompt::Answer::Yes: return QMessageBox::Yes;
+    case services::Prompt::Answer::No: return QMessageBox::No;
   }
   return QMessageBox::Ok;
 }
@@ -53,7 +53,7 @@ void QtPrompt::message(const QString& text, const QString& caption, Icon icon) {
   box.exec();
 }
 
-Prompt::Answer QtPrompt::question(const QString& text, const QString& caption, Buttons buttons, Icon icon,
+services::Prompt::Answer QtPrompt::question(const QString& text, const QString& caption, Buttons buttons, Icon icon,
                                   Answer defaultAnswer) {
   QMessageBox::StandardButtons set;
   switch (buttons) {

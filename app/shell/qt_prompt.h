@@ -2,13 +2,13 @@
 // input dialog, parented to the given window. User-interface thread only.
 #pragma once
 
-#include "shell/prompt.h"
+#include "services/prompt.h"
 
 class QWidget;
 
 namespace twinsift::shell {
 
-class QtPrompt : public Prompt {
+class QtPrompt : public services::Prompt {
  public:
   explicit QtPrompt(QWidget* parent) : parent_(parent) {}
 

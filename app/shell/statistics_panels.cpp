@@ -8,7 +8,7 @@
 
 namespace twinsift::shell {
 
-void drawBar(QProgressBar& widget, const ProgressBar& bar) {
+void drawBar(QProgressBar& widget, const services::ProgressBar& bar) {
   const int max = std::max(bar.maxValue, 1);
   widget.setMaximum(max);
   widget.setValue(std::clamp(bar.value, 0, max));
@@ -39,14 +39,14 @@ StatisticsPanels::StatisticsPanels(QWidget* parent) : QStackedWidget(parent) {
     auto* outer = new QVBoxLayout(importPanel_);
     const struct {
       const char* group;
-      std::initializer_list<std::pair<ImportBar, const char*>> bars;
+      std::initializer_list<std::pair<services::ImportBar, const char*>> bars;
     } groups[] = {
-        {"Names", {{ImportBar::Forenames, "Found Forenames"}, {ImportBar::Surname, "Found Surname"}}},
-        {"Gender", {{ImportBar::Male, "Male"}, {ImportBar::Female, "Female"}, {ImportBar::Unknown, "Unknown"}}},
+        {"Names", {{services::ImportBar::Forenames, "Found Forenames"}, {services::ImportBar::Surname, "Found Surname"}}},
+        {"Gender", {{services::ImportBar::Male, "Male"}, {services::ImportBar::Female, "Female"}, {services::ImportBar::Unknown, "Unknown"}}},
         {"Address",
-         {{ImportBar::Address1, "Address line 1"}, {ImportBar::AddressTruncation, "Address truncation"},
-          {ImportBar::Postcode, "Postcode"}}},
-        {"Misc. Info", {{ImportBar::Company, "Company"}, {ImportBar::Telephone, "Telephone"}}},
+         {{services::ImportBar::Address1, "Address line 1"}, {services::ImportBar::AddressTruncation, "Address truncation"},
+          {services::ImportBar::Postcode, "Postcode"}}},
+        {"Misc. Info", {{services::ImportBar::Company, "Company"}, {services::ImportBar::Telephone, "Telephone"}}},
     };
     for (const auto& g : groups) {
       auto* box = new QGroupBox(QString::fromLatin1(g.group));
@@ -67,22 +67,22 @@ StatisticsPanels::StatisticsPanels(QWidget* parent) : QStackedWidget(parent) {
     auto* outer = new QVBoxLayout(matchingPanel_);
     auto* bands = new QGroupBox(QStringLiteral("Total scores breakdown:"));
     auto* bandForm = new QFormLayout(bands);
-    for (MatchingBar b : {MatchingBar::Band1, MatchingBar::Band2, MatchingBar::Band3, MatchingBar::Band4}) {
+    for (services::MatchingBar b : {services::MatchingBar::Band1, services::MatchingBar::Band2, services::MatchingBar::Band3, services::MatchingBar::Band4}) {
       const auto i = static_cast<std::size_t>(b);
       matchingLabels_[i] = new QLabel;
       matchingBars_[i] = newBar();
       bandForm->addRow(matchingLabels_[i], matchingBars_[i]);
     }
-    const auto i = static_cast<std::size_t>(MatchingBar::TotalMatches);
+    const auto i = static_cast<std::size_t>(services::MatchingBar::TotalMatches);
     matchingLabels_[i] = new QLabel(QStringLiteral("Total matches so far"));
     matchingBars_[i] = newBar();
     bandForm->addRow(matchingLabels_[i], matchingBars_[i]);
     outer->addWidget(bands);
     const struct {
       const char* group;
-      MatchingBar keys, groups;
-    } parts[] = {{"Additional Information for this job:", MatchingBar::JobBlankKeys, MatchingBar::JobGroups},
-                 {"Statistics for this step:", MatchingBar::StepBlankKeys, MatchingBar::StepGroups}};
+      services::MatchingBar keys, groups;
+    } parts[] = {{"Additional Information for this job:", services::MatchingBar::JobBlankKeys, services::MatchingBar::JobGroups},
+                 {"Statistics for this step:", services::MatchingBar::StepBlankKeys, services::MatchingBar::StepGroups}};
     for (const auto& p : parts) {
       auto* box = new QGroupBox(QString::fromLatin1(p.group));
       auto* form = new QFormLayout(box);
@@ -101,10 +101,10 @@ StatisticsPanels::StatisticsPanels(QWidget* parent) : QStackedWidget(parent) {
   exportPanel_ = new QGroupBox(QStringLiteral("Export Statistics "));
   {
     auto* form = new QFormLayout(exportPanel_);
-    const std::pair<ExportBar, const char*> bars[] = {
-        {ExportBar::RecordsOutput, "Records Output"},   {ExportBar::RecordsSkipped, "Records Skipped"},
-        {ExportBar::BlankNames, "Blank Names"},         {ExportBar::BlankPostcodes, "Blank Postcodes"},
-        {ExportBar::BlankAddress1, "Blank Address line 1"}, {ExportBar::Truncation, "Poss. field truncation"}};
+    const std::pair<services::ExportBar, const char*> bars[] = {
+        {services::ExportBar::RecordsOutput, "Records Output"},   {services::ExportBar::RecordsSkipped, "Records Skipped"},
+        {services::ExportBar::BlankNames, "Blank Names"},         {services::ExportBar::BlankPostcodes, "Blank Postcodes"},
+        {services::ExportBar::BlankAddress1, "Blank Address line 1"}, {services::ExportBar::Truncation, "Poss. field truncation"}};
     for (const auto& [bar, caption] : bars) {
       const auto i = static_cast<std::size_t>(bar);
       exportLabels_[i] = new QLabel(QString::fromLatin1(caption));
@@ -138,33 +138,33 @@ StatisticsPanels::StatisticsPanels(QWidget* parent) : QStackedWidget(parent) {
 }
 
 void StatisticsPanels::relabelForUS() {
-  importLabels_[static_cast<std::size_t>(ImportBar::Forenames)]->setText(QStringLiteral("Found First Names"));
-  importLabels_[static_cast<std::size_t>(ImportBar::Surname)]->setText(QStringLiteral("Found Last Names"));
-  importLabels_[static_cast<std::size_t>(ImportBar::Postcode)]->setText(QStringLiteral("Zip"));
-  exportLabels_[static_cast<std::size_t>(ExportBar::BlankPostcodes)]->setText(QStringLiteral("Blank Zips"));
+  importLabels_[static_cast<std::size_t>(services::ImportBar::Forenames)]->setText(QStringLiteral("Found First Names"));
+  importLabels_[static_cast<std::size_t>(services::ImportBar::Surname)]->setText(QStringLiteral("Found Last Names"));
+  importLabels_[static_cast<std::size_t>(services::ImportBar::Postcode)]->setText(QStringLiteral("Zip"));
+  exportLabels_[static_cast<std::size_t>(services::ExportBar::BlankPostcodes)]->setText(QStringLiteral("Blank Zips"));
 }
 
-StatusPanel StatisticsPanels::visiblePanel() const {
+services::StatusPanel StatisticsPanels::visiblePanel() const {
   const QWidget* w = currentWidget();
-  if (w == importPanel_) return StatusPanel::Import;
-  if (w == matchingPanel_) return StatusPanel::Matching;
-  if (w == exportPanel_) return StatusPanel::Export;
-  return StatusPanel::None;
+  if (w == importPanel_) return services::StatusPanel::Import;
+  if (w == matchingPanel_) return services::StatusPanel::Matching;
+  if (w == exportPanel_) return services::StatusPanel::Export;
+  return services::StatusPanel::None;
 }
 
-void StatisticsPanels::show(const StatusDisplay& d) {
+void StatisticsPanels::show(const services::StatusDisplay& d) {
   switch (d.panel) {
-    case StatusPanel::Import: setCurrentWidget(importPanel_); break;
-    case StatusPanel::Matching: setCurrentWidget(matchingPanel_); break;
-    case StatusPanel::Export: setCurrentWidget(exportPanel_); break;
-    case StatusPanel::None: setCurrentWidget(emptyPanel_); break;
+    case services::StatusPanel::Import: setCurrentWidget(importPanel_); break;
+    case services::StatusPanel::Matching: setCurrentWidget(matchingPanel_); break;
+    case services::StatusPanel::Export: setCurrentWidget(exportPanel_); break;
+    case services::StatusPanel::None: setCurrentWidget(emptyPanel_); break;
   }
   for (std::size_t i = 0; i < importBars_.size(); ++i) drawBar(*importBars_[i], d.importBars[i]);
   for (std::size_t i = 0; i < matchingBars_.size(); ++i) drawBar(*matchingBars_[i], d.matchingBars[i]);
   for (std::size_t i = 0; i < exportBars_.size(); ++i) drawBar(*exportBars_[i], d.exportBars[i]);
   for (std::size_t b = 0; b < d.bandLabels.size(); ++b) matchingLabels_[b]->setText(d.bandLabels[b]);
-  matchingLabels_[static_cast<std::size_t>(MatchingBar::JobGroups)]->setText(d.jobGroupsLabel);
-  matchingLabels_[static_cast<std::size_t>(MatchingBar::StepGroups)]->setText(d.stepGroupsLabel);
+  matchingLabels_[static_cast<std::size_t>(services::MatchingBar::JobGroups)]->setText(d.jobGroupsLabel);
+  matchingLabels_[static_cast<std::size_t>(services::MatchingBar::StepGroups)]->setText(d.stepGroupsLabel);
 }
 
 }  // namespace twinsift::shell

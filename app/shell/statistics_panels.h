@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "shell/status.h"
+#include "services/status.h"
 
 namespace twinsift::shell {
 
@@ -20,15 +20,15 @@ class StatisticsPanels : public QStackedWidget {
  public:
   explicit StatisticsPanels(QWidget* parent = nullptr);
 
-  void show(const StatusDisplay& d);
+  void show(const services::StatusDisplay& d);
   // The US wording: "Found First Names", "Found Last Names", "Zip" and
   // "Blank Zips".
   void relabelForUS();
 
   // Captions, for the window's tests.
-  QString importCaption(ImportBar bar) const { return importLabels_[static_cast<std::size_t>(bar)]->text(); }
-  QString exportCaption(ExportBar bar) const { return exportLabels_[static_cast<std::size_t>(bar)]->text(); }
-  StatusPanel visiblePanel() const;
+  QString importCaption(services::ImportBar bar) const { return importLabels_[static_cast<std::size_t>(bar)]->text(); }
+  QString exportCaption(services::ExportBar bar) const { return exportLabels_[static_cast<std::size_t>(bar)]->text(); }
+  services::StatusPanel visiblePanel() const;
 
  private:
   QWidget* importPanel_ = nullptr;
@@ -45,6 +45,6 @@ class StatisticsPanels : public QStackedWidget {
 
 // Draws one bar of the model on a progress bar: maximum, value, colours and
 // the percentage caption.
-void drawBar(QProgressBar& widget, const ProgressBar& bar);
+void drawBar(QProgressBar& widget, const services::ProgressBar& bar);
 
 }  // namespace twinsift::shell

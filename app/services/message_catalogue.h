@@ -16,9 +16,9 @@
 
 #include <vector>
 
-#include "shell/prompt.h"
+#include "services/prompt.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 class TTWMessage {
  public:
@@ -46,4 +46,4 @@ class TTWMessage {
   QHash<int, QStringList> rows_;
 };
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

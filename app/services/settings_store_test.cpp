@@ -1,11 +1,11 @@
-#include "shell/settings_store.h"
+#include "services/settings_store.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-namespace twinsift::shell {
+namespace twinsift::services {
 namespace {
 
 // Two INI files in a temporary folder stand for the per-user and the
@@ -108,4 +108,4 @@ TEST_F(SettingsStoreTest, AWriteToAStoreThatCannotBeWrittenReturnsFalse) {
 }
 
 }  // namespace
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

@@ -21,9 +21,9 @@
 #include <functional>
 #include <memory>
 
-#include "shell/settings_store.h"
+#include "services/settings_store.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 // What one progress bar shows. The colours are the bar's, its background's
 // and its text's; CaptionType and Resolution keep the control's meaning
@@ -183,7 +183,7 @@ class TStatus : public QObject {
 
  signals:
   void changed();
-  void panelChanged(twinsift::shell::StatusPanel panel);
+  void panelChanged(twinsift::services::StatusPanel panel);
   void recentFilesChanged();
   void cursorChanged(Qt::CursorShape cursor);
 
@@ -204,4 +204,4 @@ class TStatus : public QObject {
   Qt::CursorShape cursor_ = Qt::ArrowCursor;
 };
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

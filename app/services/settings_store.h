@@ -17,7 +17,7 @@
 
 #include <memory>
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 class SettingsStore {
  public:
@@ -51,4 +51,4 @@ class SettingsStore {
   std::unique_ptr<QSettings> machine_;
 };
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

@@ -1,12 +1,12 @@
-#include "shell/help_key.h"
+#include "services/help_key.h"
 
 #include <QDesktopServices>
 #include <QShortcut>
 #include <QUrl>
 
-#include "shell/app_paths.h"
+#include "services/app_paths.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 namespace {
 
@@ -36,4 +36,4 @@ void AddHelpKey(QDialog& dialog) {
   QObject::connect(f1, &QShortcut::activated, &dialog, [] { OpenHelp(); });
 }
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

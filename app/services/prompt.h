@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 class Prompt {
  public:
@@ -34,4 +34,4 @@ class Prompt {
                                     int maximum) = 0;
 };
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

@@ -12,7 +12,7 @@
 
 #include <QString>
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 // The work folder, created when missing. Empty when it cannot be created.
 QString workFolder();
@@ -25,4 +25,4 @@ QString dataFolder(const QString& name);
 // they would otherwise outlive it): TWTEMP and MATCHES with their log files.
 void removeLeftoverWorkTables(const QString& folder);
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

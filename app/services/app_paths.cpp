@@ -1,11 +1,11 @@
-#include "shell/app_paths.h"
+#include "services/app_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 QString workFolder() {
   QString folder = qEnvironmentVariable("TWINSIFT_WORKDIR");
@@ -31,4 +31,4 @@ void removeLeftoverWorkTables(const QString& folder) {
   }
 }
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

@@ -1,9 +1,9 @@
-#include "shell/modal_dialog.h"
+#include "services/modal_dialog.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 int execModal(QDialog& dialog) { return dialog.exec(); }
 
@@ -16,4 +16,4 @@ void centreOnScreen(QDialog& dialog) {
   dialog.move(frame.topLeft());
 }
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

@@ -13,9 +13,9 @@
 #include <QSpinBox>
 #include <QString>
 
-#include "shell/modal_dialog.h"
+#include "services/modal_dialog.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 class TNumberPrompt : public QDialog {
   Q_OBJECT
@@ -37,4 +37,4 @@ class TNumberPrompt : public QDialog {
   QPushButton* cmd_Cancel;
 };
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

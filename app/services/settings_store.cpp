@@ -1,6 +1,6 @@
-#include "shell/settings_store.h"
+#include "services/settings_store.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 SettingsStore::SettingsStore()
     : user_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quelbo"),
@@ -75,4 +75,4 @@ bool SettingsStore::SetRegistryString(const QString& name, const QString& value)
 bool SettingsStore::SetRegistryNumber(const QString& name, int value) { return write(name, value); }
 bool SettingsStore::SetRegistryBoolean(const QString& name, bool value) { return write(name, value ? 1 : 0); }
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

@@ -1,13 +1,13 @@
-#include "shell/message_catalogue.h"
+#include "services/message_catalogue.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include "shell/scripted_prompt.h"
+#include "services/scripted_prompt.h"
 #include "tables/table_error.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 namespace {
 
 // The catalogue the build makes beside the program.
@@ -50,4 +50,4 @@ TEST(MessageCatalogue, MissingTableFailsToOpen) {
 }
 
 }  // namespace
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

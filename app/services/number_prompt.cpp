@@ -1,4 +1,4 @@
-#include "shell/number_prompt.h"
+#include "services/number_prompt.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -7,9 +7,9 @@
 
 #include <utility>
 
-#include "shell/help_key.h"
+#include "services/help_key.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool TNumberPrompt::AskNumber(const QString& caption, const QString& prompt, int
   return true;
 }
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

@@ -1,6 +1,6 @@
-#include "shell/scripted_prompt.h"
+#include "services/scripted_prompt.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 template <typename T>
 bool ScriptedPrompt::take(T* out) {
@@ -48,4 +48,4 @@ std::optional<int> ScriptedPrompt::number(const QString& caption, const QString&
   return n;
 }
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

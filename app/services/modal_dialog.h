@@ -12,7 +12,7 @@
 
 #include <functional>
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 using ModalRunner = std::function<int(QDialog&)>;
 
@@ -22,4 +22,4 @@ int execModal(QDialog& dialog);
 // Centres `dialog` on the screen it belongs to (or the primary screen).
 void centreOnScreen(QDialog& dialog);
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

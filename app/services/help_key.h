@@ -12,7 +12,7 @@
 
 #include <functional>
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 // An empty function restores the default opener.
 void SetHelpOpener(std::function<void()> open);
@@ -21,4 +21,4 @@ void OpenHelp();
 // window, that calls OpenHelp.
 void AddHelpKey(QDialog& dialog);
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

@@ -1,13 +1,11 @@
-#include "shell/status.h"
+#include "services/status.h"
 
-#include <QBuffer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include "shell/batch_progress_view.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 namespace {
 
 class StatusTest : public ::testing::Test {
@@ -118,31 +116,5 @@ TEST_F(StatusTest, StopFlagsAreClearedByEachStep) {
   EXPECT_EQ(status_->display().bar(MatchingBar::StepGroups).maxValue, 1);
 }
 
-TEST_F(StatusTest, PanelsAndTheBatchProgressView) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QTextStream out(&buffer);
-  BatchProgressView view(status_.get(), &out);
-  StatusPanel shown = StatusPanel::None;
-  QObject::connect(status_.get(), &TStatus::panelChanged, [&](StatusPanel p) { shown = p; });
-
-  status_->ResetJobInfo();
-  status_->ShowImport();
-  EXPECT_EQ(shown, StatusPanel::Import);
-  EXPECT_EQ(status_->display().stepBar.barColour, QColor(0, 0, 255));
-  EXPECT_EQ(status_->display().bar(ImportBar::Postcode).barColour, QColor(128, 0, 128));
-  status_->SetStepBarMax(200);
-  status_->SetStepBar(100);
-  status_->SetStepBar(101);  // same whole percentage: no new line
-  status_->ShowExport();
-  EXPECT_EQ(shown, StatusPanel::Export);
-  EXPECT_EQ(status_->display().stepType, QStringLiteral("Export"));
-  out.flush();
-  EXPECT_TRUE(bytes.contains("Import: 50%\n"));
-  EXPECT_EQ(bytes.count("Import: 50%"), 1);
-  EXPECT_TRUE(bytes.contains("Export: 50%\n"));
-}
-
 }  // namespace
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
-#include "shell/prompt.h"
+#include "services/prompt.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 class ScriptedPrompt : public Prompt {
  public:
@@ -48,4 +48,4 @@ class ScriptedPrompt : public Prompt {
   std::vector<Shown> shown_;
 };
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

@@ -1,10 +1,10 @@
-#include "shell/message_catalogue.h"
+#include "services/message_catalogue.h"
 
 #include <QDir>
 
 #include "tables/dbf_file.h"
 
-namespace twinsift::shell {
+namespace twinsift::services {
 
 void TTWMessage::Open(const QString& folder) {
   language_ = QStringLiteral("ENGLISH");
@@ -42,4 +42,4 @@ QString TTWMessage::MessageTitle(int number) const {
 
 void TTWMessage::ShowMessage(int number) { prompt_->message(MessageText(number), MessageTitle(number), Prompt::Icon::None); }
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

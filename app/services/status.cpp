@@ -1,9 +1,9 @@
-#include "shell/status.h"
+#include "services/status.h"
 
 #include <QLocale>
 #include <QStringList>
 
-namespace twinsift::shell {
+namespace twinsift::services {
 namespace {
 
 const QColor kBlue(0, 0, 255);
@@ -258,4 +258,4 @@ void TStatus::ShowDelete() {
   emit changed();
 }
 
-}  // namespace twinsift::shell
+}  // namespace twinsift::services

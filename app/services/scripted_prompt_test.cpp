@@ -1,8 +1,8 @@
-#include "shell/scripted_prompt.h"
+#include "services/scripted_prompt.h"
 
 #include <gtest/gtest.h>
 
-namespace twinsift::shell {
+namespace twinsift::services {
 namespace {
 
 // With an empty script (the batch mode) every question takes its default
@@ -53,4 +53,4 @@ TEST(ScriptedPrompt, AnswersInOrderAndWrongOnesGiveTheDefault) {
 }
 
 }  // namespace
-}  // namespace twinsift::shell
+}  // namespace twinsift::services
