@@ -31,8 +31,8 @@
 #include "matching/matching_sample.h"
 #include "tables/table.h"
 #include "object/class_factory.h"
-#include "shell/scripted_prompt.h"
-#include "shell/status.h"
+#include "services/scripted_prompt.h"
+#include "services/status.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ matching::sample::SampleLists benchLists() {
 // One work table per size, loaded once for the whole program.
 struct Job {
   QTemporaryDir dir;
-  shell::ScriptedPrompt prompt;
-  std::unique_ptr<shell::TStatus> status;
+  services::ScriptedPrompt prompt;
+  std::unique_ptr<services::TStatus> status;
   std::unique_ptr<TLorvexControl> host;
   std::unique_ptr<TParameters> params;
   std::unique_ptr<import::TWorkTable> work;
@@ -112,7 +112,7 @@ Job& jobFor(int records) {
   user->setValue("matchpremise", 0);
   user->setValue("optionsalways", 0);
   user->sync();
-  j->status = std::make_unique<shell::TStatus>(std::make_unique<shell::SettingsStore>(
+  j->status = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>(
       std::move(user), std::make_unique<QSettings>(j->dir.filePath("m.ini"), QSettings::IniFormat)));
   j->host = std::make_unique<TLorvexControl>(lorvex::lorvex2_class_factory());
   j->host->InitialiseEngine(QString::fromStdString(dataFolder().string()));
