@@ -9,19 +9,6 @@
 #include "keys/soundit_rules.h"
 
 namespace lorvex {
-namespace soundit {
-
-char class_letter(char c) {
-  switch (c) {
-    case ' ': return '_';
-    case 'a': case 'o': case 'u': return '@';
-    case 'e': case 'i': case 'y': return '#';
-    default: return is_letter_1252(c) ? '%' : '.';
-  }
-}
-
-}  // namespace soundit
-
 namespace {
 
 using soundit::CoderState;

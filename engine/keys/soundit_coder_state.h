@@ -7,10 +7,13 @@
 // characters.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "keys/code_buffer.h"
+#include "keys/letters.h"
 
 namespace lorvex::soundit {
 
@@ -25,7 +28,14 @@ constexpr bool is_vowel_code(char c) { return one_of(c, kPlainVowelCodes) || one
 
 // Class letter of a framed character: "_" blank, "@" a o u, "#" e i y,
 // "%" any other letter, "." anything else.
-char class_letter(char c);
+constexpr char class_letter(char c) {
+  switch (c) {
+    case ' ': return '_';
+    case 'a': case 'o': case 'u': return '@';
+    case 'e': case 'i': case 'y': return '#';
+    default: return is_letter_1252(c) ? '%' : '.';
+  }
+}
 
 // The pattern bits of a position, which the context rules' tests read: bits
 // 0-25 for the letter a-z it holds, bits 26-30 for its class letter. The two
@@ -41,6 +51,20 @@ constexpr std::uint32_t class_bit(char c) {
     default: return 0u;
   }
 }
+
+// The class letter and pattern bits of every byte, looked up while framing.
+struct PositionClass {
+  char cls;
+  std::uint32_t bits;
+};
+inline constexpr auto kPositionClasses = [] {
+  std::array<PositionClass, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    table[static_cast<std::size_t>(b)] = {class_letter(c), letter_bit(c) | class_bit(class_letter(c))};
+  }
+  return table;
+}();
 
 struct CoderState {
   // The longest word is 37 characters folded to at most 74, framed with a
@@ -65,8 +89,9 @@ struct CoderState {
   void classify() {
     for (int i = 0; i < kBitsMargin; ++i) bits_room[i] = 0;
     for (int i = 0; i < n; ++i) {
-      cls[i] = class_letter(ch[i]);
-      bits_room[kBitsMargin + i] = letter_bit(ch[i]) | class_bit(cls[i]);
+      const PositionClass& k = kPositionClasses[static_cast<unsigned char>(ch[i])];
+      cls[i] = k.cls;
+      bits_room[kBitsMargin + i] = k.bits;
     }
     for (int i = n; i < n + kBitsMargin; ++i) bits_room[kBitsMargin + i] = 0;
   }
