@@ -42,8 +42,6 @@ bool is_number_word(std::string_view w) noexcept {
   return true;
 }
 
-bool is_box_word(std::string_view w) noexcept { return w == "BOX" || w == "BOITE" || w == "POSTFACH"; }
-
 char length_code_of(std::string_view plain) noexcept {
   std::size_t n = 0;
   for (char c : plain)
@@ -80,7 +78,7 @@ void add_word(std::string_view text, char line_code, ComparisonSide& side) noexc
 
 void reset_side(ComparisonSide& side) noexcept {
   side.count = 0;
-  side.premise = side.flat = side.thoroughfare_type = side.county = side.state = side.country = kNone;
+  side.marks() = WordRoleMarks{};
   side.thoroughfare_position = kNone;
   side.block = ComparisonAddressBlock{};
   side.weight_total = 0;
@@ -123,9 +121,23 @@ struct Side {
     return !t.empty() && t.back() == ',';
   }
   bool cont(int i) const noexcept { return i >= 0 && i < n() && role(i) == '>'; }
-};
 
-bool is_class_letter(char c) noexcept { return c >= 'A' && c <= 'Z'; }
+  // The word list of the word-role core (address/address_word_roles.h).
+  // Every word takes part; a word's class is in its reading, its role in
+  // `role`; a continuation has the line code ">".
+  int count() const noexcept { return n(); }
+  bool live(int i) const noexcept { return i >= 0 && i < n(); }
+  int next_live(int i) const noexcept { return i + 1 < n() ? i + 1 : kNoWord; }
+  int prev_live(int i) const noexcept { return i > 0 ? i - 1 : kNoWord; }
+  char track(int i) const noexcept { return role(i); }
+  void set_track(int i, char c) noexcept { role(i) = c; }
+  std::string_view bare(int i) const noexcept { return up(i); }
+  char word_class(int i) const noexcept { return cls(i); }
+  bool is_hyphen(int i) const noexcept { return up(i) == "-"; }
+  static bool is_letter(char c) noexcept { return is_letter_1252(c); }
+  NameWord& reading(int i) noexcept { return w(i).reading; }
+  WordRoleMarks& marks() noexcept { return s.marks(); }
+};
 
 void classify(Side x, ReferenceData& tables) noexcept {
   for (int i = 0; i < x.n(); ++i) {
@@ -163,282 +175,15 @@ void classify(Side x, ReferenceData& tables) noexcept {
   }
 }
 
-bool is_role_letter(char c) noexcept { return c >= 'a' && c <= 'z'; }
-
-bool is_po_prefix(std::string_view w) noexcept {
-  while (!w.empty() && w.back() == '.') w.remove_suffix(1);
-  return w == "PO" || w == "POST" || w == "BOX" || w == "P.O";
-}
-
-// Keeps one A word (the address word) and turns the others into "U": for UK
-// data the last; otherwise the first, or the next one after it when the first
-// is a PO prefix word.
-int choose_address_word(Side x, bool uk) noexcept {
-  int first = kNone, last = kNone, count = 0;
-  for (int i = 0; i < x.n(); ++i) {
-    if (x.role(i) != 'A') continue;
-    if (first == kNone) first = i;
-    last = i;
-    ++count;
-  }
-  if (count == 0) return kNone;
-  int keep = uk ? last : first;
-  if (!uk && count > 1 && is_po_prefix(x.up(first)))
-    for (int i = first + 1; i < x.n(); ++i)
-      if (x.role(i) == 'A') {
-        keep = i;
-        break;
-      }
-  for (int i = 0; i < x.n(); ++i)
-    if (i != keep && x.role(i) == 'A') x.role(i) = 'U';
-  return keep;
-}
-
-// Where a candidate that is not flat-like stops counting (exclusive). UK:
-// the address word, or with none the last word (which thus never counts);
-// two words further, or one with no address word, when the last word but one
-// of that line is BOX, BOITE or POSTFACH, so that the number after it counts.
-// Other data: the end of the address word's line, or the end.
-int candidate_limit(const Side& x, int address_word, bool uk) noexcept {
-  const int n = x.n();
-  if (!uk) {
-    if (address_word == kNone) return n;
-    int limit = address_word + 1;
-    while (limit < n && x.line(limit) == x.line(address_word)) ++limit;
-    return limit;
-  }
-  const int end = address_word != kNone ? address_word : n - 1;
-  if (end < 0) return 0;
-  int last_of_line = end;
-  while (last_of_line + 1 < n && x.line(last_of_line + 1) == x.line(end)) ++last_of_line;
-  const int before_last = last_of_line - 1;
-  if (before_last >= 0 && x.line(before_last) == x.line(end) && is_box_word(x.up(before_last)))
-    return end + (address_word != kNone ? 2 : 1);
-  return end;
-}
-
-bool is_single_letter(std::string_view w) noexcept { return w.size() == 1 && is_letter_1252(w[0]); }
-
-// The premise and flat numbers. The Premise field's words are all premise
-// words, the last of them the premise word. The other words are scanned from
-// the first, up to a word whose line code exceeds the premise's (else the
-// flat's) by more than one:
-//   - a hyphen right after the premise or flat word, followed by a
-//     number-like number word, makes a range: the three words become premise
-//     words and the last is the premise word; when the word before was the
-//     flat, an earlier premise becomes the flat instead;
-//   - a number word holding a digit, or a one-letter word after FLAT, UNIT,
-//     UNITS, SUITE, APARTMENT or APT, is a candidate; it is flat-like when
-//     it is number-like or one letter and follows such a flat word; one that
-//     is not flat-like counts only before candidate_limit();
-//   - the first candidate is the premise with premise_first on (and not
-//     flat-like), else the flat; a later one is the flat when a premise is
-//     known (the earlier flat goes back to a plain number), the premise when
-//     only a flat is known and it is not flat-like, and when it is flat-like
-//     the earlier flat becomes the premise and it the flat.
-// A flat without a premise ends as the premise.
-void find_premise_and_flat(Side x, int address_word, bool uk, bool premise_first) noexcept {
-  const int n = x.n();
-  std::array<bool, kComparisonWordsMax> in_range{};
-  int premise = kNone;
-  int flat = kNone;
-  for (int i = 0; i < n; ++i)
-    if (x.line(i) == 'p') {
-      x.role(i) = 'p';
-      premise = i;
-    }
-  const int limit = candidate_limit(x, address_word, uk);
-  for (int i = 0; i < n; ++i) {
-    if (x.line(i) == 'p') continue;
-    const int anchor = premise != kNone ? premise : flat;
-    if (anchor != kNone && x.line(i) != '>' && x.line(i) - x.line(anchor) > 1) break;
-    const int prev = i - 1;
-    if (x.up(i) == "-" && prev >= 0 && (prev == premise || prev == flat)) {
-      const int next = i + 1;
-      if (next < n && x.cls(next) == '0' && is_number_like(x.up(next))) {
-        if (prev == flat) flat = (premise != kNone && premise != prev) ? premise : kNone;
-        for (int w : {prev, i, next}) in_range[static_cast<std::size_t>(w)] = true;
-        premise = next;
-        i = next;
-        continue;
-      }
-    }
-    if (is_role_letter(x.role(i)) || x.role(i) == '>') continue;
-    const char cls = x.cls(i);
-    if (cls != '0' && cls != 'I') continue;
-    const std::string_view w = x.up(i);
-    if (cls == '0' && !holds_digit(w)) continue;  // FIFTH in FIFTH AVENUE is part of the name
-    const bool flat_like = (is_number_like(w) || is_single_letter(w)) && prev >= 0 && is_flat_word(x.up(prev));
-    if (cls == 'I' && !flat_like) continue;
-    if (!flat_like && i >= limit) continue;
-    if (premise == kNone && flat == kNone) {
-      if (premise_first && !flat_like) premise = i;
-      else flat = i;
-    } else if (premise != kNone) {
-      flat = i;
-    } else if (!flat_like) {
-      premise = i;
-    } else {
-      premise = flat;
-      flat = i;
-    }
-  }
-  if (flat != kNone && premise == kNone) {
-    premise = flat;
-    flat = kNone;
-  }
-  for (int i = 0; i < n; ++i) {
-    const std::size_t k = static_cast<std::size_t>(i);
-    if (in_range[k]) x.role(i) = 'p';
-  }
-  if (premise != kNone) x.role(premise) = 'p';
-  if (flat != kNone) x.role(flat) = 'f';
-  x.s.premise = premise;
-  x.s.flat = flat;
-}
-
-// Non-UK data: the last A word, when it is a two-letter state and no word
-// follows it on a later line, or exactly one does while a word stands on an
-// earlier line, is the state word and no A word any more.
-void state_from_address_word(Side x, ReferenceData& tables) noexcept {
-  int w = kNone;
-  for (int i = 0; i < x.n(); ++i)
-    if (x.role(i) == 'A') w = i;
-  if (w == kNone || x.up(w).size() != 2 || !is_state_word(tables, x.up(w))) return;
-  int later = 0;
-  bool earlier = false;
-  for (int j = 0; j < x.n(); ++j) {
-    if (j > w && x.line(j) > x.line(w)) ++later;
-    if (j < w && x.line(j) < x.line(w)) earlier = true;
-  }
-  if (later == 0 || (later == 1 && earlier)) {
-    x.role(w) = 'T';
-    x.s.state = w;
-  }
-}
-
-// Whether A word i may be the thoroughfare type: it is the last word, the
-// next word is on a later line, it ends with a comma, or the word before it
-// is on its line and the word after the next is missing or on a later line
-// than the next. For non-UK data also when the word after the next is
-// missing or on a later line and the next is a flat, premise or number word.
-bool passes_as_type(const Side& x, int i, bool uk) noexcept {
-  const int next = i + 1;
-  if (next >= x.n() || x.line(next) > x.line(i) || x.ends_with_comma(i)) return true;
-  const int after = next + 1;
-  const bool after_gone = after >= x.n() || x.line(after) > x.line(next);
-  if (i > 0 && x.line(i - 1) == x.line(i) && after_gone) return true;
-  const char r = x.role(next);
-  return !uk && after_gone && (r == 'f' || r == 'p' || r == '0');
-}
-
-int find_thoroughfare_type(const Side& x, bool uk) noexcept {
-  int type = kNone;
-  for (int i = 0; i < x.n(); ++i)
-    if (x.role(i) == 'A' && passes_as_type(x, i, uk)) type = i;
-  if (type == kNone) return kNone;
-  for (int j = 0; j < x.n(); ++j)
-    if (j != type && x.line(j) == x.line(type)) return type;
-  return kNone;  // alone on its line
-}
-
-// The County field's first word; else, for UK data, the last C word unless
-// the word before it is on its line without a comma after it, another word
-// follows it on its line, or it stands before the thoroughfare type.
-int find_county(const Side& x, bool uk, int type) noexcept {
-  for (int i = 0; i < x.n(); ++i)
-    if (x.line(i) == 'c') return i;
-  if (!uk) return kNone;
-  int c = kNone;
-  for (int i = 0; i < x.n(); ++i)
-    if (x.role(i) == 'C') c = i;
-  if (c == kNone) return kNone;
-  if (c > 0 && x.line(c - 1) == x.line(c) && !x.ends_with_comma(c - 1)) return kNone;
-  if (c + 1 < x.n() && x.line(c + 1) == x.line(c)) return kNone;
-  if (type != kNone && c < type) return kNone;
-  return c;
-}
-
-// Non-UK data without a state from the A word: the last T word, unless a
-// later word of Address1-9 is of another class than O, a number, a
-// continuation or a hyphen, or (not a continuation) stands more than one
-// line after it, or it stands before the thoroughfare type.
-int find_state(const Side& x, int type) noexcept {
-  int t = kNone;
-  for (int i = 0; i < x.n(); ++i)
-    if (x.role(i) == 'T') t = i;
-  if (t == kNone) return kNone;
-  for (int j = t + 1; j < x.n(); ++j) {
-    if (x.line(j) < '1' || x.line(j) > '9') continue;
-    const char r = x.role(j);
-    if (r != 'O' && r != '0' && r != '>' && r != '-') return kNone;
-    if (x.line(j) - x.line(t) > 1) return kNone;
-  }
-  if (type != kNone && t < type) return kNone;
-  return t;
-}
-
-// The Country field's first word; else the later of the last O and the last
-// L word, which stands only when every word after it on its own line is a
-// number, a continuation or a hyphen, and it does not stand before the
-// county word or the thoroughfare type.
-int find_country(const Side& x, int county, int type) noexcept {
-  for (int i = 0; i < x.n(); ++i)
-    if (x.line(i) == 'o') return i;
-  int c = kNone;
-  for (int i = 0; i < x.n(); ++i)
-    if (x.role(i) == 'O' || x.role(i) == 'L') c = i;
-  if (c == kNone) return kNone;
-  for (int j = c + 1; j < x.n() && x.line(j) == x.line(c); ++j) {
-    const char r = x.role(j);
-    if (r != '0' && r != '-') return kNone;
-  }
-  if ((county != kNone && c < county) || (type != kNone && c < type)) return kNone;
-  return c;
-}
-
-void roles_by_position(Side x) noexcept {
-  const ComparisonSide& s = x.s;
-  const int type = s.thoroughfare_type;
-  // FLAT, UNIT and the like just before the flat or premise number say what
-  // the number is: no thoroughfare, house name or locality word.
-  for (int number : {s.flat, s.premise}) {
-    if (number <= 0) continue;
-    const int before = number - 1;
-    if (x.line(before) == x.line(number) && is_flat_word(x.up(before)) && is_class_letter(x.role(before)))
-      x.role(before) = 'd';
-  }
-  for (int i = 0; i < x.n(); ++i) {
-    if (!is_class_letter(x.role(i))) continue;
-    char role = 0;
-    if (type != kNone && i < type) role = 't';
-    else if (i == type) role = 'a';
-    else if (type != kNone && ((s.county != kNone && i < s.county) || (s.state != kNone && i < s.state))) role = 'b';
-    else if (i == s.county) role = 'c';
-    else if (i == s.state) role = 's';
-    else if (i == s.country) role = 'o';
-    else if (s.country != kNone && i > s.country) role = 'q';
-    if (role != 0) x.role(i) = role;
-  }
-  if (type != kNone)
-    for (int i = 0; i < x.n(); ++i)
-      if (x.line(i) < x.line(type) && (x.role(i) == 't' || is_class_letter(x.role(i)))) x.role(i) = 'h';
-  for (int i = 0; i < x.n(); ++i)
-    if (is_class_letter(x.role(i))) x.role(i) = s.county != kNone && i >= s.county ? 'c' : 'b';
-}
-
+// The roles by the word-role core, read the comparison's way
+// (kCompareWordRoles). The Country field's words are the only sign of it
+// here, so a field that gave no word leaves the search among the lines on.
 void assign_roles(Side x, const ComparisonSettings& settings, ReferenceData& tables) noexcept {
-  const bool uk = settings.nationality_of_data == kNationalityUK;
-  const int address_word = choose_address_word(x, uk);
-  find_premise_and_flat(x, address_word, uk, settings.premise_first != 0);
-  ComparisonSide& s = x.s;
-  if (!uk) state_from_address_word(x, tables);
-  s.thoroughfare_type = find_thoroughfare_type(x, uk);
-  s.county = find_county(x, uk, s.thoroughfare_type);
-  if (!uk && s.state == kNone) s.state = find_state(x, s.thoroughfare_type);
-  s.country = find_country(x, s.county, s.thoroughfare_type);
-  roles_by_position(x);
-  s.thoroughfare_position = s.thoroughfare_type;
+  WordRoleRecord record;
+  record.uk = settings.nationality_of_data == kNationalityUK;
+  record.premise_first = settings.premise_first != 0;
+  assign_word_roles(x, record, kCompareWordRoles, tables);
+  x.s.thoroughfare_position = x.s.thoroughfare_type;
 }
 
 // ---- the comparison address block -----------------------------------------
@@ -486,18 +231,11 @@ void build_block(Side x, bool use_range) noexcept {
   }
 }
 
-void apply_default_thoroughfare(Side x, std::int16_t line_number) noexcept {
-  if (line_number < 1 || line_number > 9) return;
-  for (int i = 0; i < x.n(); ++i)
-    if (x.role(i) == 't') return;
-  const char code = static_cast<char>('0' + line_number);
-  for (int i = 0; i < x.n(); ++i) {
-    if (x.line(i) != code) continue;
-    if (x.role(i) != 'f' && x.role(i) != 'p') x.role(i) = 't';
-    // A thoroughfare type on that line is now a plain thoroughfare word.
-    if (i == x.s.thoroughfare_type) x.s.thoroughfare_type = kNone;
-    x.s.thoroughfare_position = i;
-  }
+// The default thoroughfare line's last word stands where the thoroughfare
+// does, for the weights.
+void default_thoroughfare(Side x, std::int16_t line_number) noexcept {
+  const int last = apply_default_thoroughfare(x, line_number, kCompareWordRoles);
+  if (last != kNoWord) x.s.thoroughfare_position = last;
 }
 
 void make_keys(Side x, std::int16_t phonetic_type) noexcept {
@@ -783,7 +521,7 @@ AddressVerdict AddressComparison::compare(const WorkingCopy& record1, const Work
     classify(x, tables);
     assign_roles(x, settings, tables);
     build_block(x, settings.use_premise_range != 0);
-    apply_default_thoroughfare(x, settings.default_thoroughfare);
+    default_thoroughfare(x, settings.default_thoroughfare);
     make_keys(x, settings.phonetic_type);
   }
 

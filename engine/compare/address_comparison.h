@@ -3,7 +3,8 @@
 //
 // The address is not levelled as a whole. Each record's address lines are
 // cut into words, the words are classified with the name tables and given
-// roles much as the address analyser gives them, each word gets a weight,
+// roles by the address analyser's own rules (address/address_word_roles.h,
+// read with kCompareWordRoles), each word gets a weight,
 // and the score is the weight of the words that find a partner in the other
 // record, scaled to the ADDRESS Sure weight. Two shortcuts come first: the
 // premise check, which vetoes the pair when must_match_premise is on, and
@@ -36,19 +37,24 @@
 //     word that NAMES2.DAT joins to the next word on its line takes that
 //     word's text after a blank, and the next word becomes a continuation
 //     (role and line code ">") that carries no weight and takes no role;
-//   - the premise scan is the address analyser's, except that the scan stops
-//     at a word more than one line after the premise (else the flat), no
-//     trailing-number rule applies, and a candidate that is not flat-like
-//     counts for UK data only before the address word (with none, before the
-//     last word), two words further (one with no address word) when the last
-//     word but one of that line is BOX, BOITE or POSTFACH: "PO BOX 123" has
-//     premise 123;
+//   - the roles are the analyser's with the comparison's options
+//     (kCompareWordRoles, each named in address_word_roles.h): the premise
+//     scan stops at a word more than one line after the premise (else the
+//     flat), no trailing-number rule applies, and for UK data a candidate
+//     that is not flat-like counts two words past the address word (one with
+//     no address word) when the last word but one of that line is BOX, BOITE
+//     or POSTFACH, so "PO BOX 123" has premise 123; a Premise-field or range
+//     word that lost the flat is a premise word again; the County field's
+//     first word is the county and the words after it county words; a
+//     country word, unless the Country field gives one, is the later of the
+//     last O and L words, and stands only when every word after it on its
+//     line is a number or a hyphen and it is not before the county word or
+//     the thoroughfare type; the default thoroughfare takes in every word of
+//     its line but the premise and flat, a type word among them, so the
+//     record has no type word left; an A word taken for the state keeps its
+//     reading, and no line is looked up as a town;
 //   - FLAT, UNIT and the like just before the flat or premise number take
 //     role "d": weighed like any word, but no part of the block;
-//   - a country word, unless the Country field gives one, is the later of
-//     the last O and L words, and stands only when every word after it on
-//     its line is a number or a hyphen and it is not before the county word
-//     or the thoroughfare type;
 //   - a range holds a number only when both its ends and the number are
 //     all digits, so an absent range never holds a premise such as "A".
 //
@@ -62,6 +68,7 @@
 #include <array>
 #include <cstdint>
 
+#include "address/address_word_roles.h"
 #include "compare/weights_table.h"
 #include "names/word_classifier.h"
 #include "object/engine_record.h"
@@ -82,6 +89,7 @@ inline constexpr int kAddressVerdictOneEmpty = 6;
 inline constexpr int kAddressVerdictBothEmpty = 7;
 
 inline constexpr int kComparisonWordsMax = 50;
+static_assert(kComparisonWordsMax == static_cast<int>(kMaxAddressWords), "the word-role marks hold one entry a word");
 inline constexpr std::size_t kComparisonShortForm = 25;
 inline constexpr std::size_t kSquashedAddressMax = 5000;
 
@@ -113,8 +121,10 @@ struct ComparisonWord {
   std::int32_t weight = 0;
 };
 
-// Everything the comparison holds for one record.
-struct ComparisonSide {
+// Everything the comparison holds for one record. Its WordRoleMarks
+// (premise, flat, thoroughfare_type, county, state, country, ...) are what
+// the word-role core decided, -1 when none.
+struct ComparisonSide : WordRoleMarks {
   std::array<ComparisonWord, kComparisonWordsMax> words;
   int count = 0;
   // One character per word.
@@ -122,17 +132,13 @@ struct ComparisonSide {
   std::array<char, kComparisonWordsMax> line;         // p 1-9 w c o, ">" for a continuation
   std::array<char, kComparisonWordsMax> length_code;  // '1'-'9': letters and digits, 9 for nine or more
   std::array<char, kComparisonWordsMax> second_class;
-  int premise = -1;
-  int flat = -1;
-  int thoroughfare_type = -1;
-  int county = -1;
-  int state = -1;
-  int country = -1;
   int thoroughfare_position = -1;
   ComparisonAddressBlock block;
   std::int32_t weight_total = 0;
   FixedText<kSquashedAddressMax> squashed;
   std::size_t squashed_length = 0;
+
+  WordRoleMarks& marks() noexcept { return *this; }
 };
 
 class AddressComparison {   // one per engine object, reused for every pair (holds the word workspaces)
