@@ -9,7 +9,6 @@
 #include "enginehost/parameters.h"
 #include "import/work_table.h"
 #include "matching/results.h"
-#include "services/number_prompt.h"
 #include "services/status.h"
 #include "tables/table.h"
 
@@ -43,7 +42,7 @@ bool isSet(const QString& flag) { return !flag.trimmed().isEmpty(); }
 
 }  // namespace
 
-TDeleteMatches::TDeleteMatches(services::Prompt& prompt, services::ModalRunner run) : prompt_(prompt), run_(std::move(run)) {}
+TDeleteMatches::TDeleteMatches(services::Prompt& prompt) : prompt_(prompt) {}
 
 void TDeleteMatches::Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
                              TParameters* parameters, import::TWorkTable* workTable) {
@@ -94,10 +93,10 @@ int TDeleteMatches::pass(Mode mode) {
   const int trialScore = lastTrialScore_;
   lastTrialScore_ = 0;
   if (mode == Mode::Deletion) {
-    services::TNumberPrompt numberPrompt;
-    if (!numberPrompt.AskNumber(QLatin1String(kCaption), QLatin1String(kScorePrompt), kHighestScore, kLowestScore,
-                                kScoreStep, score, run_))
-      return kCancelled;
+    const std::optional<int> asked =
+        prompt_.number(QLatin1String(kCaption), QLatin1String(kScorePrompt), score, kLowestScore, kHighestScore, kScoreStep);
+    if (!asked) return kCancelled;
+    score = *asked;
   }
   beginStep();
   if (mode == Mode::Deletion && score == trialScore && score >= 1) return copyTrial();

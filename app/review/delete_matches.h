@@ -41,7 +41,6 @@
 #include <QElapsedTimer>
 #include <QString>
 
-#include "services/modal_dialog.h"
 #include "services/prompt.h"
 
 namespace twinsift {
@@ -76,9 +75,9 @@ class TDeleteMatches {
   static constexpr int kHighestScore = 9999;
   static constexpr int kScoreStep = 5;
 
-  // Messages go through `prompt`; the score prompt (a TNumberPrompt) is
-  // shown through `run`. `prompt` must outlive the object.
-  explicit TDeleteMatches(services::Prompt& prompt, services::ModalRunner run = services::execModal);
+  // Messages and the deletion's score prompt go through `prompt`, which
+  // must outlive the object.
+  explicit TDeleteMatches(services::Prompt& prompt);
 
   // The job context; none is owned. LastTrialScore := 0, TrialCount := 0.
   void Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
@@ -112,7 +111,6 @@ class TDeleteMatches {
   bool progress(qint64 done, qint64 total, int count);
 
   services::Prompt& prompt_;
-  services::ModalRunner run_;
   matching::TResults* results_ = nullptr;
   services::TStatus* status_ = nullptr;
   TLorvexControl* engineHost_ = nullptr;

@@ -6,7 +6,6 @@
 
 #include "enginehost/parameters.h"
 #include "review/review_test_tables.h"
-#include "services/number_prompt.h"
 #include "support/qt_test_application.h"
 #include "services/scripted_prompt.h"
 
@@ -15,37 +14,30 @@ namespace {
 
 using testing::ReviewTables;
 
-// What the score prompt was shown with, and the answer it gives.
-struct ScoreAnswer {
+// The prompt of a deletion: what the score prompt was asked with, and the
+// answer it gives; every other message as scripted.
+class ScorePrompt : public services::ScriptedPrompt {
+ public:
   std::optional<int> score;  // nothing: Cancel
   int asked = 0;
   QString caption, label;
   int shownValue = 0, lowest = 0, highest = 0, step = 0;
 
-  services::ModalRunner runner() {
-    return [this](QDialog& d) {
-      auto& prompt = dynamic_cast<services::TNumberPrompt&>(d);
-      ++asked;
-      caption = prompt.windowTitle();
-      label = prompt.lbl_Prompt->text();
-      shownValue = prompt.spn_Number->value();
-      lowest = prompt.spn_Number->minimum();
-      highest = prompt.spn_Number->maximum();
-      step = prompt.spn_Number->singleStep();
-      if (!score) {
-        prompt.cmd_Cancel->click();
-      } else {
-        prompt.spn_Number->setValue(*score);
-        prompt.cmd_OK->click();
-      }
-      return d.result();
-    };
+  std::optional<int> number(const QString& c, const QString& l, int value, int minimum, int maximum, int s) override {
+    ++asked;
+    caption = c;
+    label = l;
+    shownValue = value;
+    lowest = minimum;
+    highest = maximum;
+    step = s;
+    return score;
   }
 };
 
 class DeleteMatchesTest : public ::testing::Test {
  protected:
-  DeleteMatchesTest() : parameters_(prompt_), deleter_(prompt_, answer_.runner()) {
+  DeleteMatchesTest() : parameters_(prompt_), deleter_(prompt_) {
     parameters_.SetMinimumScore(80);
     deleter_.Connect(t_.results.get(), t_.status.get(), nullptr, &parameters_, t_.work.get());
   }
@@ -61,8 +53,8 @@ class DeleteMatchesTest : public ::testing::Test {
   }
 
   ReviewTables t_;
-  services::ScriptedPrompt prompt_;
-  ScoreAnswer answer_;
+  ScorePrompt prompt_;
+  ScorePrompt& answer_ = prompt_;
   TParameters parameters_;
   TDeleteMatches deleter_;
 };
@@ -88,11 +80,11 @@ TEST_F(DeleteMatchesTest, EachPairMarksItsSecondRecordOnceAndAMarkedRecordDecide
     t.records(5);
     for (const auto& [a, b, s] : c.pairs) t.pair(a, b, s);
     t.finish();
-    services::ScriptedPrompt prompt;
-    ScoreAnswer answer;
+    ScorePrompt prompt;
+    ScorePrompt& answer = prompt;
     answer.score = c.score;
     TParameters parameters(prompt);
-    TDeleteMatches deleter(prompt, answer.runner());
+    TDeleteMatches deleter(prompt);
     deleter.Connect(t.results.get(), t.status.get(), nullptr, &parameters, t.work.get());
     EXPECT_EQ(deleter.GlobalDelete(), static_cast<int>(c.deleted.size()));
     EXPECT_EQ(t.flagged(), c.deleted);
@@ -140,11 +132,11 @@ TEST_F(DeleteMatchesTest, TableConditionsAreReportedAndNothingIsAsked) {
     t.records(2);
     t.finish();
     c.prepare(t);
-    services::ScriptedPrompt prompt;
-    ScoreAnswer answer;
+    ScorePrompt prompt;
+    ScorePrompt& answer = prompt;
     answer.score = 80;
     TParameters parameters(prompt);
-    TDeleteMatches deleter(prompt, answer.runner());
+    TDeleteMatches deleter(prompt);
     deleter.Connect(t.results.get(), t.status.get(), nullptr, &parameters, t.work.get());
     EXPECT_EQ(deleter.GlobalDelete(), c.result);
     EXPECT_EQ(answer.asked, 0);

@@ -29,9 +29,10 @@ class Prompt {
   // the "Name|*.a;*.b|Name|*.c" form.
   virtual QString openFileName(const QString& caption, const QString& filter, const QString& defaultExtension) = 0;
   virtual QString saveFileName(const QString& caption, const QString& filter, const QString& defaultExtension) = 0;
-  // A whole number between minimum and maximum; nothing when cancelled.
-  virtual std::optional<int> number(const QString& caption, const QString& label, int value, int minimum,
-                                    int maximum) = 0;
+  // A whole number between minimum and maximum, the box stepping by
+  // `step`; nothing when cancelled.
+  virtual std::optional<int> number(const QString& caption, const QString& label, int value, int minimum, int maximum,
+                                    int step) = 0;
 };
 
 }  // namespace twinsift::services

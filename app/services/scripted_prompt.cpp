@@ -41,7 +41,7 @@ QString ScriptedPrompt::saveFileName(const QString& caption, const QString&, con
 }
 
 std::optional<int> ScriptedPrompt::number(const QString& caption, const QString& label, int value, int minimum,
-                                          int maximum) {
+                                          int maximum, int) {
   shown_.push_back({Kind::Number, label, caption, Icon::None});
   int n = value;
   if (take(&n) && (n < minimum || n > maximum)) n = value;

@@ -37,8 +37,8 @@ class ScriptedPrompt : public Prompt {
                   Answer defaultAnswer) override;
   QString openFileName(const QString& caption, const QString& filter, const QString& defaultExtension) override;
   QString saveFileName(const QString& caption, const QString& filter, const QString& defaultExtension) override;
-  std::optional<int> number(const QString& caption, const QString& label, int value, int minimum,
-                            int maximum) override;
+  std::optional<int> number(const QString& caption, const QString& label, int value, int minimum, int maximum,
+                            int step) override;
 
  private:
   template <typename T>

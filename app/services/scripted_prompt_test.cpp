@@ -14,7 +14,7 @@ TEST(ScriptedPrompt, AnEmptyScriptTakesTheDefaults) {
             Prompt::Answer::No);
   EXPECT_TRUE(prompt.openFileName(QStringLiteral("Open"), QStringLiteral("All|*.*"), QStringLiteral("csv")).isEmpty());
   EXPECT_TRUE(prompt.saveFileName(QStringLiteral("Save"), QStringLiteral("All|*.*"), QStringLiteral("csv")).isEmpty());
-  EXPECT_EQ(prompt.number(QStringLiteral("Delete"), QStringLiteral("Score"), 80, 0, 200), 80);
+  EXPECT_EQ(prompt.number(QStringLiteral("Delete"), QStringLiteral("Score"), 80, 0, 200, 1), 80);
   prompt.message(QStringLiteral("Done"), QStringLiteral("Information"), Prompt::Icon::Information);
 
   const std::vector<ScriptedPrompt::Shown>& shown = prompt.shown();
@@ -45,8 +45,8 @@ TEST(ScriptedPrompt, AnswersInOrderAndWrongOnesGiveTheDefault) {
   };
   EXPECT_EQ(ask(), Prompt::Answer::Yes);
   EXPECT_EQ(prompt.openFileName(QStringLiteral("Open"), QString(), QString()), QStringLiteral("/data/list.csv"));
-  EXPECT_EQ(prompt.number(QStringLiteral("N"), QStringLiteral("Score"), 80, 0, 200), 95);
-  EXPECT_EQ(prompt.number(QStringLiteral("N"), QStringLiteral("Score"), 80, 0, 200), 80);
+  EXPECT_EQ(prompt.number(QStringLiteral("N"), QStringLiteral("Score"), 80, 0, 200, 1), 95);
+  EXPECT_EQ(prompt.number(QStringLiteral("N"), QStringLiteral("Score"), 80, 0, 200, 1), 80);
   EXPECT_EQ(ask(), Prompt::Answer::No);
   EXPECT_EQ(ask(), Prompt::Answer::Cancel);
   EXPECT_EQ(ask(), Prompt::Answer::No);  // the script is used up

@@ -29,7 +29,7 @@ ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
   inputInformation_ = std::make_unique<import::TInputInformationForm>(c.window);
   reporting_ = std::make_unique<output::TReporting>(*c.prompt, c.modal);
   verifyMatches_ = std::make_unique<review::TVerifyMatches>(*c.prompt, c.window);
-  deleteMatches_ = std::make_unique<review::TDeleteMatches>(*c.prompt, c.modal);
+  deleteMatches_ = std::make_unique<review::TDeleteMatches>(*c.prompt);
   fileOutput_ = std::make_unique<output::TFileOutput>(*c.prompt);
   // Without a window (the batch mode) the first table of a workbook or
   // database is taken.

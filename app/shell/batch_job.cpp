@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
 #include <exception>
 #include <memory>
 
@@ -27,7 +29,6 @@
 #include "shell/batch_progress_view.h"
 #include "shell/error_report.h"
 #include "services/message_catalogue.h"
-#include "services/number_prompt.h"
 #include "services/scripted_prompt.h"
 #include "services/status.h"
 #include "tables/table.h"
@@ -36,7 +37,9 @@ namespace twinsift::shell {
 namespace {
 
 // Every message shown goes to standard error; every question takes its
-// default, file prompts are cancelled and number prompts keep their value.
+// default and file prompts are cancelled. The one number asked, the
+// deletion's score, is the run's (held within the box's bounds, as the
+// box would hold a value typed into it).
 class BatchPrompt : public services::ScriptedPrompt {
  public:
   explicit BatchPrompt(QTextStream& err) : err_(err) {}
@@ -51,12 +54,17 @@ class BatchPrompt : public services::ScriptedPrompt {
     err_ << "twinsift: " << caption << ": " << text << Qt::endl;
     return services::ScriptedPrompt::question(text, caption, buttons, icon, defaultAnswer);
   }
+  std::optional<int> number(const QString&, const QString&, int, int minimum, int maximum, int) override {
+    return std::clamp(number_, minimum, maximum);
+  }
+  void SetNumber(int n) { number_ = n; }
   // Messages printed so far.
   int messages() const { return messages_; }
 
  private:
   QTextStream& err_;
   int messages_ = 0;
+  int number_ = 0;
 };
 
 QStringList allColumns(const tables::Table& table) {
@@ -88,15 +96,8 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
     messages.Open(services::dataFolder(QStringLiteral("Messages")));
     messages.Setlanguage(QStringLiteral("English"));
 
-    int deleteScore = 0;  // set once the parameters are known
-    const services::ModalRunner modal = [&deleteScore](QDialog& dialog) {
-      if (auto* n = qobject_cast<services::TNumberPrompt*>(&dialog)) {
-        n->spn_Number->setValue(deleteScore);
-        n->cmd_OK->click();
-        return n->result();
-      }
-      return static_cast<int>(QDialog::Accepted);
-    };
+    // The batch mode shows no dialog: any one asked for is accepted unseen.
+    const services::ModalRunner modal = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
     WorkerContext context{status.get(), &prompt, &messages, nullptr, nationality, modal};
     ApplicationWorkers workers(context);
     TParameters& parameters = workers.parameters();
@@ -209,7 +210,8 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
           processorSeconds());
     }
     const std::int64_t trial = workers.TrialDelete();
-    deleteScore = o.deleteScore ? *o.deleteScore : parameters.MinimumScore();
+    const int deleteScore = o.deleteScore ? *o.deleteScore : parameters.MinimumScore();
+    prompt.SetNumber(deleteScore);
     std::int64_t deleted = workers.globalDelete().GlobalDelete();
     if (deleted < 0) deleted = 0;  // no pairs: nothing to delete (already said)
     const QString deletionSeconds = seconds();

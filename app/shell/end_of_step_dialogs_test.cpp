@@ -7,7 +7,7 @@
 #include "shell/end_of_matching_form.h"
 #include "shell/first_run.h"
 #include "services/help_key.h"
-#include "services/number_prompt.h"
+#include "shell/number_prompt.h"
 #include "shell/options_form.h"
 #include "support/qt_test_application.h"
 
@@ -67,7 +67,7 @@ TEST(EndOfDelete, ShowsTheCountAndGivesEachButtonsResult) {
 }
 
 TEST(NumberPrompt, OkStoresTheValueCancelLeavesIt) {
-  services::TNumberPrompt prompt;
+  TNumberPrompt prompt;
   int value = 80;
   const bool ok = prompt.AskNumber(QStringLiteral("Delete Matches"), QStringLiteral("Score"), 120, 40, 5, value,
                                    [&](QDialog& d) {
@@ -109,7 +109,7 @@ TEST(HelpKey, F1InEveryDialogOpensTheHelp) {
   TFirstRun firstRun;
   TfrmEndofMatching endOfMatching;
   TfrmEndofDelete endOfDelete;
-  services::TNumberPrompt number;
+  TNumberPrompt number;
   for (QDialog* d : std::initializer_list<QDialog*>{&options, &firstRun, &endOfMatching, &endOfDelete, &number}) {
     SCOPED_TRACE(d->objectName().toStdString());
     auto* key = d->findChild<QShortcut*>(QStringLiteral("HelpKey"));

@@ -2,9 +2,10 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
+
+#include "shell/number_prompt.h"
 
 namespace twinsift::shell {
 namespace {
@@ -81,11 +82,11 @@ QString QtPrompt::saveFileName(const QString& caption, const QString& filter, co
   return withExtension(QFileDialog::getSaveFileName(parent_, caption, QString(), qtFilter(filter)), defaultExtension);
 }
 
-std::optional<int> QtPrompt::number(const QString& caption, const QString& label, int value, int minimum,
-                                    int maximum) {
-  bool ok = false;
-  const int n = QInputDialog::getInt(parent_, caption, label, value, minimum, maximum, 1, &ok);
-  if (!ok) return std::nullopt;
+std::optional<int> QtPrompt::number(const QString& caption, const QString& label, int value, int minimum, int maximum,
+                                    int step) {
+  TNumberPrompt dialog(parent_);
+  int n = value;
+  if (!dialog.AskNumber(caption, label, maximum, minimum, step, n)) return std::nullopt;
   return n;
 }
 

@@ -17,8 +17,8 @@ class QtPrompt : public services::Prompt {
                   Answer defaultAnswer) override;
   QString openFileName(const QString& caption, const QString& filter, const QString& defaultExtension) override;
   QString saveFileName(const QString& caption, const QString& filter, const QString& defaultExtension) override;
-  std::optional<int> number(const QString& caption, const QString& label, int value, int minimum,
-                            int maximum) override;
+  std::optional<int> number(const QString& caption, const QString& label, int value, int minimum, int maximum,
+                            int step) override;
 
   // "Name|*.a;*.b|Name2|*.c" as Qt's "Name (*.a *.b);;Name2 (*.c)".
   static QString qtFilter(const QString& filter);

@@ -15,7 +15,7 @@
 
 #include "services/modal_dialog.h"
 
-namespace twinsift::services {
+namespace twinsift::shell {
 
 class TNumberPrompt : public QDialog {
   Q_OBJECT
@@ -27,7 +27,7 @@ class TNumberPrompt : public QDialog {
   // in `value` and returns true, otherwise returns false and leaves it.
   // A `lowest` above `highest` is taken as the two swapped.
   bool AskNumber(const QString& caption, const QString& prompt, int highest, int lowest, int step, int& value,
-                 const ModalRunner& run = execModal);
+                 const services::ModalRunner& run = services::execModal);
 
   void reject() override { done(2); }
 
@@ -37,4 +37,4 @@ class TNumberPrompt : public QDialog {
   QPushButton* cmd_Cancel;
 };
 
-}  // namespace twinsift::services
+}  // namespace twinsift::shell

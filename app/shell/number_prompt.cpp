@@ -1,4 +1,4 @@
-#include "services/number_prompt.h"
+#include "shell/number_prompt.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 
 #include "services/help_key.h"
 
-namespace twinsift::services {
+namespace twinsift::shell {
 
 namespace {
 
@@ -28,7 +28,7 @@ TNumberPrompt::TNumberPrompt(QWidget* parent)
       cmd_OK(new QPushButton(QStringLiteral("OK"), this)),
       cmd_Cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
   setObjectName(QStringLiteral("TNumberPrompt"));
-  AddHelpKey(*this);
+  services::AddHelpKey(*this);
   cmd_OK->setDefault(true);
   auto* top = new QVBoxLayout(this);
   top->addWidget(lbl_Prompt);
@@ -43,7 +43,7 @@ TNumberPrompt::TNumberPrompt(QWidget* parent)
 }
 
 bool TNumberPrompt::AskNumber(const QString& caption, const QString& prompt, int highest, int lowest, int step,
-                              int& value, const ModalRunner& run) {
+                              int& value, const services::ModalRunner& run) {
   if (lowest > highest) std::swap(lowest, highest);
   setWindowTitle(caption);
   lbl_Prompt->setText(prompt);
@@ -59,4 +59,4 @@ bool TNumberPrompt::AskNumber(const QString& caption, const QString& prompt, int
   return true;
 }
 
-}  // namespace twinsift::services
+}  // namespace twinsift::shell
