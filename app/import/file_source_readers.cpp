@@ -1,6 +1,5 @@
 #include "import/file_source_readers.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,15 +15,10 @@
 #include "tables/dbf_file.h"
 
 namespace twinsift::import {
-namespace {
-constexpr int kEventsEveryMs = 50;
-}
-
 void FileSourceReaders::begin() {
   extraLines_ = 0;
   firstExtraLine_ = 0;
   extraInLine_ = false;
-  sinceEvents_.start();
 }
 
 void FileSourceReaders::store(TWorkTable& work, int field, const QString& value) {
@@ -37,11 +31,9 @@ void FileSourceReaders::store(TWorkTable& work, int field, const QString& value)
 }
 
 bool FileSourceReaders::poll() {
-  if (sinceEvents_.elapsed() >= kEventsEveryMs) {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    sinceEvents_.restart();
-  }
-  return status_ && status_->StopRequested();
+  if (!status_) return false;
+  status_->PumpEvents();
+  return status_->StopRequested();
 }
 
 int FileSourceReaders::end(TWorkTable& work, int count) {

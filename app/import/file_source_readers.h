@@ -26,7 +26,6 @@
 // be null but the loader. User-interface thread only.
 #pragma once
 
-#include <QElapsedTimer>
 
 #include "import/record_loader.h"
 #include "import/work_table.h"
@@ -67,7 +66,6 @@ class FileSourceReaders : public SourceReaders {
   RecordLoader* loader_;
   services::Prompt* prompt_;
   services::TStatus* status_;
-  QElapsedTimer sinceEvents_;
   int extraLines_ = 0;
   qint64 firstExtraLine_ = 0;
   bool extraInLine_ = false;

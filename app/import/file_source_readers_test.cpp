@@ -144,6 +144,19 @@ TEST_F(ReadersTest, AStopRequestEndsTheLoadInGoodOrder) {
   ASSERT_NE(work_->WorkTable1(), nullptr);
   EXPECT_EQ(work_->WorkTable1()->recordCount(), 5);
   EXPECT_TRUE(work_->WorkTable1()->isComplete());
+
+  // The window hears Stop through the status object's event pump, which the
+  // reader runs between records.
+  loader_->stopAfter = 0;
+  int pumped = 0;
+  status_->SetEventPump([&] {
+    ++pumped;
+    status_->StopClick();
+  });
+  EXPECT_EQ(recogniseAndLoad(file), 1);
+  EXPECT_EQ(pumped, 1);
+  EXPECT_EQ(work_->WorkTable1()->recordCount(), 1);
+  status_->SetEventPump(nullptr);
 }
 
 TEST_F(ReadersTest, DBaseRecords) {

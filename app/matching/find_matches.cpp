@@ -1,6 +1,5 @@
 #include "matching/find_matches.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +20,6 @@ using services::Prompt;
 
 namespace {
 
-constexpr auto kPumpInterval = std::chrono::milliseconds(50);
 
 inline void succeed(ILorvex2& engine, com::HRESULT hr, const char* call) {
   if (com::failed(hr)) throw EngineError(call, hr, last_error(engine));
@@ -379,10 +377,7 @@ void TFindMatches::pumpMessages() {
     pump_();
     return;
   }
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastPump_ < kPumpInterval) return;
-  lastPump_ = now;
-  QCoreApplication::processEvents();
+  if (status_) status_->PumpEvents();
 }
 
 bool TFindMatches::RunPass(const QString& keyName, const QString& expression, int pass) {

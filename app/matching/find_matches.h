@@ -146,7 +146,7 @@ class TFindMatches {
   // Worker threads for the engine work; 0: all on the calling thread.
   void SetWorkerThreads(int count) { workerThreads_ = count; }
   static constexpr std::size_t kBatchComparisons = 256;
-  // Called between anchors instead of the user interface's message processing.
+  // Called between anchors instead of the status object's event pump (tests).
   void SetMessagePump(std::function<void()> pump) { pump_ = std::move(pump); }
 
   // Statistics of the last run (or pass run alone).
@@ -188,7 +188,6 @@ class TFindMatches {
   std::shared_ptr<ComparisonBatch> filling_;                // the batch being made
   std::deque<std::shared_ptr<ComparisonBatch>> handedOut_;  // submitted, in order
   std::function<void()> pump_;
-  std::chrono::steady_clock::time_point lastPump_{};
   std::vector<double> passSeconds_;
   std::vector<double> passIndexSeconds_;
 

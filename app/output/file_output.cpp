@@ -1,7 +1,5 @@
 #include "output/file_output.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <memory>
@@ -25,7 +23,6 @@ const QString kFoxPro = QStringLiteral("FoxPro");
 const QString kAccess = QStringLiteral("Access");
 const QString kExcel = QStringLiteral("Excel");
 
-constexpr int kEventIntervalMs = 50;
 
 bool isTextFormat(const QString& format) { return format != kFoxPro && format != kAccess && format != kExcel; }
 
@@ -264,8 +261,6 @@ bool TFileOutput::WriteRecords() {
     status_->SetStepBarMax(100);
     status_->SetStepBarResolution(0);
   }
-  QElapsedTimer sinceEvents;
-  sinceEvents.start();
   int shownPercent = -1;
   QStringList values;
   try {
@@ -302,10 +297,7 @@ bool TFileOutput::WriteRecords() {
         shownPercent = percent;
         showProgress(percent);
       }
-      if (sinceEvents.elapsed() >= kEventIntervalMs) {
-        QCoreApplication::processEvents();
-        sinceEvents.restart();
-      }
+      if (status_) status_->PumpEvents();
     }
     showProgress(shownPercent < 0 ? 0 : shownPercent);
     sink->Finish();

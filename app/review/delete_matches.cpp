@@ -1,6 +1,5 @@
 #include "review/delete_matches.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <optional>
@@ -34,7 +33,6 @@ class RowSet {
   std::vector<bool> bits_;
 };
 
-constexpr int kEventsEveryMs = 50;
 const QString kMark = QStringLiteral("A");
 
 QString uniqueRefIndex() { return QStringLiteral("UNIQUE_REF"); }
@@ -111,7 +109,6 @@ void TDeleteMatches::beginStep() {
     status_->SetStepBarResolution(0);
   }
   lastPercent_ = -1;
-  sinceEvents_.start();
 }
 
 bool TDeleteMatches::progress(qint64 done, qint64 total, int count) {
@@ -121,11 +118,9 @@ bool TDeleteMatches::progress(qint64 done, qint64 total, int count) {
     status_->SetStepSoFar(count);
   }
   lastPercent_ = percent;
-  if (sinceEvents_.elapsed() >= kEventsEveryMs) {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    sinceEvents_.restart();
-  }
-  return status_ && status_->StopRequested();
+  if (!status_) return false;
+  status_->PumpEvents();
+  return status_->StopRequested();
 }
 
 int TDeleteMatches::walkPairs(Mode mode, int score) {

@@ -38,7 +38,6 @@
 // Table-layer errors (tables::TableError) are not caught here.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 
 #include "services/prompt.h"
@@ -120,7 +119,6 @@ class TDeleteMatches {
   int lastTrialScore_ = 0;
   int trialCount_ = 0;
   int lastPercent_ = -1;
-  QElapsedTimer sinceEvents_;
 };
 
 }  // namespace twinsift::review

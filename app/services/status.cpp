@@ -27,6 +27,14 @@ QDateTime estimate(const QDateTime& start, const QDateTime& now, qint64 percent)
 TStatus::TStatus(std::unique_ptr<SettingsStore> settings, Clock clock, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), clock_(std::move(clock)) {}
 
+void TStatus::PumpEvents() {
+  constexpr qint64 kEveryMs = 50;
+  if (!pump_) return;
+  if (sincePump_.isValid() && sincePump_.elapsed() < kEveryMs) return;
+  sincePump_.start();
+  pump_();
+}
+
 void TStatus::Bind(const QString& nationality) {
   nationality_ = nationality;
   bands_ = {80, 90, 100, 110, 120};

@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -172,6 +173,12 @@ class TStatus : public QObject {
     closeAfterStop_ = true;
   }
   bool StopRequested() const { return stopRequested_; }
+  // A long step runs on the window's thread; the window keeps painting and
+  // hears Stop through the pump it sets here (its event loop's pending
+  // events, processed). The batch mode sets none. A step calls PumpEvents
+  // once per record: the pump runs at most every 50 ms.
+  void SetEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
+  void PumpEvents();
   bool CloseAfterStop() const { return closeAfterStop_; }
 
   // ---- the model
@@ -199,6 +206,8 @@ class TStatus : public QObject {
   StatusDisplay display_;
   QDateTime jobStart_, jobEnd_, stepStart_, stepEnd_;
   bool stopRequested_ = false;
+  std::function<void()> pump_;
+  QElapsedTimer sincePump_;
   bool closeAfterStop_ = false;
   std::array<int, 5> bands_ = {80, 90, 100, 110, 120};
   Qt::CursorShape cursor_ = Qt::ArrowCursor;

@@ -116,5 +116,15 @@ TEST_F(StatusTest, StopFlagsAreClearedByEachStep) {
   EXPECT_EQ(status_->display().bar(MatchingBar::StepGroups).maxValue, 1);
 }
 
+TEST_F(StatusTest, TheEventPumpRunsAtMostEveryFiftyMilliseconds) {
+  status_->PumpEvents();  // no pump: nothing to run
+  int pumped = 0;
+  status_->SetEventPump([&] { ++pumped; });
+  status_->PumpEvents();
+  EXPECT_EQ(pumped, 1);  // the first call runs it
+  for (int i = 0; i < 1000; ++i) status_->PumpEvents();
+  EXPECT_LT(pumped, 100);  // a thousand calls in a row run it a few times at most
+}
+
 }  // namespace
 }  // namespace twinsift::services

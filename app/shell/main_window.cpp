@@ -95,6 +95,9 @@ TTWProcess::TTWProcess(MainWindowSetup setup, QWidget* parent)
   if (!status_->GetLMRegistryString(QStringLiteral("nationality"), &nationality_) || nationality_.isEmpty())
     nationality_ = QStringLiteral("UK");
   status_->Bind(nationality_);
+  // Long steps run on this thread: the window keeps painting and hears Stop
+  // through its pending events, processed between records.
+  status_->SetEventPump([] { QApplication::processEvents(); });
   prompt_ = setup.prompt ? std::move(setup.prompt) : std::make_unique<QtPrompt>(this);
   messages_ = std::make_unique<services::TTWMessage>(prompt_.get());
 
