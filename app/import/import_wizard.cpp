@@ -104,12 +104,12 @@ QString SampleCell(const LayoutDescription& layout, const QString& line, int lin
   return line.mid(start - 1, std::max(width, 0));
 }
 
-void ImportWizard::Connect(services::TStatus* status, TLorvexControl* engineHost, TParameters* parameters, TWorkTable* work,
-                           services::Prompt* prompt, const services::TTWMessage* messages, TableChoice* tableChoice) {
-  status_ = status;
-  engineHost_ = engineHost;
-  parameters_ = parameters;
-  work_ = work;
+void ImportWizard::Connect(const JobContext& job, services::Prompt* prompt, const services::TTWMessage* messages,
+                           TableChoice* tableChoice) {
+  status_ = job.status;
+  engineHost_ = job.engineHost;
+  parameters_ = job.parameters;
+  work_ = job.workTable;
   prompt_ = prompt;
   messages_ = messages;
   tableChoice_ = tableChoice;

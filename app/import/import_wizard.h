@@ -41,6 +41,7 @@
 #include <memory>
 #include <optional>
 
+#include "services/job_context.h"
 #include "import/column_edits.h"
 #include "import/engine_record_loader.h"
 #include "import/file_source_readers.h"
@@ -93,8 +94,8 @@ class ImportWizard {
   // Stores the references, connects the work table (TWorkTable::Connect)
   // and gives it this wizard's readers. `tableChoice` may be null (the
   // first table is taken).
-  void Connect(services::TStatus* status, TLorvexControl* engineHost, TParameters* parameters, TWorkTable* work,
-               services::Prompt* prompt, const services::TTWMessage* messages, TableChoice* tableChoice);
+  void Connect(const JobContext& job, services::Prompt* prompt, const services::TTWMessage* messages,
+               TableChoice* tableChoice);
   // Replaces the engine's classifier for the guess (tests); null restores it.
   void SetClassifier(WordClassifier* classifier) { classifier_ = classifier; }
   // Worker threads for the engine work of the next loads (EngineRecordLoader).

@@ -101,11 +101,9 @@ TImportWizard::TImportWizard(services::Prompt& prompt, const services::TTWMessag
   connect(mnu_CombineLeft, &QAction::triggered, this, &TImportWizard::CombineLeftClick);
 }
 
-void TImportWizard::Connect(matching::TResults* /*results*/, services::TStatus* status, const QString& nationality,
-                            TInputInformationForm* /*inputInformation*/, TLorvexControl* engineHost,
-                            TParameters* parameters, TWorkTable* work) {
-  work_ = work;
-  wizard_.Connect(status, engineHost, parameters, work, &prompt_, messages_, tableChoice_);
+void TImportWizard::Connect(const JobContext& job, const QString& nationality, TInputInformationForm* /*inputInformation*/) {
+  work_ = job.workTable;
+  wizard_.Connect(job, &prompt_, messages_, tableChoice_);
   mnu_RenameField->clear();
   for (const QString& caption : RenameMenuCaptions(IsUkNationality(nationality))) {
     QAction* item = mnu_RenameField->addAction(caption);

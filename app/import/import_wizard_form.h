@@ -34,6 +34,7 @@
 
 #include <functional>
 
+#include "services/job_context.h"
 #include "import/import_wizard.h"
 #include "services/modal_dialog.h"
 
@@ -64,9 +65,7 @@ class TImportWizard : public QDialog {
 
   // The job context, in the job controller's order. Connects the work table
   // and adjusts the "Rename field" menu to the nationality once.
-  void Connect(matching::TResults* results, services::TStatus* status, const QString& nationality,
-               TInputInformationForm* inputInformation, TLorvexControl* engineHost, TParameters* parameters,
-               TWorkTable* work);
+  void Connect(const JobContext& job, const QString& nationality, TInputInformationForm* inputInformation);
   // Requires: Connect.
   int Run(const QString& file);
   int CreateTable() { return wizard_.CreateTable(); }

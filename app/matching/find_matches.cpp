@@ -145,13 +145,12 @@ struct TFindMatches::PassState {
 TFindMatches::TFindMatches(Prompt& prompt) : prompt_(prompt), workerThreads_(EngineWorkers::DefaultCount()) {}
 TFindMatches::~TFindMatches() = default;
 
-void TFindMatches::Connect(TResults* results, services::TStatus* status, TLorvexControl* engineHost,
-                           TParameters* parameters, import::TWorkTable* workTable) {
-  results_ = results;
-  status_ = status;
-  engineHost_ = engineHost;
-  parameters_ = parameters;
-  workTable_ = workTable;
+void TFindMatches::Connect(const JobContext& job) {
+  results_ = job.results;
+  status_ = job.status;
+  engineHost_ = job.engineHost;
+  parameters_ = job.parameters;
+  workTable_ = job.workTable;
 }
 
 int TFindMatches::FindMatches() {

@@ -82,6 +82,7 @@
 #include <memory>
 #include <vector>
 
+#include "services/job_context.h"
 #include "matching/engine_input.h"
 #include "matching/results.h"
 #include "services/prompt.h"
@@ -123,8 +124,7 @@ class TFindMatches {
   explicit TFindMatches(services::Prompt& prompt);
   ~TFindMatches();
 
-  void Connect(TResults* results, services::TStatus* status, TLorvexControl* engineHost, TParameters* parameters,
-               import::TWorkTable* workTable);
+  void Connect(const JobContext& job);
 
   // Runs every pass; returns the number of rows in the results table
   // afterwards (never negative). Requires: Connect; a work table loaded; the

@@ -282,7 +282,7 @@ class FindMatchesTest : public ::testing::Test {
     params_->SetFieldLookup([this](const QString& name) { return work_->HasField(name); });
     results_ = std::make_unique<TResults>(dir_.path());
     run_ = std::make_unique<TFindMatches>(prompt_);
-    run_->Connect(results_.get(), status_.get(), host_.get(), params_.get(), work_.get());
+    run_->Connect({results_.get(), status_.get(), host_.get(), params_.get(), work_.get()});
     source_ = dir_.filePath(QStringLiteral("list.txt"));
   }
 

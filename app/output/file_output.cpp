@@ -114,13 +114,12 @@ QString OutputTargetFile(const QString& formatName, const QString& outputFileNam
 
 TFileOutput::TFileOutput(services::Prompt& prompt, SaveFileChooser chooser) : prompt_(prompt), chooser_(std::move(chooser)) {}
 
-void TFileOutput::Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
-                          TParameters* parameters, import::TWorkTable* workTable) {
-  results_ = results;
-  status_ = status;
-  engineHost_ = engineHost;
-  parameters_ = parameters;
-  work_ = workTable;
+void TFileOutput::Connect(const JobContext& job) {
+  results_ = job.results;
+  status_ = job.status;
+  engineHost_ = job.engineHost;
+  parameters_ = job.parameters;
+  work_ = job.workTable;
 }
 
 void TFileOutput::outputRecords(const QString& recordType) {

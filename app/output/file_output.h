@@ -34,6 +34,7 @@
 
 #include <QString>
 
+#include "services/job_context.h"
 #include "output/save_file_dialog.h"
 
 namespace twinsift {
@@ -86,8 +87,7 @@ class TFileOutput {
   // `prompt` must outlive the object.
   explicit TFileOutput(services::Prompt& prompt, SaveFileChooser chooser = ChooseSaveFileWithQt);
 
-  void Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
-               TParameters* parameters, import::TWorkTable* workTable);
+  void Connect(const JobContext& job);
 
   // Ask for the output file, then WriteRecords. Require: Connect.
   void OutputUniqueRecords() { outputRecords(kUniqueRecords); }

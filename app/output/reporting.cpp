@@ -30,13 +30,12 @@ const QString kReportError = QStringLiteral("Report Error");
 TReporting::TReporting(services::Prompt& prompt, services::ModalRunner run, SaveFileChooser chooser)
     : prompt_(prompt), run_(std::move(run)), chooser_(std::move(chooser)) {}
 
-void TReporting::Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
-                         TParameters* parameters, import::TWorkTable* workTable) {
-  results_ = results;
-  status_ = status;
-  engineHost_ = engineHost;
-  parameters_ = parameters;
-  work_ = workTable;
+void TReporting::Connect(const JobContext& job) {
+  results_ = job.results;
+  status_ = job.status;
+  engineHost_ = job.engineHost;
+  parameters_ = job.parameters;
+  work_ = job.workTable;
 }
 
 int TReporting::AskDestination() {

@@ -27,6 +27,7 @@
 
 #include <functional>
 
+#include "services/job_context.h"
 #include "output/save_file_dialog.h"
 #include "services/modal_dialog.h"
 
@@ -59,8 +60,7 @@ class TReporting {
   explicit TReporting(services::Prompt& prompt, services::ModalRunner run = services::execModal,
                       SaveFileChooser chooser = ChooseSaveFileWithQt);
 
-  void Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
-               TParameters* parameters, import::TWorkTable* workTable);
+  void Connect(const JobContext& job);
 
   // Require: Connect.
   void PrintMatchingSummary();

@@ -64,7 +64,7 @@ class ReportingTest : public import::testing::ImportTest {
                                                 asked_.push_back(s);
                                                 return answer_;
                                               });
-    reporting_->Connect(results_.get(), status_.get(), nullptr, nullptr, work_.get());
+    reporting_->Connect({results_.get(), status_.get(), nullptr, nullptr, work_.get()});
   }
 
   void loadPeople(const QStringList& roles, const QByteArray& header, const std::function<QByteArray(int)>& line, int count) {

@@ -42,13 +42,12 @@ bool isSet(const QString& flag) { return !flag.trimmed().isEmpty(); }
 
 TDeleteMatches::TDeleteMatches(services::Prompt& prompt) : prompt_(prompt) {}
 
-void TDeleteMatches::Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
-                             TParameters* parameters, import::TWorkTable* workTable) {
-  results_ = results;
-  status_ = status;
-  engineHost_ = engineHost;
-  parameters_ = parameters;
-  workTable_ = workTable;
+void TDeleteMatches::Connect(const JobContext& job) {
+  results_ = job.results;
+  status_ = job.status;
+  engineHost_ = job.engineHost;
+  parameters_ = job.parameters;
+  workTable_ = job.workTable;
   ForgetTrial();
 }
 

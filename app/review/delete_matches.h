@@ -40,6 +40,7 @@
 
 #include <QString>
 
+#include "services/job_context.h"
 #include "services/prompt.h"
 
 namespace twinsift {
@@ -79,8 +80,7 @@ class TDeleteMatches {
   explicit TDeleteMatches(services::Prompt& prompt);
 
   // The job context; none is owned. LastTrialScore := 0, TrialCount := 0.
-  void Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
-               TParameters* parameters, import::TWorkTable* workTable);
+  void Connect(const JobContext& job);
 
   // The trial at the parameters' MinimumScore; returns the number of records
   // it marked (0 when the work or results table is not open). A positive

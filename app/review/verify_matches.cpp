@@ -132,13 +132,12 @@ QMenu* TVerifyMatches::buildMenu(Side side, QAction** record, QAction** copyAcro
   return menu;
 }
 
-void TVerifyMatches::Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
-                             TParameters* parameters, import::TWorkTable* workTable) {
-  results_ = results;
-  status_ = status;
-  engineHost_ = engineHost;
-  parameters_ = parameters;
-  workTable_ = workTable;
+void TVerifyMatches::Connect(const JobContext& job) {
+  results_ = job.results;
+  status_ = job.status;
+  engineHost_ = job.engineHost;
+  parameters_ = job.parameters;
+  workTable_ = job.workTable;
   lastViewedRecord_ = 0;
   clipboard_ = QGuiApplication::clipboard();
 }

@@ -36,6 +36,7 @@
 
 #include <memory>
 
+#include "services/job_context.h"
 #include "review/inspect_grid.h"
 #include "review/inspection.h"
 #include "services/modal_dialog.h"
@@ -63,8 +64,7 @@ class TVerifyMatches : public QDialog {
 
   // The job context (none is owned); LastViewedRecord := 0; takes the
   // system clipboard.
-  void Connect(matching::TResults* results, services::TStatus* status, TLorvexControl* engineHost,
-               TParameters* parameters, import::TWorkTable* workTable);
+  void Connect(const JobContext& job);
 
   // Reports a closed work table ("Client table is not active."), a closed
   // results table ("Matches table is not active.") or an empty one ("There

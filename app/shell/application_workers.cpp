@@ -37,12 +37,12 @@ ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
   importWizard_ = std::make_unique<import::TImportWizard>(*c.prompt, c.messages, tableChoice_.get(), c.modal, c.window);
   findMatches_ = std::make_unique<matching::TFindMatches>(*c.prompt);
 
-  matching::TResults* results = results_.get();
-  reporting_->Connect(results, c.status, engineHost_.get(), parameters_.get(), workTable_.get());
-  verifyMatches_->Connect(results, c.status, engineHost_.get(), parameters_.get(), workTable_.get());
-  deleteMatches_->Connect(results, c.status, engineHost_.get(), parameters_.get(), workTable_.get());
-  fileOutput_->Connect(results, c.status, engineHost_.get(), parameters_.get(), workTable_.get());
-  findMatches_->Connect(results, c.status, engineHost_.get(), parameters_.get(), workTable_.get());
+  const JobContext job{results_.get(), c.status, engineHost_.get(), parameters_.get(), workTable_.get()};
+  reporting_->Connect(job);
+  verifyMatches_->Connect(job);
+  deleteMatches_->Connect(job);
+  fileOutput_->Connect(job);
+  findMatches_->Connect(job);
 
   engineHost_->InitialiseEngine(
       services::dataFolder(c.nationality == QLatin1String("UK") ? QStringLiteral("DATUK") : QStringLiteral("DATUS")));
@@ -50,8 +50,7 @@ ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
   parameters_->SetNationality(c.nationality);
   const import::TWorkTable* table = workTable_.get();
   parameters_->SetFieldLookup([table](const QString& name) { return table->HasField(name); });
-  importWizard_->Connect(results, c.status, c.nationality, inputInformation_.get(), engineHost_.get(),
-                         parameters_.get(), workTable_.get());
+  importWizard_->Connect(job, c.nationality, inputInformation_.get());
   importWizard_->Wizard().SetLevelQuestion(
       [this] { return AskMatchingLevel(*parameters_, *context_.prompt, context_.modal); });
 }
