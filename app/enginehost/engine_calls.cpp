@@ -25,8 +25,8 @@ std::string last_error(lorvex::ILorvex2& engine) {
   return b.utf8();
 }
 
-void check(lorvex::ILorvex2& engine, com::HRESULT hr, const std::string& call) {
-  if (com::failed(hr)) throw EngineError(call, hr, last_error(engine));
+void throw_engine_error(lorvex::ILorvex2& engine, com::HRESULT hr, std::string_view call) {
+  throw EngineError(std::string(call), hr, last_error(engine));
 }
 
 void put_text(lorvex::ILorvex2& engine, com::HRESULT (COM_CALL lorvex::ILorvex2::*put)(com::BSTR),

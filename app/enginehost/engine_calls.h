@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "com/com.h"
 #include "lorvexactivex.h"
@@ -22,8 +23,14 @@ class EngineError : public std::runtime_error {
   com::HRESULT result_;
 };
 
-// Throws EngineError naming `call` when `hr` is a failure.
-void check(lorvex::ILorvex2& engine, com::HRESULT hr, const std::string& call);
+[[noreturn]] void throw_engine_error(lorvex::ILorvex2& engine, com::HRESULT hr, std::string_view call);
+
+// Throws EngineError naming `call` when `hr` is a failure. Every host's
+// engine call goes through it; the error's text is built only on a failure,
+// so a call in a hot loop costs a test of the result.
+inline void check(lorvex::ILorvex2& engine, com::HRESULT hr, std::string_view call) {
+  if (com::failed(hr)) throw_engine_error(engine, hr, call);
+}
 
 std::string last_error(lorvex::ILorvex2& engine);
 

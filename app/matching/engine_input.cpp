@@ -101,18 +101,9 @@ std::shared_ptr<const EngineInput> EngineInput::readWith(Text&& text, const Engi
   return in;
 }
 
-namespace {
-
-// Builds the error text only when the call failed.
-inline void succeed(ILorvex2& engine, com::HRESULT hr, const char* call) {
-  if (com::failed(hr)) throw EngineError(call, hr, last_error(engine));
-}
-
-}  // namespace
-
 void EngineInput::load(ILorvex2& engine) const {
-  succeed(engine, engine.WipeInputFields(), "WipeInputFields");
-  for (std::size_t i = 0; i < count_; ++i) succeed(engine, (engine.*puts_[i].put)(at(puts_[i].offset)), puts_[i].property);
+  check(engine, engine.WipeInputFields(), "WipeInputFields");
+  for (std::size_t i = 0; i < count_; ++i) check(engine, (engine.*puts_[i].put)(at(puts_[i].offset)), puts_[i].property);
 }
 
 }  // namespace twinsift::matching

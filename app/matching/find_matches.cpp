@@ -20,14 +20,9 @@ using services::Prompt;
 
 namespace {
 
-
-inline void succeed(ILorvex2& engine, com::HRESULT hr, const char* call) {
-  if (com::failed(hr)) throw EngineError(call, hr, last_error(engine));
-}
-
 std::int32_t score(ILorvex2& engine, com::HRESULT (COM_CALL ILorvex2::*get)(std::int32_t*), const char* name) {
   std::int32_t v = 0;
-  succeed(engine, (engine.*get)(&v), name);
+  check(engine, (engine.*get)(&v), name);
   return v;
 }
 
@@ -108,10 +103,10 @@ struct TFindMatches::ComparisonBatch {
  private:
   void load(ILorvex2& engine, qint64 holds[3], std::int16_t slot, qint64 row, const EngineInput& input) {
     if (holds[slot] == row) return;
-    succeed(engine, engine.put_CurrentRecord(slot), "CurrentRecord");
+    check(engine, engine.put_CurrentRecord(slot), "CurrentRecord");
     holds[slot] = 0;
     input.load(engine);
-    succeed(engine, engine.Generate(), "Generate");
+    check(engine, engine.Generate(), "Generate");
     ++generates;
     holds[slot] = row;
   }
@@ -120,7 +115,7 @@ struct TFindMatches::ComparisonBatch {
     const Comparison& c = items[i];
     load(engine, holds, 1, c.anchorRow, *c.anchor);
     load(engine, holds, 2, c.partnerRow, *c.partner);
-    succeed(engine, engine.Compare(), "Compare");
+    check(engine, engine.Compare(), "Compare");
     scores[i] = readScores(engine, minimumScore);
   }
 };
@@ -223,10 +218,10 @@ void TFindMatches::DropPassIndex() {
 void TFindMatches::loadSlot(int slot, const PassRecord& record) {
   if (loading_ == EngineLoading::ReuseSlots && slotHolds_[slot] == record.rowId) return;
   ILorvex2& engine = engineHost_->Engine();
-  succeed(engine, engine.put_CurrentRecord(static_cast<std::int16_t>(slot)), "CurrentRecord");
+  check(engine, engine.put_CurrentRecord(static_cast<std::int16_t>(slot)), "CurrentRecord");
   slotHolds_[slot] = 0;
   passCursor_->inputOf(record)->load(engine);
-  succeed(engine, engine.Generate(), "Generate");
+  check(engine, engine.Generate(), "Generate");
   ++generateCalls_;
   slotHolds_[slot] = record.rowId;
 }
@@ -245,7 +240,7 @@ void TFindMatches::compare(PassState& s) {
   if (loading_ == EngineLoading::ReuseSlots) loadSlot(1, s.anchor);
   loadSlot(2, partner);
   ILorvex2& engine = engineHost_->Engine();
-  succeed(engine, engine.Compare(), "Compare");
+  check(engine, engine.Compare(), "Compare");
   ++s.c.comparisons;
   ++run_.comparisons;
   const PairScores scores = readScores(engine, minimumScore_);
