@@ -73,12 +73,229 @@ QStringList allColumns(const tables::Table& table) {
   return names;
 }
 
+// Each step's wall-clock time, and the processor time of all its threads.
+class StepClock {
+ public:
+  StepClock() { clock_.start(); }
+  // The seconds since the last lap, as printed; the processor time with it.
+  QString Lap() {
+    const std::clock_t now = std::clock();
+    processor_ = static_cast<double>(now - processorStart_) / CLOCKS_PER_SEC;
+    processorStart_ = now;
+    return QString::number(static_cast<double>(clock_.restart()) / 1000.0, 'f', 2);
+  }
+  QString Processor() const { return QStringLiteral(" (%1 s processor)").arg(processor_, 0, 'f', 2); }
+
+ private:
+  QElapsedTimer clock_;
+  std::clock_t processorStart_ = std::clock();
+  double processor_ = 0;
+};
+
+// One batch run, step by step. A step returns the exit status that ends the
+// run, or nothing to go on.
+class BatchRun {
+ public:
+  using Outcome = std::optional<int>;
+
+  BatchRun(const BatchOptions& o, QTextStream& err, BatchPrompt& prompt, ApplicationWorkers& workers)
+      : o_(o), err_(err), prompt_(prompt), workers_(workers), wizard_(workers.importWizard().Wizard()),
+        parameters_(workers.parameters()),
+        workTables_({workers.workTable().TablePath(), workers.results().TablePath()}) {}
+
+  int Run() {
+    for (Outcome (BatchRun::*step)() : {&BatchRun::checkOutputs, &BatchRun::openInput, &BatchRun::mapColumns,
+                                        &BatchRun::chooseLevel, &BatchRun::import, &BatchRun::match,
+                                        &BatchRun::deleteDuplicates, &BatchRun::writeOutputs, &BatchRun::writeReports})
+      if (const Outcome end = (this->*step)()) return *end;
+    workers_.RemoveWorkFiles();
+    return 0;
+  }
+
+ private:
+  void say(const QString& line) {
+    if (!o_.quiet) err_ << "twinsift: " << line << Qt::endl;
+  }
+  Outcome refuse(const QString& line, int status) {
+    err_ << "twinsift: " << line << Qt::endl;
+    return status;
+  }
+
+  // Every output is checked before anything is imported.
+  Outcome checkOutputs() {
+    if (const QString problem = CheckBatchOutputs(o_, QString(), workTables_); !problem.isEmpty()) return refuse(problem, 2);
+    return {};
+  }
+
+  Outcome openInput() {
+    const int shownBefore = prompt_.messages();
+    if (wizard_.Open(o_.input) != 0) {
+      // The refusal itself has been printed as it was shown; it is not repeated.
+      const bool said = prompt_.messages() > shownBefore || wizard_.LastMessage().isEmpty();
+      return refuse(o_.input + QStringLiteral(": the file could not be imported") +
+                        (said ? QString() : QStringLiteral(" (%1)").arg(wizard_.LastMessage())),
+                    1);
+    }
+    // The record outputs' files, now that the source's format is known.
+    if (const QString problem = CheckBatchOutputs(o_, wizard_.Layout().FormatName, workTables_); !problem.isEmpty())
+      return refuse(problem, 2);
+    return {};
+  }
+
+  // The guessed mapping, with --header and --role applied.
+  Outcome mapColumns() {
+    if (o_.header) wizard_.SetHeader(*o_.header);
+    for (const BatchRole& r : o_.roles) {
+      QString why;
+      if (!wizard_.SetRoleFor(r.column, r.role, &why)) return refuse(QStringLiteral("--role %1=%2: %3").arg(r.column, r.role, why), 2);
+    }
+    QStringList roles;
+    for (int c = 1; c <= wizard_.Layout().FieldCount; ++c) roles << wizard_.Layout().RoleNames[static_cast<std::size_t>(c)];
+    say(QStringLiteral("columns: %1").arg(roles.join(QStringLiteral(", "))));
+    if (!wizard_.RolesSufficient()) {
+      err_ << "twinsift: " << o_.input << ": " << import::InsufficientRolesMessage() << Qt::endl;
+      return refuse(QStringLiteral("the columns were read as %1; name them with --role COLUMN=ROLE").arg(roles.join(QStringLiteral(", "))),
+                    1);
+    }
+    return {};
+  }
+
+  // The matching level: given, or the setting adjusted to the columns.
+  Outcome chooseLevel() {
+    if (o_.level) {
+      const auto level = level_from_option_name(o_.level->toStdString());
+      const LevelRule& rule = level_rule(*level);
+      const std::string_view caption = level_caption(*level, parameters_.GetNationality().toStdString());
+      parameters_.SetMatchingLevel(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+      parameters_.SetMatchGender(rule.default_match_gender);
+      parameters_.SetMatchPremise(rule.default_match_premise);
+      parameters_.SetMinimumScore(rule.default_minimum_score);
+    } else {
+      wizard_.AdjustMatchingLevel();
+    }
+    if (o_.matchGender) parameters_.SetMatchGender(*o_.matchGender);
+    if (o_.matchPremise) parameters_.SetMatchPremise(*o_.matchPremise);
+    if (o_.minScore) parameters_.SetMinimumScore(*o_.minScore);
+    clock_ = StepClock();
+    return {};
+  }
+
+  Outcome import() {
+    if (wizard_.CreateTable() != 0 || wizard_.ImportRecords() != 0)
+      return refuse(o_.input + QStringLiteral(": the import did not finish"), 1);
+    const std::int64_t records = workers_.WorkTableRecordCount();
+    say(QStringLiteral("%1 records imported from %2").arg(records).arg(o_.input));
+    const QString seconds = clock_.Lap();
+    say(QStringLiteral("import: %1 records in %2 s").arg(records).arg(seconds) + clock_.Processor());
+    return {};
+  }
+
+  Outcome match() {
+    parameters_.ApplyMatchingLevel();
+    const int pairs = workers_.matchingRun().FindMatches();
+    if (pairs < 0) return refuse(QStringLiteral("the matching run failed"), 3);
+    say(QStringLiteral("%1 pairs found at level %2, minimum score %3")
+            .arg(pairs)
+            .arg(parameters_.MatchingLevel())
+            .arg(parameters_.MinimumScore()));
+    const matching::TFindMatches& run = workers_.matchingRun();
+    for (std::size_t p = 0; p < run.PassSeconds().size() && p < run.PassCounters().size(); ++p)
+      say(QStringLiteral("matching pass %1 (%2): %3 s (index %4 s), %5 comparisons of %6 pairs reached")
+              .arg(p + 1)
+              .arg(parameters_.PassKeyName(static_cast<int>(p) + 1))
+              .arg(run.PassSeconds()[p], 0, 'f', 2)
+              .arg(p < run.PassIndexSeconds().size() ? run.PassIndexSeconds()[p] : 0.0, 0, 'f', 2)
+              .arg(run.PassCounters()[p].comparisons)
+              .arg(run.PassCounters()[p].visited));
+    const QString seconds = clock_.Lap();
+    say(QStringLiteral("matching: %1 s, %2 comparisons, %3 pairs, %4 records generated")
+            .arg(seconds)
+            .arg(run.Comparisons())
+            .arg(pairs)
+            .arg(run.GenerateCalls()) +
+        clock_.Processor());
+    return {};
+  }
+
+  // The trial at the minimum score, then the global deletion at the deletion score.
+  Outcome deleteDuplicates() {
+    const std::int64_t trial = workers_.TrialDelete();
+    const int deleteScore = o_.deleteScore ? *o_.deleteScore : parameters_.MinimumScore();
+    prompt_.SetNumber(deleteScore);
+    std::int64_t deleted = workers_.globalDelete().GlobalDelete();
+    if (deleted < 0) deleted = 0;  // no pairs: nothing to delete (already said)
+    const QString seconds = clock_.Lap();
+    say(QStringLiteral("deletion: %1 s").arg(seconds) + clock_.Processor());
+    say(QStringLiteral("%1 potential duplicates at score %2; %3 records deleted at score %4")
+            .arg(trial)
+            .arg(parameters_.MinimumScore())
+            .arg(deleted)
+            .arg(deleteScore));
+    return {};
+  }
+
+  // The records in the source's format, the pairs and the work table as CSV.
+  Outcome writeOutputs() {
+    output::TFileOutput& out = workers_.fileOutput();
+    const struct {
+      const QString& file;
+      const QString& type;
+    } outputs[] = {{o_.uniqueFile, output::kUniqueRecords},
+                   {o_.deletedFile, output::kDeletedRecords},
+                   {o_.allFile, output::kAllRecords}};
+    for (const auto& x : outputs) {
+      if (x.file.isEmpty()) continue;
+      if (!out.WriteRecords(x.type, x.file)) return 3;  // the reason has been said
+      say(QStringLiteral("%1 written to %2").arg(x.type, out.WrittenFile()));
+    }
+    if (!o_.pairsFile.isEmpty()) {
+      workers_.results().OpenTable(tables::Table::Mode::Shared);
+      output::WriteTableCsv(*workers_.results().TblMatches(),
+                            {QStringLiteral("Ref1"), QStringLiteral("Ref2"), QStringLiteral("MatchScore"),
+                             QStringLiteral("Run_Number"), QStringLiteral("Index_Name"), QStringLiteral("Index_Val"),
+                             QStringLiteral("NameScore"), QStringLiteral("AddrScore"), QStringLiteral("PostScore"),
+                             QStringLiteral("CoyScore"), QStringLiteral("PhoneScore"), QStringLiteral("RestScore"),
+                             QStringLiteral("DELFLAG")},
+                            o_.pairsFile);
+      say(QStringLiteral("pairs written to %1").arg(o_.pairsFile));
+    }
+    if (!o_.workFile.isEmpty()) {
+      workers_.workTable().OpenWorkTable1(tables::Table::Mode::Shared);
+      tables::Table& work = *workers_.workTable().WorkTable1();
+      output::WriteTableCsv(work, allColumns(work), o_.workFile);
+      say(QStringLiteral("work table written to %1").arg(o_.workFile));
+    }
+    return {};
+  }
+
+  Outcome writeReports() {
+    output::TReporting& reporting = workers_.reporting();
+    if (!o_.summaryReport.isEmpty()) {
+      if (!reporting.WriteMatchingSummary(o_.summaryReport)) return 3;  // the reason has been said
+      say(QStringLiteral("summary report written to %1").arg(o_.summaryReport));
+    }
+    if (!o_.pairsReport.isEmpty()) {
+      if (!reporting.WriteMatchingPairs(o_.pairsReport)) return 3;
+      say(QStringLiteral("pairs report written to %1").arg(o_.pairsReport));
+    }
+    const QString seconds = clock_.Lap();
+    say(QStringLiteral("output: %1 s").arg(seconds) + clock_.Processor());
+    return {};
+  }
+
+  const BatchOptions& o_;
+  QTextStream& err_;
+  BatchPrompt& prompt_;
+  ApplicationWorkers& workers_;
+  import::ImportWizard& wizard_;
+  TParameters& parameters_;
+  const QStringList workTables_;
+  StepClock clock_;
+};
+
 }  // namespace
 
 int runBatch(const BatchOptions& o, QTextStream& err) {
-  const auto say = [&](const QString& line) {
-    if (!o.quiet) err << "twinsift: " << line << Qt::endl;
-  };
   try {
     auto status = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>());
     QString nationality;
@@ -100,171 +317,7 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
     const services::ModalRunner modal = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
     WorkerContext context{status.get(), &prompt, &messages, nullptr, nationality, modal};
     ApplicationWorkers workers(context);
-    TParameters& parameters = workers.parameters();
-
-    // Every output is checked before anything is imported.
-    const QStringList workTables = {workers.workTable().TablePath(), workers.results().TablePath()};
-    if (const QString problem = CheckBatchOutputs(o, QString(), workTables); !problem.isEmpty()) {
-      err << "twinsift: " << problem << Qt::endl;
-      return 2;
-    }
-
-    // Import with the guessed mapping.
-    import::ImportWizard& wizard = workers.importWizard().Wizard();
-    const int shownBefore = prompt.messages();
-    const int opened = wizard.Open(o.input);
-    if (opened != 0) {
-      // The refusal itself has been printed as it was shown; it is not repeated.
-      err << "twinsift: " << o.input << ": the file could not be imported"
-          << (prompt.messages() > shownBefore || wizard.LastMessage().isEmpty() ? QString()
-                                                                                : QStringLiteral(" (%1)").arg(wizard.LastMessage()))
-          << Qt::endl;
-      return 1;
-    }
-    if (const QString problem = CheckBatchOutputs(o, wizard.Layout().FormatName, workTables); !problem.isEmpty()) {
-      err << "twinsift: " << problem << Qt::endl;
-      return 2;
-    }
-    if (o.header) wizard.SetHeader(*o.header);
-    for (const BatchRole& r : o.roles) {
-      QString why;
-      if (!wizard.SetRoleFor(r.column, r.role, &why)) {
-        err << "twinsift: --role " << r.column << '=' << r.role << ": " << why << Qt::endl;
-        return 2;
-      }
-    }
-    QStringList roles;
-    for (int c = 1; c <= wizard.Layout().FieldCount; ++c) roles << wizard.Layout().RoleNames[static_cast<std::size_t>(c)];
-    say(QStringLiteral("columns: %1").arg(roles.join(QStringLiteral(", "))));
-    if (!wizard.RolesSufficient()) {
-      err << "twinsift: " << o.input << ": " << import::InsufficientRolesMessage() << Qt::endl
-          << "twinsift: the columns were read as " << roles.join(QStringLiteral(", "))
-          << "; name them with --role COLUMN=ROLE" << Qt::endl;
-      return 1;
-    }
-
-    // The matching level: given, or the setting adjusted to the columns.
-    if (o.level) {
-      const auto level = level_from_option_name(o.level->toStdString());
-      const LevelRule& rule = level_rule(*level);
-      const std::string_view caption = level_caption(*level, nationality.toStdString());
-      parameters.SetMatchingLevel(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
-      parameters.SetMatchGender(rule.default_match_gender);
-      parameters.SetMatchPremise(rule.default_match_premise);
-      parameters.SetMinimumScore(rule.default_minimum_score);
-    } else {
-      wizard.AdjustMatchingLevel();
-    }
-    if (o.matchGender) parameters.SetMatchGender(*o.matchGender);
-    if (o.matchPremise) parameters.SetMatchPremise(*o.matchPremise);
-    if (o.minScore) parameters.SetMinimumScore(*o.minScore);
-
-    // Each step's wall-clock time, and the processor time of all its threads.
-    QElapsedTimer clock;
-    clock.start();
-    std::clock_t processorStart = std::clock();
-    double processor = 0;
-    const auto seconds = [&] {
-      const std::clock_t now = std::clock();
-      processor = static_cast<double>(now - processorStart) / CLOCKS_PER_SEC;
-      processorStart = now;
-      return QString::number(static_cast<double>(clock.restart()) / 1000.0, 'f', 2);
-    };
-    const auto processorSeconds = [&] { return QStringLiteral(" (%1 s processor)").arg(processor, 0, 'f', 2); };
-    if (wizard.CreateTable() != 0 || wizard.ImportRecords() != 0) {
-      err << "twinsift: " << o.input << ": the import did not finish" << Qt::endl;
-      return 1;
-    }
-    const std::int64_t records = workers.WorkTableRecordCount();
-    say(QStringLiteral("%1 records imported from %2").arg(records).arg(o.input));
-    const QString importSeconds = seconds();
-    say(QStringLiteral("import: %1 records in %2 s").arg(records).arg(importSeconds) + processorSeconds());
-
-    // Matching, the trial and the global deletion.
-    parameters.ApplyMatchingLevel();
-    const int pairs = workers.matchingRun().FindMatches();
-    if (pairs < 0) {
-      err << "twinsift: the matching run failed" << Qt::endl;
-      return 3;
-    }
-    say(QStringLiteral("%1 pairs found at level %2, minimum score %3")
-            .arg(pairs)
-            .arg(parameters.MatchingLevel())
-            .arg(parameters.MinimumScore()));
-    {
-      const matching::TFindMatches& run = workers.matchingRun();
-      for (std::size_t p = 0; p < run.PassSeconds().size() && p < run.PassCounters().size(); ++p)
-        say(QStringLiteral("matching pass %1 (%2): %3 s (index %4 s), %5 comparisons of %6 pairs reached")
-                .arg(p + 1)
-                .arg(parameters.PassKeyName(static_cast<int>(p) + 1))
-                .arg(run.PassSeconds()[p], 0, 'f', 2)
-                .arg(p < run.PassIndexSeconds().size() ? run.PassIndexSeconds()[p] : 0.0, 0, 'f', 2)
-                .arg(run.PassCounters()[p].comparisons)
-                .arg(run.PassCounters()[p].visited));
-      const QString matchingSeconds = seconds();
-      say(QStringLiteral("matching: %1 s, %2 comparisons, %3 pairs, %4 records generated")
-              .arg(matchingSeconds)
-              .arg(run.Comparisons())
-              .arg(pairs)
-              .arg(run.GenerateCalls()) +
-          processorSeconds());
-    }
-    const std::int64_t trial = workers.TrialDelete();
-    const int deleteScore = o.deleteScore ? *o.deleteScore : parameters.MinimumScore();
-    prompt.SetNumber(deleteScore);
-    std::int64_t deleted = workers.globalDelete().GlobalDelete();
-    if (deleted < 0) deleted = 0;  // no pairs: nothing to delete (already said)
-    const QString deletionSeconds = seconds();
-    say(QStringLiteral("deletion: %1 s").arg(deletionSeconds) + processorSeconds());
-    say(QStringLiteral("%1 potential duplicates at score %2; %3 records deleted at score %4")
-            .arg(trial)
-            .arg(parameters.MinimumScore())
-            .arg(deleted)
-            .arg(deleteScore));
-
-    // Outputs and reports.
-    output::TFileOutput& out = workers.fileOutput();
-    const struct {
-      const QString& file;
-      const QString& type;
-    } outputs[] = {{o.uniqueFile, output::kUniqueRecords},
-                   {o.deletedFile, output::kDeletedRecords},
-                   {o.allFile, output::kAllRecords}};
-    for (const auto& x : outputs) {
-      if (x.file.isEmpty()) continue;
-      if (!out.WriteRecords(x.type, x.file)) return 3;  // the reason has been said
-      say(QStringLiteral("%1 written to %2").arg(x.type, out.WrittenFile()));
-    }
-    if (!o.pairsFile.isEmpty()) {
-      workers.results().OpenTable(tables::Table::Mode::Shared);
-      output::WriteTableCsv(*workers.results().TblMatches(),
-                    {QStringLiteral("Ref1"), QStringLiteral("Ref2"), QStringLiteral("MatchScore"),
-                     QStringLiteral("Run_Number"), QStringLiteral("Index_Name"), QStringLiteral("Index_Val"),
-                     QStringLiteral("NameScore"), QStringLiteral("AddrScore"), QStringLiteral("PostScore"),
-                     QStringLiteral("CoyScore"), QStringLiteral("PhoneScore"), QStringLiteral("RestScore"),
-                     QStringLiteral("DELFLAG")},
-                    o.pairsFile);
-      say(QStringLiteral("pairs written to %1").arg(o.pairsFile));
-    }
-    if (!o.workFile.isEmpty()) {
-      workers.workTable().OpenWorkTable1(tables::Table::Mode::Shared);
-      tables::Table& work = *workers.workTable().WorkTable1();
-      output::WriteTableCsv(work, allColumns(work), o.workFile);
-      say(QStringLiteral("work table written to %1").arg(o.workFile));
-    }
-    output::TReporting& reporting = workers.reporting();
-    if (!o.summaryReport.isEmpty()) {
-      if (!reporting.WriteMatchingSummary(o.summaryReport)) return 3;  // the reason has been said
-      say(QStringLiteral("summary report written to %1").arg(o.summaryReport));
-    }
-    if (!o.pairsReport.isEmpty()) {
-      if (!reporting.WriteMatchingPairs(o.pairsReport)) return 3;
-      say(QStringLiteral("pairs report written to %1").arg(o.pairsReport));
-    }
-    const QString outputSeconds = seconds();
-    say(QStringLiteral("output: %1 s").arg(outputSeconds) + processorSeconds());
-    workers.RemoveWorkFiles();
-    return 0;
+    return BatchRun(o, err, prompt, workers).Run();
   } catch (const output::OutputError& e) {
     // A file that could not be written: nothing stands under its name.
     err << "twinsift: " << e.reason() << Qt::endl;
