@@ -33,7 +33,7 @@
 namespace twinsift::services {
 class Prompt;
 class TStatus;
-}  // namespace twinsift::shell
+}  // namespace twinsift::services
 
 namespace twinsift::import {
 

@@ -34,7 +34,7 @@ namespace twinsift::services {
 class Prompt;
 class TTWMessage;
 class TStatus;
-}  // namespace twinsift::shell
+}  // namespace twinsift::services
 
 namespace twinsift::import {
 

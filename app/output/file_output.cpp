@@ -160,11 +160,122 @@ void TFileOutput::showProgress(int percent) {
   status_->SetExportBarTruncation(static_cast<int>(stats_.truncation));
 }
 
+bool TFileOutput::refuseTarget(const QString& target) {
+  if (SameFile(target, work_->SourceFile)) {
+    error(QStringLiteral("The output file cannot be the source file itself. Please choose another name."),
+          QStringLiteral("File: ") + target);
+    return true;
+  }
+  if (SameFile(target, work_->TablePath()) || (results_ && SameFile(target, results_->TablePath()))) {
+    error(QStringLiteral("The output file cannot be one of Twinsift's own work tables. Please choose another name."),
+          QStringLiteral("File: ") + target);
+    return true;
+  }
+  if (const QString problem = OutputPathProblem(target); !problem.isEmpty()) {
+    error(QStringLiteral("Cannot create output file - it may be locked by another application"),
+          QStringLiteral("File: %1\n%2").arg(target, problem));
+    return true;
+  }
+  return false;
+}
+
+OutputLayout TFileOutput::sinkLayout(bool* headerLost) const {
+  const import::LayoutDescription& layout = work_->layout;
+  OutputLayout out;
+  out.delimiter = layout.Delimiter;
+  out.quoteChar = layout.QuoteChar;
+  out.quotedText = layout.QuotedText;
+  out.withMarker = RecordType == kAllRecords;
+  for (int k = 1; k <= layout.FieldCount; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    out.widths.push_back(layout.FieldWidths[i]);
+    const bool named = k - 1 < static_cast<int>(layout.SourceFieldNames.size()) && !layout.SourceFieldNames[i - 1].isEmpty();
+    out.fieldNames.push_back(named ? layout.SourceFieldNames[i - 1] : layout.TableFieldNames[i]);
+  }
+  *headerLost = false;
+  if (isTextFormat(layout.FormatName)) {
+    const SourceTextFacts facts = ReadSourceTextFacts(work_->SourceFile);
+    out.encoding = facts.encoding;
+    out.byteOrderMark = facts.byteOrderMark;
+    if (layout.HeaderFlag || layout.HeaderLines > 0) {
+      out.hasHeaderLine = facts.found;
+      out.headerLine = facts.firstLine;
+      *headerLost = !facts.found;
+    }
+  }
+  return out;
+}
+
+void TFileOutput::writeAll(tables::Table& table, RecordSink& sink, const RecordColumns& c) {
+  const bool withMarker = RecordType == kAllRecords;
+  const bool wantDeleted = RecordType == kDeletedRecords;
+  const int fieldCount = static_cast<int>(c.widths.size());
+  const qint64 count = table.recordCount();
+  if (status_) {
+    status_->ResetLoopInfo();
+    status_->ShowExport();
+    status_->SetStepBarMax(100);
+    status_->SetStepBarResolution(0);
+  }
+  int shownPercent = -1;
+  QStringList values;
+  // The source's columns and the few the statistics look at; not the
+  // generated ones.
+  std::vector<int> read;
+  for (int k = 0; k < fieldCount; ++k) read.push_back(k);
+  for (const int k : {c.delflag, c.name, c.postcode, c.address1})
+    if (k >= 0) read.push_back(k);
+  tables::Cursor cursor = table.cursor(QString(), read);
+  for (; !cursor.atEnd(); cursor.next()) {
+    if (status_ && status_->StopRequested()) break;
+    ++stats_.read;
+    const bool deleted = c.delflag >= 0 && !cursor.text(c.delflag).trimmed().isEmpty();
+    if (withMarker || deleted == wantDeleted) {
+      values.clear();
+      bool full = false;
+      for (int k = 0; k < fieldCount; ++k) {
+        values << cursor.text(k);
+        if (!values.back().isEmpty() && values.back().size() >= c.widths[static_cast<std::size_t>(k)]) full = true;
+      }
+      sink.Write(values, deleted);
+      ++stats_.written;
+      if (c.name >= 0 && cursor.text(c.name).trimmed().isEmpty()) ++stats_.blankNames;
+      if (c.postcode >= 0 && cursor.text(c.postcode).trimmed().isEmpty()) ++stats_.blankPostcodes;
+      if (c.address1 >= 0 && cursor.text(c.address1).trimmed().isEmpty()) ++stats_.blankAddress1;
+      if (full) ++stats_.truncation;
+    } else {
+      ++stats_.skipped;
+    }
+    const int percent = count > 0 ? static_cast<int>(stats_.read * 100 / count) : 100;
+    if (percent != shownPercent) {
+      shownPercent = percent;
+      showProgress(percent);
+    }
+    if (status_) status_->PumpEvents();
+  }
+  showProgress(shownPercent < 0 ? 0 : shownPercent);
+  sink.Finish();
+}
+
+QString TFileOutput::completionText(const QString& target, bool headerLost) const {
+  QString text = QStringLiteral("%1 records have been output!").arg(stats_.written);
+  if (work_->layout.FormatName == kAccess)
+    text += QStringLiteral("\n\nAccess databases cannot be written here, so the records are in the dBase table \"%1\" "
+                           "(which Access can import):\n%2")
+                .arg(OutputTableName(RecordType), target);
+  else if (target != OutputFileName)
+    text += QStringLiteral("\n\nThe records are in the file:\n%1").arg(target);
+  if (headerLost)
+    text += QStringLiteral("\n\nThe source's header line could not be read again (%1 cannot be opened), so the output starts "
+                           "with the first record.")
+                .arg(work_->SourceFile);
+  return text;
+}
+
 bool TFileOutput::WriteRecords() {
   stats_ = ExportStatistics{};
   writtenFile_.clear();
-  const import::LayoutDescription& layout = work_->layout;
-  const QString format = layout.FormatName;
+  const QString format = work_->layout.FormatName;
   // A closed work table that is there is opened (shared) for reading.
   if (!work_->WorkTable1() && tables::Table::exists(work_->TablePath())) work_->OpenWorkTable1(tables::Table::Mode::Shared);
   tables::Table* table = work_->WorkTable1();
@@ -177,66 +288,28 @@ bool TFileOutput::WriteRecords() {
     return false;
   }
   const QString target = OutputTargetFile(format, OutputFileName, RecordType);
-  if (SameFile(target, work_->SourceFile)) {
-    error(QStringLiteral("The output file cannot be the source file itself. Please choose another name."),
-          QStringLiteral("File: ") + target);
-    return false;
-  }
-  if (SameFile(target, work_->TablePath()) || (results_ && SameFile(target, results_->TablePath()))) {
-    error(QStringLiteral("The output file cannot be one of Twinsift's own work tables. Please choose another name."),
-          QStringLiteral("File: ") + target);
-    return false;
-  }
-  if (const QString problem = OutputPathProblem(target); !problem.isEmpty()) {
-    error(QStringLiteral("Cannot create output file - it may be locked by another application"),
-          QStringLiteral("File: %1\n%2").arg(target, problem));
-    return false;
-  }
-  const bool withMarker = RecordType == kAllRecords;
-  const bool wantDeleted = RecordType == kDeletedRecords;
+  if (refuseTarget(target)) return false;
 
-  // The sink's layout.
-  const int fieldCount = layout.FieldCount;
-  OutputLayout out;
-  out.delimiter = layout.Delimiter;
-  out.quoteChar = layout.QuoteChar;
-  out.quotedText = layout.QuotedText;
-  out.withMarker = withMarker;
-  for (int k = 1; k <= fieldCount; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    out.widths.push_back(layout.FieldWidths[i]);
-    const bool named = k - 1 < static_cast<int>(layout.SourceFieldNames.size()) && !layout.SourceFieldNames[i - 1].isEmpty();
-    out.fieldNames.push_back(named ? layout.SourceFieldNames[i - 1] : layout.TableFieldNames[i]);
-  }
   bool headerLost = false;
-  if (isTextFormat(format)) {
-    const SourceTextFacts facts = ReadSourceTextFacts(work_->SourceFile);
-    out.encoding = facts.encoding;
-    out.byteOrderMark = facts.byteOrderMark;
-    if (layout.HeaderFlag || layout.HeaderLines > 0) {
-      out.hasHeaderLine = facts.found;
-      out.headerLine = facts.firstLine;
-      headerLost = !facts.found;
-    }
-  }
-  const qint64 count = table->recordCount();
-  if (format == kExcel && count + 1 > kMaxSheetRows) {
+  OutputLayout out = sinkLayout(&headerLost);
+  if (format == kExcel && table->recordCount() + 1 > kMaxSheetRows) {
     error(QStringLiteral("The records do not fit on one Excel sheet (at most %1 rows); please output them as another format.").arg(kMaxSheetRows - 1),
           QStringLiteral("File: ") + target);
     return false;
   }
 
   // Where the values and markers are in the work table.
-  const int delflag = table->fieldIndex(QStringLiteral("DELFLAG"));
-  const int name = table->fieldIndex(QStringLiteral("NAME"));
-  const int postcode = table->hasField(QStringLiteral("POSTCODE")) ? table->fieldIndex(QStringLiteral("POSTCODE"))
-                                                                     : table->fieldIndex(QStringLiteral("ZIP"));
-  const int address1 = table->fieldIndex(QStringLiteral("ADDRESS1"));
-  std::vector<int> widths;
-  for (int k = 0; k < fieldCount; ++k) widths.push_back(table->columns()[static_cast<std::size_t>(k)].width);
+  RecordColumns columns;
+  columns.delflag = table->fieldIndex(QStringLiteral("DELFLAG"));
+  columns.name = table->fieldIndex(QStringLiteral("NAME"));
+  columns.postcode = table->hasField(QStringLiteral("POSTCODE")) ? table->fieldIndex(QStringLiteral("POSTCODE"))
+                                                                 : table->fieldIndex(QStringLiteral("ZIP"));
+  columns.address1 = table->fieldIndex(QStringLiteral("ADDRESS1"));
+  for (int k = 0; k < work_->layout.FieldCount; ++k) columns.widths.push_back(table->columns()[static_cast<std::size_t>(k)].width);
 
   if (format == kFoxPro || format == kAccess) {
-    if (const QString problem = fitDbfWidths(*table, fieldCount, delflag, withMarker, wantDeleted, &out.widths);
+    if (const QString problem = fitDbfWidths(*table, work_->layout.FieldCount, columns.delflag, RecordType == kAllRecords,
+                                             RecordType == kDeletedRecords, &out.widths);
         !problem.isEmpty()) {
       error(QStringLiteral("The output could not be written; no file was changed."), QStringLiteral("File: %1\n%2").arg(target, problem));
       return false;
@@ -253,72 +326,15 @@ bool TFileOutput::WriteRecords() {
     error(QStringLiteral("Cannot create output file - it may be locked by another application"), e.reason());
     return false;
   }
-
-  if (status_) {
-    status_->ResetLoopInfo();
-    status_->ShowExport();
-    status_->SetStepBarMax(100);
-    status_->SetStepBarResolution(0);
-  }
-  int shownPercent = -1;
-  QStringList values;
   try {
-    // The source's columns and the few the statistics look at; not the
-    // generated ones.
-    std::vector<int> read;
-    for (int k = 0; k < fieldCount; ++k) read.push_back(k);
-    for (const int k : {delflag, name, postcode, address1})
-      if (k >= 0) read.push_back(k);
-    tables::Cursor cursor = table->cursor(QString(), read);
-    for (; !cursor.atEnd(); cursor.next()) {
-      if (status_ && status_->StopRequested()) break;
-      ++stats_.read;
-      const bool deleted = delflag >= 0 && !cursor.text(delflag).trimmed().isEmpty();
-      const bool write = withMarker || deleted == wantDeleted;
-      if (write) {
-        values.clear();
-        bool full = false;
-        for (int k = 0; k < fieldCount; ++k) {
-          values << cursor.text(k);
-          if (!values.back().isEmpty() && values.back().size() >= widths[static_cast<std::size_t>(k)]) full = true;
-        }
-        sink->Write(values, deleted);
-        ++stats_.written;
-        if (name >= 0 && cursor.text(name).trimmed().isEmpty()) ++stats_.blankNames;
-        if (postcode >= 0 && cursor.text(postcode).trimmed().isEmpty()) ++stats_.blankPostcodes;
-        if (address1 >= 0 && cursor.text(address1).trimmed().isEmpty()) ++stats_.blankAddress1;
-        if (full) ++stats_.truncation;
-      } else {
-        ++stats_.skipped;
-      }
-      const int percent = count > 0 ? static_cast<int>(stats_.read * 100 / count) : 100;
-      if (percent != shownPercent) {
-        shownPercent = percent;
-        showProgress(percent);
-      }
-      if (status_) status_->PumpEvents();
-    }
-    showProgress(shownPercent < 0 ? 0 : shownPercent);
-    sink->Finish();
+    writeAll(*table, *sink, columns);
   } catch (const OutputError& e) {
     sink.reset();
     error(QStringLiteral("The output could not be written; no file was changed."), e.reason());
     return false;
   }
   writtenFile_ = target;
-
-  QString text = QStringLiteral("%1 records have been output!").arg(stats_.written);
-  if (format == kAccess)
-    text += QStringLiteral("\n\nAccess databases cannot be written here, so the records are in the dBase table \"%1\" "
-                           "(which Access can import):\n%2")
-                .arg(OutputTableName(RecordType), target);
-  else if (target != OutputFileName)
-    text += QStringLiteral("\n\nThe records are in the file:\n%1").arg(target);
-  if (headerLost)
-    text += QStringLiteral("\n\nThe source's header line could not be read again (%1 cannot be opened), so the output starts "
-                           "with the first record.")
-                .arg(work_->SourceFile);
-  prompt_.message(text, QStringLiteral("Output Complete"), services::Prompt::Icon::Information);
+  prompt_.message(completionText(target, headerLost), QStringLiteral("Output Complete"), services::Prompt::Icon::Information);
   return true;
 }
 

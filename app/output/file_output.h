@@ -34,7 +34,10 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "services/job_context.h"
+#include "output/record_sink.h"
 #include "output/save_file_dialog.h"
 
 namespace twinsift {
@@ -44,12 +47,15 @@ class TParameters;
 namespace twinsift::services {
 class Prompt;
 class TStatus;
-}  // namespace twinsift::shell
+}  // namespace twinsift::services
 namespace twinsift::import {
 class TWorkTable;
 }
 namespace twinsift::matching {
 class TResults;
+}
+namespace twinsift::tables {
+class Table;
 }
 
 namespace twinsift::output {
@@ -109,7 +115,23 @@ class TFileOutput {
   const QString& WrittenFile() const { return writtenFile_; }
 
  private:
+  // Where the values and markers are in the work table: the delete flag and
+  // the generated columns the statistics look at (-1: none), and the widths
+  // of the source's columns.
+  struct RecordColumns {
+    int delflag = -1, name = -1, postcode = -1, address1 = -1;
+    std::vector<int> widths;
+  };
+
   void outputRecords(const QString& recordType);
+  // The steps of WriteRecords: a target that may not be written is refused
+  // (true, the reason shown); the sink's layout from the source's; every
+  // record of RecordType written to the sink, with the statistics and the
+  // progress; the message that ends it.
+  bool refuseTarget(const QString& target);
+  OutputLayout sinkLayout(bool* headerLost) const;
+  void writeAll(tables::Table& table, RecordSink& sink, const RecordColumns& columns);
+  QString completionText(const QString& target, bool headerLost) const;
   void showProgress(int percent);
   void error(const QString& text, const QString& detail);
 

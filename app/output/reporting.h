@@ -40,7 +40,7 @@ class TParameters;
 namespace twinsift::services {
 class Prompt;
 class TStatus;
-}  // namespace twinsift::shell
+}  // namespace twinsift::services
 namespace twinsift::import {
 class TWorkTable;
 }
