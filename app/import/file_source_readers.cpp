@@ -7,6 +7,7 @@
 
 #include "import/database_source.h"
 #include "import/delimited_splitter.h"
+#include "import/source_format.h"
 #include "import/source_error.h"
 #include "import/text_line_reader.h"
 #include "services/prompt.h"
@@ -165,7 +166,7 @@ int FileSourceReaders::ReadDatabase(TWorkTable& work) {
   begin();
   const QString& path = work.SourceFile;
   DatabaseSource::Kind kind = DatabaseSource::Kind::Access;
-  if (work.layout.FormatName == QLatin1String("Excel") && !DatabaseKindOf(path, &kind)) kind = DatabaseSource::Kind::Xls;
+  if (SourceFormatNamed(work.layout.FormatName) == SourceFormat::Excel && !DatabaseKindOf(path, &kind)) kind = DatabaseSource::Kind::Xls;
   std::unique_ptr<DatabaseSource> source;
   int count = 0;
   try {

@@ -7,6 +7,7 @@
 #include "enginehost/parameters.h"
 #include "import/line_analysis.h"
 #include "import/source_error.h"
+#include "import/source_format.h"
 #include "services/prompt.h"
 
 namespace twinsift::import {
@@ -16,32 +17,28 @@ const char* const kOpenFilter =
     "ASCII Files|*.txt;*.dat;*.csv;*.sdf|Text Files|*.txt|Comma Delimited Files|*.csv|Fixed Width Files|*.sdf;*.dat|"
     "FoxPro / DBase Files|*.dbf|Excel Files|*.xls;*.xlsx|Access Files|*.mdb|All Files|*.*";
 
-bool isTableFormat(const QString& f) {
-  return f == QLatin1String(kFormatFoxPro) || f == QLatin1String(kFormatAccess) || f == QLatin1String(kFormatExcel);
-}
-
 }  // namespace
 
 FileInformation FileInformationFor(const QString& formatName, const QString& sourceTable, bool splitCombineBefore) {
   FileInformation info;
-  info.formatShown = formatName == QLatin1String(kFormatFoxPro) ? QStringLiteral("dBase(DBF)") : formatName;
-  const QString& f = info.formatShown;
-  if (f == QLatin1String(kFormatFixedWidth)) {
+  const std::optional<SourceFormat> format = SourceFormatNamed(formatName);
+  info.formatShown = format ? QLatin1String(RowOf(*format).shown) : formatName;
+  if (format == SourceFormat::FixedWidth) {
     info.lines = {QStringLiteral("Fixed Width File Information"), QString(),
                   QStringLiteral("Field widths in this file will determine field locations."), QString()};
     info.widthsEditable = info.splitCombine = true;
-  } else if (f == QLatin1String(kFormatDelimited)) {
+  } else if (format == SourceFormat::Delimited) {
     info.lines = {QStringLiteral("Delimited File Information"), QString(), QStringLiteral("Field widths may be changed,"),
                   QStringLiteral("but fields may not be split or combined.")};
     info.widthsEditable = true;
-  } else if (f == QLatin1String("dBase(DBF)")) {
+  } else if (format == SourceFormat::FoxPro) {
     info.lines = {QStringLiteral("dBase (DBF) File Information"), QStringLiteral(" "),
                   QStringLiteral("Field widths in this file cannot be changed."), QStringLiteral(" ")};
-  } else if (f == QLatin1String(kFormatAccess)) {
+  } else if (format == SourceFormat::Access) {
     info.lines = {QStringLiteral("Access Database Information"), QStringLiteral(" "),
                   QStringLiteral("Field widths in this file cannot be changed."),
                   QStringLiteral("Using table: ") + sourceTable.toUpper()};
-  } else if (f == QLatin1String(kFormatExcel)) {
+  } else if (format == SourceFormat::Excel) {
     info.lines = {QStringLiteral("Microsoft Excel File Information"), QString(),
                   QStringLiteral("Field widths in this file may not be changed."), QString()};
   } else {
@@ -182,7 +179,7 @@ QStringList ImportWizard::HeaderNames() const {
   QStringList names;
   const LayoutDescription& layout = Layout();
   const int n = std::min(layout.FieldCount, kMaxFields);
-  if (isTableFormat(layout.FormatName)) {
+  if (IsTableFormat(layout.FormatName)) {
     for (int k = 1; k <= n; ++k)
       names << (static_cast<std::size_t>(k) <= layout.SourceFieldNames.size() ? layout.SourceFieldNames[static_cast<std::size_t>(k - 1)] : QString());
   } else if (layout.HeaderFlag && !sampleLines_.isEmpty()) {

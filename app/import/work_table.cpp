@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "import/source_format.h"
 #include "services/status.h"
 
 namespace twinsift::import {
@@ -136,12 +137,10 @@ int TWorkTable::LoadFile() {
   if (status_) status_->SetRecordsApproxLabel(true);
   int count = 0;
   if (FileSize > 0 && readers_) {
-    const QString& f = layout.FormatName;
+    // A layout of no known format is read as delimited text.
+    const SourceFormatRow& row = RowOf(SourceFormatNamed(layout.FormatName).value_or(SourceFormat::Delimited));
     try {
-      if (f == QLatin1String("Fixed Width")) count = readers_->ReadFixedWidth(*this);
-      else if (f == QLatin1String("FoxPro")) count = readers_->ReadDBase(*this);
-      else if (f == QLatin1String("Access") || f == QLatin1String("Excel")) count = readers_->ReadDatabase(*this);
-      else count = readers_->ReadDelimited(*this);
+      count = (readers_->*row.read)(*this);
       if (rowHolder_) rowHolder_->FlushRows();
     } catch (...) {
       // A reader that gives up leaves the table incomplete: closed, and

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "import/source_format.h"
 #include "import/work_table.h"
 #include "matching/results.h"
 #include "output/output_target.h"
@@ -17,14 +18,38 @@
 namespace twinsift::output {
 namespace {
 
-const QString kDelimited = QStringLiteral("Delimited");
-const QString kFixedWidth = QStringLiteral("Fixed Width");
-const QString kFoxPro = QStringLiteral("FoxPro");
-const QString kAccess = QStringLiteral("Access");
-const QString kExcel = QStringLiteral("Excel");
+using import::SourceFormat;
 
+// The writing side of each source format: its sink, the save dialog's
+// default extension and the filter it offers when the format fixes one
+// (otherwise the source's extension chooses: OutputFilter). A layout of no
+// known format is written as delimited text.
+struct OutputFormatRow {
+  SourceFormat format;
+  std::unique_ptr<RecordSink> (*sink)(const QString& target, const OutputLayout& layout);
+  const char* defaultExtension;
+  const char* filter;  // null: by the source's extension
+  bool dBase;          // a dBase table: fields widened to the longest value
+};
 
-bool isTextFormat(const QString& format) { return format != kFoxPro && format != kAccess && format != kExcel; }
+const OutputFormatRow kOutputFormats[] = {
+    {SourceFormat::Delimited, CreateDelimitedSink, "txt", nullptr, false},
+    {SourceFormat::FixedWidth, CreateFixedWidthSink, "txt", nullptr, false},
+    {SourceFormat::FoxPro, CreateDbfSink, "dbf", nullptr, true},
+    {SourceFormat::Access, CreateDbfSink, "dbf", "FoxPro /DBase Files|*.dbf", true},  // no Access writer here
+    {SourceFormat::Excel, CreateXlsxSink, "xlsx", "Excel Files|*.xlsx", false},
+};
+
+SourceFormat formatOf(const QString& formatName) {
+  return import::SourceFormatNamed(formatName).value_or(SourceFormat::Delimited);
+}
+
+const OutputFormatRow& outputRow(const QString& formatName) {
+  const SourceFormat f = formatOf(formatName);
+  for (const OutputFormatRow& r : kOutputFormats)
+    if (r.format == f) return r;
+  return kOutputFormats[0];
+}
 
 QString withoutExtension(const QFileInfo& info) {
   const QString suffix = info.suffix();
@@ -80,15 +105,16 @@ QString OutputTableName(const QString& recordType) {
 
 QString SuggestedOutputName(const QString& formatName, const QString& sourceFile, const QString& recordType) {
   const QFileInfo info(sourceFile);
-  if (formatName == kAccess) return info.absolutePath() + QLatin1Char('/') + OutputTableName(recordType) + QStringLiteral(".dbf");
+  const SourceFormat format = formatOf(formatName);
+  if (format == SourceFormat::Access)
+    return info.absolutePath() + QLatin1Char('/') + OutputTableName(recordType) + QStringLiteral(".dbf");
   const QString suffix = recordTypeSuffix(recordType);
-  if (formatName == kExcel) return withoutExtension(info) + suffix + QStringLiteral(".xlsx");
+  if (format == SourceFormat::Excel) return withoutExtension(info) + suffix + QStringLiteral(".xlsx");
   return info.suffix().isEmpty() ? sourceFile + suffix : withoutExtension(info) + suffix + QLatin1Char('.') + info.suffix();
 }
 
 QString OutputFilter(const QString& formatName, const QString& sourceFile) {
-  if (formatName == kAccess) return QStringLiteral("FoxPro /DBase Files|*.dbf");
-  if (formatName == kExcel) return QStringLiteral("Excel Files|*.xlsx");
+  if (const char* filter = outputRow(formatName).filter) return QLatin1String(filter);
   const QString ext = QFileInfo(sourceFile).suffix().toLower();
   if (ext == QLatin1String("txt")) return QStringLiteral("Text Files|*.txt");
   if (ext == QLatin1String("csv")) return QStringLiteral("Excel Files|*.csv");
@@ -98,17 +124,16 @@ QString OutputFilter(const QString& formatName, const QString& sourceFile) {
 }
 
 QString OutputDefaultExtension(const QString& formatName) {
-  if (formatName == kFoxPro || formatName == kAccess) return QStringLiteral("dbf");
-  if (formatName == kExcel) return QStringLiteral("xlsx");
-  return QStringLiteral("txt");
+  return QLatin1String(outputRow(formatName).defaultExtension);
 }
 
 QString OutputTargetFile(const QString& formatName, const QString& outputFileName, const QString& recordType) {
   const QFileInfo info(outputFileName);
   const QString ext = info.suffix().toLower();
-  if (formatName == kAccess && ext == QLatin1String("mdb"))
+  const SourceFormat format = formatOf(formatName);
+  if (format == SourceFormat::Access && ext == QLatin1String("mdb"))
     return info.path() + QLatin1Char('/') + OutputTableName(recordType) + QStringLiteral(".dbf");
-  if (formatName == kExcel && ext == QLatin1String("xls")) return outputFileName + QLatin1Char('x');
+  if (format == SourceFormat::Excel && ext == QLatin1String("xls")) return outputFileName + QLatin1Char('x');
   return outputFileName;
 }
 
@@ -193,7 +218,7 @@ OutputLayout TFileOutput::sinkLayout(bool* headerLost) const {
     out.fieldNames.push_back(named ? layout.SourceFieldNames[i - 1] : layout.TableFieldNames[i]);
   }
   *headerLost = false;
-  if (isTextFormat(layout.FormatName)) {
+  if (!import::IsTableFormat(layout.FormatName)) {
     const SourceTextFacts facts = ReadSourceTextFacts(work_->SourceFile);
     out.encoding = facts.encoding;
     out.byteOrderMark = facts.byteOrderMark;
@@ -259,7 +284,7 @@ void TFileOutput::writeAll(tables::Table& table, RecordSink& sink, const RecordC
 
 QString TFileOutput::completionText(const QString& target, bool headerLost) const {
   QString text = QStringLiteral("%1 records have been output!").arg(stats_.written);
-  if (work_->layout.FormatName == kAccess)
+  if (formatOf(work_->layout.FormatName) == SourceFormat::Access)
     text += QStringLiteral("\n\nAccess databases cannot be written here, so the records are in the dBase table \"%1\" "
                            "(which Access can import):\n%2")
                 .arg(OutputTableName(RecordType), target);
@@ -292,7 +317,7 @@ bool TFileOutput::WriteRecords() {
 
   bool headerLost = false;
   OutputLayout out = sinkLayout(&headerLost);
-  if (format == kExcel && table->recordCount() + 1 > kMaxSheetRows) {
+  if (formatOf(format) == SourceFormat::Excel && table->recordCount() + 1 > kMaxSheetRows) {
     error(QStringLiteral("The records do not fit on one Excel sheet (at most %1 rows); please output them as another format.").arg(kMaxSheetRows - 1),
           QStringLiteral("File: ") + target);
     return false;
@@ -307,7 +332,8 @@ bool TFileOutput::WriteRecords() {
   columns.address1 = table->fieldIndex(QStringLiteral("ADDRESS1"));
   for (int k = 0; k < work_->layout.FieldCount; ++k) columns.widths.push_back(table->columns()[static_cast<std::size_t>(k)].width);
 
-  if (format == kFoxPro || format == kAccess) {
+  const OutputFormatRow& row = outputRow(format);
+  if (row.dBase) {
     if (const QString problem = fitDbfWidths(*table, work_->layout.FieldCount, columns.delflag, RecordType == kAllRecords,
                                              RecordType == kDeletedRecords, &out.widths);
         !problem.isEmpty()) {
@@ -318,10 +344,7 @@ bool TFileOutput::WriteRecords() {
 
   std::unique_ptr<RecordSink> sink;
   try {
-    if (format == kFixedWidth) sink = CreateFixedWidthSink(target, out);
-    else if (format == kFoxPro || format == kAccess) sink = CreateDbfSink(target, out);
-    else if (format == kExcel) sink = CreateXlsxSink(target, out);
-    else sink = CreateDelimitedSink(target, out);
+    sink = row.sink(target, out);
   } catch (const OutputError& e) {
     error(QStringLiteral("Cannot create output file - it may be locked by another application"), e.reason());
     return false;
