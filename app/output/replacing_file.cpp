@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
