@@ -2,35 +2,11 @@
 
 #include <cstring>
 
+#include "import/utf8_sequence.h"
 #include "tables/code_page_1252.h"
 
 namespace twinsift::import {
 namespace {
-
-// Length of the valid UTF-8 sequence at p (1 to 4), 0 when it is not valid,
-// -1 when it is cut off by the end of the buffer.
-int utf8Sequence(const unsigned char* p, qsizetype left, char32_t* code) {
-  const unsigned char c = p[0];
-  int n = 0;
-  char32_t v = 0;
-  if (c < 0x80) {
-    *code = c;
-    return 1;
-  }
-  if (c >= 0xC2 && c <= 0xDF) n = 2, v = c & 0x1F;
-  else if (c >= 0xE0 && c <= 0xEF) n = 3, v = c & 0x0F;
-  else if (c >= 0xF0 && c <= 0xF4) n = 4, v = c & 0x07;
-  else return 0;
-  for (int i = 1; i < n; ++i) {
-    if (i >= left) return -1;
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    v = (v << 6) | (p[i] & 0x3F);
-  }
-  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-  if ((n == 3 && v < 0x800) || (n == 4 && (v < 0x10000 || v > 0x10FFFF)) || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-  *code = v;
-  return n;
-}
 
 bool startsWith(const QByteArray& head, const char* sig, qsizetype n) {
   return head.size() >= n && std::memcmp(head.constData(), sig, static_cast<std::size_t>(n)) == 0;
@@ -80,7 +56,7 @@ TextProbe ProbeText(const QByteArray& head) {
   bool multiByte = false;
   for (qsizetype i = 0; i < n;) {
     char32_t code = 0;
-    const int len = utf8Sequence(p + i, n - i, &code);
+    const int len = Utf8Sequence(p + i, static_cast<std::size_t>(n - i), &code);
     if (len < 0) break;           // cut off by the end of the probed block
     if (len == 0) return probe;   // not UTF-8: Windows-1252
     multiByte = multiByte || len > 1;
@@ -94,7 +70,7 @@ bool IsValidUtf8(const char* bytes, qsizetype length) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes);
   for (qsizetype i = 0; i < length;) {
     char32_t code = 0;
-    const int len = utf8Sequence(p + i, length - i, &code);
+    const int len = Utf8Sequence(p + i, static_cast<std::size_t>(length - i), &code);
     if (len <= 0) return false;
     i += len;
   }
@@ -125,7 +101,7 @@ void DecodeLine(const char* bytes, qsizetype length, TextEncoding encoding, QStr
         continue;
       }
       char32_t code = 0;
-      const int len = utf8Sequence(p + i, length - i, &code);
+      const int len = Utf8Sequence(p + i, static_cast<std::size_t>(length - i), &code);
       if (len <= 0) {
         dst[w++] = QChar(QChar::ReplacementCharacter);
         ++i;

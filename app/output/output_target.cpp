@@ -5,19 +5,10 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <filesystem>
 #include <system_error>
 
 namespace twinsift::output {
 namespace {
-
-std::filesystem::path nativePath(const QString& path) {
-#ifdef Q_OS_WIN
-  return std::filesystem::path(path.toStdWString());
-#else
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 // The absolute name a file will have: its folder's canonical path (links
 // resolved) and its own name; the plain absolute path when the folder is
@@ -30,12 +21,20 @@ QString resolvedName(const QFileInfo& info) {
 
 }  // namespace
 
+std::filesystem::path NativePath(const QString& path) {
+#ifdef Q_OS_WIN
+  return std::filesystem::path(path.toStdWString());
+#else
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
 bool SameFile(const QString& a, const QString& b) {
   if (a.trimmed().isEmpty() || b.trimmed().isEmpty()) return false;
   const QFileInfo ia(a), ib(b);
   if (ia.exists() && ib.exists()) {
     std::error_code ec;
-    const bool same = std::filesystem::equivalent(nativePath(ia.absoluteFilePath()), nativePath(ib.absoluteFilePath()), ec);
+    const bool same = std::filesystem::equivalent(NativePath(ia.absoluteFilePath()), NativePath(ib.absoluteFilePath()), ec);
     if (!ec) return same;
     return ia.canonicalFilePath() == ib.canonicalFilePath();
   }

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 namespace twinsift::output {
 
 // True when `a` and `b` name one file: for files that exist, the same file
@@ -20,6 +22,10 @@ namespace twinsift::output {
 // otherwise the same name in the same folder, the folder's links resolved.
 // An empty name is nobody's file.
 bool SameFile(const QString& a, const QString& b);
+
+// The path as the file system's calls take it (UTF-16 on Windows, the
+// local 8-bit encoding elsewhere).
+std::filesystem::path NativePath(const QString& path);
 
 // Why `path` cannot take an output (a sentence naming what is wrong), or an
 // empty string when it can.

@@ -16,18 +16,12 @@
 #include <unistd.h>
 #endif
 
+#include "output/output_target.h"
+
 namespace twinsift::output {
 namespace {
 
 constexpr qsizetype kWriterBuffer = 1 << 20;
-
-std::filesystem::path nativePath(const QString& path) {
-#ifdef Q_OS_WIN
-  return std::filesystem::path(path.toStdWString());
-#else
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -68,7 +62,7 @@ void ReplacingFile::Commit() {
   if (const int error = syncFile(temp_))
     throw OutputError(QStringLiteral("%1 could not be written: %2").arg(QDir::toNativeSeparators(target_), systemReason(error)));
   std::error_code ec;
-  std::filesystem::rename(nativePath(temp_), nativePath(target_), ec);
+  std::filesystem::rename(NativePath(temp_), NativePath(target_), ec);
   if (ec)
     throw OutputError(QStringLiteral("The finished output could not be put in place of %1: %2")
                           .arg(QDir::toNativeSeparators(target_), QString::fromLocal8Bit(ec.message().c_str())));

@@ -4,44 +4,20 @@
 #include <array>
 #include <cstdio>
 
+#include "import/utf8_sequence.h"
+
 namespace lorvex_cli {
 
 namespace {
 
 constexpr int kEnd = std::char_traits<char>::eof();
 
-// Length of the valid UTF-8 sequence at p (1 to 4), 0 when it is not valid,
-// -1 when the buffer ends inside it. The same test as the application's, so
-// that both take the same files for UTF-8.
-int utf8_sequence(const unsigned char* p, std::size_t left, char32_t* code) {
-  const unsigned char c = p[0];
-  int n = 0;
-  char32_t v = 0;
-  if (c < 0x80) {
-    *code = c;
-    return 1;
-  }
-  if (c >= 0xC2 && c <= 0xDF) n = 2, v = c & 0x1F;
-  else if (c >= 0xE0 && c <= 0xEF) n = 3, v = c & 0x0F;
-  else if (c >= 0xF0 && c <= 0xF4) n = 4, v = c & 0x07;
-  else return 0;
-  for (int i = 1; i < n; ++i) {
-    if (static_cast<std::size_t>(i) >= left) return -1;
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    v = (v << 6) | (p[i] & 0x3F);
-  }
-  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-  if ((n == 3 && v < 0x800) || (n == 4 && (v < 0x10000 || v > 0x10FFFF)) || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-  *code = v;
-  return n;
-}
-
 const unsigned char* bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 bool valid_utf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     char32_t code = 0;
-    const int n = utf8_sequence(bytes(s) + i, s.size() - i, &code);
+    const int n = twinsift::import::Utf8Sequence(bytes(s) + i, s.size() - i, &code);
     if (n <= 0) return false;
     i += static_cast<std::size_t>(n);
   }
@@ -194,7 +170,7 @@ void CsvReader::probe() {
   bool multi_byte = false;
   for (std::size_t i = 0; i < head.size();) {
     char32_t code = 0;
-    const int n = utf8_sequence(bytes(head) + i, head.size() - i, &code);
+    const int n = twinsift::import::Utf8Sequence(bytes(head) + i, head.size() - i, &code);
     if (n < 0) break;  // cut off by the end of the block
     if (n == 0) {
       encoding_ = Encoding::Windows1252;
@@ -324,7 +300,7 @@ std::string printable(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = bytes(text)[i];
     char32_t code = 0;
-    const int n = utf8_sequence(bytes(text) + i, text.size() - i, &code);
+    const int n = twinsift::import::Utf8Sequence(bytes(text) + i, text.size() - i, &code);
     if (c == '\n') {
       out += "\\n";
     } else if (c == '\r') {
