@@ -134,7 +134,7 @@ TEST_F(ParametersTest, TheWorkTableChoosesThePostcodeField) {
 
   QTemporaryDir work;
   import::TWorkTable table(work.path(), work.path());
-  table.Connect(host_.get(), status_.get());
+  table.Connect(host_.get(), status_.get(), status_.get());
   table.layout.FieldCount = 2;
   table.layout.RoleNames[1] = QStringLiteral("SURNAME");
   table.layout.RoleNames[2] = QStringLiteral("ZIP");

@@ -8,7 +8,7 @@
 #include "enginehost/engine_workers.h"
 #include "enginehost/lorvex_control.h"
 #include "import/work_table.h"
-#include "services/status.h"
+#include "services/progress.h"
 
 namespace twinsift::import {
 namespace {
@@ -95,8 +95,8 @@ struct EngineRecordLoader::RecordBatch {
   std::vector<std::unique_ptr<PendingRecord>> records;
 };
 
-EngineRecordLoader::EngineRecordLoader(TWorkTable& work, TLorvexControl& engineHost, services::TStatus* status)
-    : work_(work), host_(engineHost), status_(status), workerThreads_(EngineWorkers::DefaultCount()) {}
+EngineRecordLoader::EngineRecordLoader(TWorkTable& work, TLorvexControl& engineHost, services::Progress* progress)
+    : work_(work), host_(engineHost), progress_(progress), workerThreads_(EngineWorkers::DefaultCount()) {}
 
 EngineRecordLoader::~EngineRecordLoader() = default;
 
@@ -347,14 +347,14 @@ void EngineRecordLoader::Release() {
 
 void EngineRecordLoader::Finish() {
   Release();
-  if (status_ && lastBytes_ >= 0 && lastBytes_ != lastBytesSet_) {
+  if (progress_ && lastBytes_ >= 0 && lastBytes_ != lastBytesSet_) {
     lastBytesSet_ = lastBytes_;
-    status_->SetStepBar(static_cast<int>(std::min<qint64>(lastBytes_, INT_MAX)));
+    progress_->StepDone(lastBytes_);
   }
 }
 
 void EngineRecordLoader::showProgress(int record, qint64 bytesRead) {
-  if (!status_) return;
+  if (!progress_) return;
   lastBytes_ = bytesRead;
   // The step bar is set when what it can show changes (setting it also
   // reads the clock for the time estimate), not for every record.
@@ -362,30 +362,28 @@ void EngineRecordLoader::showProgress(int record, qint64 bytesRead) {
   if (shown != lastStepShown_ || bytesRead >= work_.FileSize) {
     lastStepShown_ = shown;
     lastBytesSet_ = bytesRead;
-    status_->SetStepBar(static_cast<int>(std::min<qint64>(bytesRead, INT_MAX)));
+    progress_->StepDone(bytesRead);
   }
   if (work_.FileSize <= 0) return;
   const int percent = static_cast<int>(bytesRead * 100 / work_.FileSize);
   if (percent == lastPercent_) return;
   lastPercent_ = percent;
-  status_->SetJobBar(percent / 4);
-  status_->SetStepSoFar(record);
+  progress_->JobDone(percent / 4);
+  progress_->RecordsDone(record);
   // A percentage of 0 gives no estimate (and no division by it).
   if (record - lastEstimate_ > kRecordsPerEstimate && percent > 0) {
     lastEstimate_ = record;
-    status_->SetMaxRecords(static_cast<qint64>(record) * 100 / percent);
+    progress_->RecordCount(static_cast<qint64>(record) * 100 / percent, /*estimate=*/true);
   }
   const ImportCounters& c = work_.counters;
-  status_->SetImportBarsMax(record);
-  status_->SetImportBarSurname(c.surnamesFound);
-  status_->SetImportBarMale(c.male);
-  status_->SetImportBarFemale(c.female);
-  status_->SetImportBarUnknown(c.sexUnknown);
-  status_->SetImportBarCompany(c.companyPresent);
-  status_->SetImportBarAddress1(c.address1Present);
-  status_->SetImportBarForenames(c.forenamesFound);
-  status_->SetImportBarPostcode(uk_ ? c.postcodePresent : c.zipPresent);
-  status_->SetImportBarTelephone(c.telephonePresent);
+  using services::Counter;
+  const std::pair<Counter, int> counts[] = {
+      {Counter::Surname, c.surnamesFound},       {Counter::Male, c.male},
+      {Counter::Female, c.female},               {Counter::SexUnknown, c.sexUnknown},
+      {Counter::Company, c.companyPresent},      {Counter::Address1, c.address1Present},
+      {Counter::Forenames, c.forenamesFound},    {Counter::Postcode, uk_ ? c.postcodePresent : c.zipPresent},
+      {Counter::Telephone, c.telephonePresent}};
+  for (const auto& [counter, value] : counts) progress_->Count(counter, value, record);
 }
 
 }  // namespace twinsift::import

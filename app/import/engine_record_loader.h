@@ -35,7 +35,7 @@
 //
 // Start must be called before each load (it takes the role columns of the
 // table just created). Holds (does not own) the work table, the engine host
-// and the status object (which may be null). Engine refusals reach the
+// and the progress (which may be null). Engine refusals reach the
 // caller as EngineError. User-interface thread only.
 #pragma once
 
@@ -57,7 +57,7 @@ class EngineWorkers;
 class TLorvexControl;
 }
 namespace twinsift::services {
-class TStatus;
+class Progress;
 }
 
 namespace twinsift::import {
@@ -66,7 +66,7 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
  public:
   static constexpr std::size_t kBatchRecords = 256;
 
-  EngineRecordLoader(TWorkTable& work, TLorvexControl& engineHost, services::TStatus* status);
+  EngineRecordLoader(TWorkTable& work, TLorvexControl& engineHost, services::Progress* progress);
   ~EngineRecordLoader() override;
 
   // Worker threads for the next Start; 0: the engine work on this thread.
@@ -113,7 +113,7 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
 
   TWorkTable& work_;
   TLorvexControl& host_;
-  services::TStatus* status_;
+  services::Progress* progress_;
   std::vector<ColumnRole> roles_;  // by 1-based column
   bool uk_ = true;
   int lastPercent_ = 0;

@@ -11,7 +11,7 @@
 #include "import/source_error.h"
 #include "import/text_line_reader.h"
 #include "services/prompt.h"
-#include "services/status.h"
+#include "services/progress.h"
 #include "tables/column.h"
 #include "tables/dbf_file.h"
 
@@ -32,9 +32,7 @@ void FileSourceReaders::store(TWorkTable& work, int field, const QString& value)
 }
 
 bool FileSourceReaders::poll() {
-  if (!status_) return false;
-  status_->PumpEvents();
-  return status_->StopRequested();
+  return progress_ && progress_->StopRequested();
 }
 
 int FileSourceReaders::end(TWorkTable& work, int count) {

@@ -13,8 +13,8 @@
 // dropped. A value longer than 254 characters (the most a column holds) is
 // cut to its column's width like any other, and counted: after the load a
 // message tells how many were cut. After each record the user interface
-// processes pending events (at most every 50 ms) and the status object's stop
-// request is polled; a stop ends the loop as an orderly end.
+// is asked whether the user wants to stop (Progress::StopRequested, which
+// also lets the display catch up); a stop ends the loop as an orderly end.
 //
 // Bad input (the file cannot be opened, a quote not closed on its line, a
 // line longer than TextLineReader allows, a table that cannot be read) is
@@ -22,7 +22,7 @@
 // thrown as SourceError: the load ends there and the work table is left
 // incomplete, so it cannot be used half-made.
 //
-// Holds (does not own) the loader, the prompt and the status object; any may
+// Holds (does not own) the loader, the prompt and the progress; any may
 // be null but the loader. User-interface thread only.
 #pragma once
 
@@ -32,15 +32,15 @@
 
 namespace twinsift::services {
 class Prompt;
-class TStatus;
+class Progress;
 }  // namespace twinsift::services
 
 namespace twinsift::import {
 
 class FileSourceReaders : public SourceReaders {
  public:
-  FileSourceReaders(RecordLoader* loader, services::Prompt* prompt, services::TStatus* status)
-      : loader_(loader), prompt_(prompt), status_(status) {}
+  FileSourceReaders(RecordLoader* loader, services::Prompt* prompt, services::Progress* progress)
+      : loader_(loader), prompt_(prompt), progress_(progress) {}
 
   int ReadDelimited(TWorkTable& work) override;
   int ReadFixedWidth(TWorkTable& work) override;
@@ -65,7 +65,7 @@ class FileSourceReaders : public SourceReaders {
 
   RecordLoader* loader_;
   services::Prompt* prompt_;
-  services::TStatus* status_;
+  services::Progress* progress_;
   int extraLines_ = 0;
   qint64 firstExtraLine_ = 0;
   bool extraInLine_ = false;

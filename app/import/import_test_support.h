@@ -141,7 +141,7 @@ class ImportTest : public ::testing::Test {
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
     work_ = std::make_unique<TWorkTable>(dir_.path(), dir_.path());
-    work_->Connect(nullptr, status_.get());
+    work_->Connect(nullptr, status_.get(), status_.get());
     loader_ = std::make_unique<RecordingLoader>(work_.get());
     loader_->status = status_.get();
     readers_ = std::make_unique<FileSourceReaders>(loader_.get(), &prompt_, status_.get());

@@ -104,17 +104,18 @@ QString SampleCell(const LayoutDescription& layout, const QString& line, int lin
 void ImportWizard::Connect(const JobContext& job, services::Prompt* prompt, const services::TTWMessage* messages,
                            TableChoice* tableChoice) {
   status_ = job.status;
+  progress_ = job.progress;
   engineHost_ = job.engineHost;
   parameters_ = job.parameters;
   work_ = job.workTable;
   prompt_ = prompt;
   messages_ = messages;
   tableChoice_ = tableChoice;
-  work_->Connect(engineHost_, status_);
+  work_->Connect(engineHost_, status_, progress_);
   engineClassifier_ = std::make_unique<EngineWordClassifier>(*engineHost_);
-  loader_ = std::make_unique<EngineRecordLoader>(*work_, *engineHost_, status_);
+  loader_ = std::make_unique<EngineRecordLoader>(*work_, *engineHost_, progress_);
   if (workerThreads_) loader_->SetWorkerThreads(*workerThreads_);
-  readers_ = std::make_unique<FileSourceReaders>(loader_.get(), prompt_, status_);
+  readers_ = std::make_unique<FileSourceReaders>(loader_.get(), prompt_, progress_);
   work_->SetReaders(readers_.get());
 }
 

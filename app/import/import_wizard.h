@@ -147,6 +147,7 @@ class ImportWizard {
 
  private:
   services::TStatus* status_ = nullptr;
+  services::Progress* progress_ = nullptr;
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
   std::function<bool()> askLevel_;

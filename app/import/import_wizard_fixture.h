@@ -40,7 +40,7 @@ class WizardTest : public ::testing::Test {
     work_ = std::make_unique<TWorkTable>(dir_.path(), dir_.path());
     parameters_->SetFieldLookup([this](const QString& name) { return work_->HasField(name); });
     messages_.Open(QStringLiteral(TWINSIFT_BIN_DIR "/Messages"));
-    wizard_.Connect({nullptr, status_.get(), engine_.get(), parameters_.get(), work_.get()}, &prompt_, &messages_, nullptr);
+    wizard_.Connect({nullptr, status_.get(), engine_.get(), parameters_.get(), work_.get(), status_.get()}, &prompt_, &messages_, nullptr);
     wizard_.SetLevelQuestion(levelQuestion());
   }
 

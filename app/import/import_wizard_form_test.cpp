@@ -38,7 +38,7 @@ class WizardFormTest : public testing::WizardTest {
   void SetUp() override {
     WizardTest::SetUp();
     form_ = std::make_unique<TImportWizard>(prompt_, &messages_, nullptr, [this](QDialog& d) { return act_(d); });
-    form_->Connect({nullptr, status_.get(), engine_.get(), parameters_.get(), work_.get()}, nationality_, nullptr);
+    form_->Connect({nullptr, status_.get(), engine_.get(), parameters_.get(), work_.get(), status_.get()}, nationality_, nullptr);
     form_->Wizard().SetLevelQuestion(levelQuestion());
   }
 

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "import/source_format.h"
+#include "services/progress.h"
 #include "services/status.h"
 
 namespace twinsift::import {
@@ -41,9 +42,10 @@ void TWorkTable::clearConnected() {
   layout.HeaderLines = 0;
 }
 
-void TWorkTable::Connect(TLorvexControl* engineHost, services::TStatus* status) {
+void TWorkTable::Connect(TLorvexControl* engineHost, services::TStatus* status, services::Progress* progress) {
   engineHost_ = engineHost;
   status_ = status;
+  progress_ = progress;
   TemplateFolder = QDir(programFolder_).filePath(QStringLiteral("DATUK")) + QLatin1Char('/');
   clearConnected();
   layout.FieldWidths.fill(40);
@@ -121,20 +123,16 @@ bool TWorkTable::OpenForLoading(const QString& file) {
   const QFileInfo info(file);
   FileSize = info.exists() ? info.size() : 0;
 
-  if (status_) {
-    status_->ResetJobInfo();
-    status_->ShowImport();
-    status_->SetImportFileName(file);
-    // The bar counts bytes in an int; a larger file shows as full-size.
-    status_->SetStepBarMax(static_cast<int>(std::min<qint64>(FileSize, INT_MAX)));
-    status_->SetStepBarResolution(FileSize > kFineResolutionBytes ? 1 : 0);
+  if (progress_) {
+    progress_->BeginJob(file);
+    progress_->BeginStep(services::Step::Import, FileSize, FileSize > kFineResolutionBytes ? 1 : 0);
   }
   return FileSize > 0;
 }
 
 int TWorkTable::LoadFile() {
   OpenForLoading(SourceFile);
-  if (status_) status_->SetRecordsApproxLabel(true);
+  if (progress_) progress_->RecordCount(-1, /*estimate=*/true);
   int count = 0;
   if (FileSize > 0 && readers_) {
     // A layout of no known format is read as delimited text.
@@ -152,10 +150,7 @@ int TWorkTable::LoadFile() {
   // Only an orderly end (a user's stop included) marks the table usable.
   workTable1_->markComplete();
   OpenWorkTable1(tables::Table::Mode::Shared);
-  if (status_) {
-    status_->SetRecordsApproxLabel(false);
-    status_->SetMaxRecords(count);
-  }
+  if (progress_) progress_->RecordCount(count, /*estimate=*/false);
   return count;
 }
 

@@ -26,6 +26,7 @@
 #include "tables/table.h"
 
 namespace twinsift::services {
+class Progress;
 class TStatus;
 }
 namespace twinsift {
@@ -103,8 +104,10 @@ class TWorkTable {
   TWorkTable(const QString& workFolder, const QString& programFolder);
   ~TWorkTable();
 
-  // Stores the references; clears the source description (widths := 40).
-  void Connect(TLorvexControl* engineHost, services::TStatus* status);
+  // Stores the references (the status object for the recent files, the
+  // progress for the import's display); clears the source description
+  // (widths := 40).
+  void Connect(TLorvexControl* engineHost, services::TStatus* status, services::Progress* progress);
   // At the start of every import: clears what Connect clears and the rest of
   // the layout (widths := 0). SourceFieldNames are kept.
   void Reset();
@@ -187,6 +190,7 @@ class TWorkTable {
   QString programFolder_;
   TLorvexControl* engineHost_ = nullptr;
   services::TStatus* status_ = nullptr;
+  services::Progress* progress_ = nullptr;
   SourceReaders* readers_ = nullptr;
   RowHolder* rowHolder_ = nullptr;
   std::unique_ptr<tables::Table> workTable1_;

@@ -117,7 +117,7 @@ class WorkTableTest : public ::testing::Test {
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
     work_ = std::make_unique<TWorkTable>(dir_.path(), dir_.path());
-    work_->Connect(nullptr, status_.get());
+    work_->Connect(nullptr, status_.get(), status_.get());
     work_->SetReaders(&readers_);
     source_ = dir_.filePath(QStringLiteral("list.txt"));
     QFile f(source_);

@@ -11,12 +11,14 @@
 #include "enginehost/parameters.h"
 #include "import/work_table.h"
 #include "matching/pass_cursor.h"
-#include "services/status.h"
+#include "services/progress.h"
 
 namespace twinsift::matching {
 
 using lorvex::ILorvex2;
 using services::Prompt;
+using services::Counter;
+using services::Step;
 
 namespace {
 
@@ -142,7 +144,7 @@ TFindMatches::~TFindMatches() = default;
 
 void TFindMatches::Connect(const JobContext& job) {
   results_ = job.results;
-  status_ = job.status;
+  progress_ = job.progress;
   engineHost_ = job.engineHost;
   parameters_ = job.parameters;
   workTable_ = job.workTable;
@@ -155,13 +157,10 @@ int TFindMatches::FindMatches() {
   const int refColumn = work->fieldIndex(QStringLiteral("UNIQUE_REF"));
   if (refColumn < 0) throw tables::TableError(QStringLiteral("Table %1 has no UNIQUE_REF column").arg(work->path()));
   const qint64 records = work->recordCount();
+  recordCount_ = records;
   results_->CreateResultsTable(work->columns()[static_cast<std::size_t>(refColumn)].width);
 
-  status_->SetMatchingScoreRange(minimumScore_, 120);
-  status_->SetMaxRecords(records);
-  status_->SetMatchingMaxRecs(asInt(records));
-  status_->ShowFindMatches();
-  status_->SetMatchingMaxGroupsJob(parameters_->MaxGroupSize());
+  progress_->BeginMatching({records, minimumScore_, 120, parameters_->MaxGroupSize()});
 
   parameters_->ApplyMatchingLevel();
 
@@ -249,7 +248,7 @@ void TFindMatches::compare(PassState& s) {
 
 void TFindMatches::storePair(const MatchPair& p) {
   results_->AppendPair(p);
-  status_->AddAnotherMatch(p.matchScore);
+  progress_->MatchFound(p.matchScore);
 }
 
 void TFindMatches::queueComparison(PassState& s) {
@@ -327,7 +326,7 @@ void TFindMatches::countMovedOnto(PassState& s) {
   const int p = percentOf(s.c.blankKeys, s.c.processed);
   if (p != s.lastBlankPercent) {
     s.lastBlankPercent = p;
-    status_->SetMatchingBlankKeysStep(asInt(s.c.processed), asInt(s.c.blankKeys));
+    progress_->Count(Counter::PassBlankKeys, s.c.blankKeys, s.c.processed);
   }
 }
 
@@ -336,14 +335,14 @@ void TFindMatches::refreshGroupDisplays(PassState& s) {
     const int p = percentOf(run_.skippedGroups, run_.groups - 1);
     if (p != s.lastRunGroupsPercent) {
       s.lastRunGroupsPercent = p;
-      status_->SetMatchingGroupsJob(asInt(run_.groups - 1), asInt(run_.skippedGroups));
+      progress_->Count(Counter::RunGroupsGivenUp, run_.skippedGroups, run_.groups - 1);
     }
   }
   if (s.c.groups > 1) {
     const int p = percentOf(s.c.skippedGroups, s.c.groups - 1);
     if (p != s.lastPassGroupsPercent) {
       s.lastPassGroupsPercent = p;
-      status_->SetMatchingGroupsStep(asInt(s.c.groups - 1), asInt(s.c.skippedGroups));
+      progress_->Count(Counter::PassGroupsGivenUp, s.c.skippedGroups, s.c.groups - 1);
     }
   }
 }
@@ -356,26 +355,20 @@ void TFindMatches::progress(PassState& s, bool final) {
     const qint64 shown = s.c.processed * s.stepUnits / recordCount_;
     if (shown != s.lastStepShown || final) {
       s.lastStepShown = shown;
-      status_->SetStepBar(asInt(s.c.processed));
+      progress_->StepDone(s.c.processed);
     }
   }
   if (u != s.lastProgress) {
     s.lastProgress = u;
-    status_->SetJobBar(s.windowStart + u * (s.windowEnd - s.windowStart) / 100);
-    status_->SetStepSoFar(s.c.processed);
+    progress_->JobDone(s.windowStart + u * (s.windowEnd - s.windowStart) / 100);
+    progress_->RecordsDone(s.c.processed);
   }
-}
-
-void TFindMatches::pumpMessages() {
-  if (pump_) {
-    pump_();
-    return;
-  }
-  if (status_) status_->PumpEvents();
 }
 
 bool TFindMatches::RunPass(const QString& keyName, const QString& expression, int pass) {
-  status_->ResetLoopInfo();
+  // The step (its clock, its bar) is the whole pass, its index included.
+  const int resolution = recordCount_ <= 10'000 ? 0 : recordCount_ <= 100'000 ? 1 : 2;
+  progress_->BeginStep(Step::Matching, recordCount_, resolution);
   minimumScore_ = parameters_->MinimumScore();
   PassState s;
   s.keyName = keyName;
@@ -424,12 +417,9 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
   const int span = static_cast<int>(std::lround(75.0 / passes));
   s.windowStart = 25 + (pass - 1) * span;
   s.windowEnd = s.windowStart + span;
-  status_->SetStepBarMax(asInt(recordCount_));
-  const int resolution = recordCount_ <= 10'000 ? 0 : recordCount_ <= 100'000 ? 1 : 2;
-  status_->SetStepBarResolution(resolution);
   s.stepUnits = resolution == 0 ? 100 : resolution == 1 ? 1000 : 10000;
 
-  while (!cursor.atEnd() && !status_->StopRequested()) {
+  while (!cursor.atEnd() && !progress_->StopRequested()) {
     const bool anchorBlank = s.anchor.blankKey();
     // Compare the anchor with each later record of its group, up to the cap.
     while (!anchorBlank && s.haveCurrent && s.currentKey == s.anchor.groupKey && s.comparisons < s.cap) {
@@ -467,7 +457,6 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
     // on one engine, whose memo has them for the group's later anchors.
     if (workers_ && s.anchorOpened) submitBatch(/*whenFull=*/true);
     progress(s);
-    pumpMessages();
   }
   if (workers_) {
     // The last comparisons handed out, and every pair stored, before the pass ends.
@@ -476,12 +465,12 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
   }
 
   progress(s, /*final=*/true);
-  status_->SetMatchingBlankKeysJob(asInt(run_.processed), asInt(run_.blankKeys));
-  status_->SetMatchingBlankKeysStep(asInt(s.c.processed), asInt(s.c.blankKeys));
-  status_->SetMatchingGroupsJob(asInt(run_.groups), asInt(run_.skippedGroups));
-  status_->SetMatchingGroupsStep(asInt(s.c.groups), asInt(s.c.skippedGroups));
+  progress_->Count(Counter::RunBlankKeys, run_.blankKeys, run_.processed);
+  progress_->Count(Counter::PassBlankKeys, s.c.blankKeys, s.c.processed);
+  progress_->Count(Counter::RunGroupsGivenUp, run_.skippedGroups, run_.groups);
+  progress_->Count(Counter::PassGroupsGivenUp, s.c.skippedGroups, s.c.groups);
   passes_.push_back(s.c);
-  return !status_->StopRequested();
+  return !progress_->StopRequested();
 }
 
 }  // namespace twinsift::matching

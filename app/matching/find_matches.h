@@ -93,7 +93,7 @@ class TLorvexControl;
 class TParameters;
 }  // namespace twinsift
 namespace twinsift::services {
-class TStatus;
+class Progress;
 }
 namespace twinsift::import {
 class TWorkTable;
@@ -146,8 +146,6 @@ class TFindMatches {
   // Worker threads for the engine work; 0: all on the calling thread.
   void SetWorkerThreads(int count) { workerThreads_ = count; }
   static constexpr std::size_t kBatchComparisons = 256;
-  // Called between anchors instead of the status object's event pump (tests).
-  void SetMessagePump(std::function<void()> pump) { pump_ = std::move(pump); }
 
   // Statistics of the last run (or pass run alone).
   const MatchingCounters& RunCounters() const { return run_; }
@@ -173,11 +171,10 @@ class TFindMatches {
   void countMovedOnto(PassState& s);
   void refreshGroupDisplays(PassState& s);
   void progress(PassState& s, bool final = false);
-  void pumpMessages();
 
   services::Prompt& prompt_;
   TResults* results_ = nullptr;
-  services::TStatus* status_ = nullptr;
+  services::Progress* progress_ = nullptr;
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
   import::TWorkTable* workTable_ = nullptr;
@@ -187,7 +184,6 @@ class TFindMatches {
   std::unique_ptr<EngineWorkers> workers_;                  // during a pass with workers
   std::shared_ptr<ComparisonBatch> filling_;                // the batch being made
   std::deque<std::shared_ptr<ComparisonBatch>> handedOut_;  // submitted, in order
-  std::function<void()> pump_;
   std::vector<double> passSeconds_;
   std::vector<double> passIndexSeconds_;
 

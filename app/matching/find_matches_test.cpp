@@ -20,6 +20,7 @@
 #include "object/class_factory.h"
 #include "services/scripted_prompt.h"
 #include "services/status.h"
+#include "support/stop_at_question.h"
 
 namespace twinsift::matching {
 namespace {
@@ -27,6 +28,7 @@ namespace {
 using lorvex::ILorvex2;
 using services::Prompt;
 using services::ScriptedPrompt;
+using twinsift::testing::StopAtQuestion;
 
 QString ref(int n) { return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0')); }
 
@@ -278,11 +280,11 @@ class FindMatchesTest : public ::testing::Test {
     params_->Setup(host_.get(), status_.get());
     ASSERT_TRUE(prompt_.shown().empty());
     work_ = std::make_unique<import::TWorkTable>(dir_.path(), dir_.path());
-    work_->Connect(host_.get(), status_.get());
+    work_->Connect(host_.get(), status_.get(), status_.get());
     params_->SetFieldLookup([this](const QString& name) { return work_->HasField(name); });
     results_ = std::make_unique<TResults>(dir_.path());
     run_ = std::make_unique<TFindMatches>(prompt_);
-    run_->Connect({results_.get(), status_.get(), host_.get(), params_.get(), work_.get()});
+    run_->Connect({results_.get(), status_.get(), host_.get(), params_.get(), work_.get(), status_.get()});
     source_ = dir_.filePath(QStringLiteral("list.txt"));
   }
 
@@ -511,13 +513,12 @@ TEST_F(FindMatchesTest, AStopDuringPassOneKeepsItsPairsAndRunsNoOtherPass) {
   for (const char* s : surnames)
     for (int i = 0; i < 2; ++i) rows.push_back({"John", s, "12 Church Road", "LS6 2AB", s, "LS6", "1HRCH12R"});
   loadKeyed(rows);
-  int steps = 0;
-  // The user presses Stop while the second anchor step lets messages through.
-  run_->SetMessagePump([&] {
-    if (++steps == 2) status_->StopClick();
-  });
+  // The user presses Stop while the second anchor step lets messages
+  // through; the run hears it when it asks before the third.
+  StopAtQuestion stopping(*status_, 3);
+  run_->Connect({results_.get(), status_.get(), host_.get(), params_.get(), work_.get(), &stopping});
   const int stored = run_->FindMatches();
-  EXPECT_TRUE(status_->StopRequested());
+  EXPECT_TRUE(status_->StopAsked());
   ASSERT_EQ(run_->PassCounters().size(), 1u);
   // Anchor steps: AAA1 (pair stored), AAA2, then the stop: one pair.
   EXPECT_EQ(stored, 1);

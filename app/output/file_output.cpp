@@ -13,7 +13,7 @@
 #include "output/table_output.h"
 #include "output/text_output.h"
 #include "services/prompt.h"
-#include "services/status.h"
+#include "services/progress.h"
 
 namespace twinsift::output {
 namespace {
@@ -141,7 +141,7 @@ TFileOutput::TFileOutput(services::Prompt& prompt, SaveFileChooser chooser) : pr
 
 void TFileOutput::Connect(const JobContext& job) {
   results_ = job.results;
-  status_ = job.status;
+  progress_ = job.progress;
   engineHost_ = job.engineHost;
   parameters_ = job.parameters;
   work_ = job.workTable;
@@ -173,16 +173,15 @@ void TFileOutput::error(const QString& text, const QString& detail) {
 }
 
 void TFileOutput::showProgress(int percent) {
-  if (!status_) return;
-  status_->SetStepBar(percent);
-  status_->SetStepSoFar(stats_.read);
-  status_->SetExportBarsMax(static_cast<int>(stats_.read));
-  status_->SetExportBarSkipped(static_cast<int>(stats_.skipped));
-  status_->SetExportBarOutput(static_cast<int>(stats_.written));
-  status_->SetExportBarBlankNames(static_cast<int>(stats_.blankNames));
-  status_->SetExportBarBlankPostcodes(static_cast<int>(stats_.blankPostcodes));
-  status_->SetExportBarBlankAddress1(static_cast<int>(stats_.blankAddress1));
-  status_->SetExportBarTruncation(static_cast<int>(stats_.truncation));
+  if (!progress_) return;
+  using services::Counter;
+  progress_->StepDone(percent);
+  progress_->RecordsDone(stats_.read);
+  const std::pair<Counter, qint64> counts[] = {
+      {Counter::RecordsSkipped, stats_.skipped},       {Counter::RecordsOutput, stats_.written},
+      {Counter::BlankNames, stats_.blankNames},         {Counter::BlankPostcodes, stats_.blankPostcodes},
+      {Counter::BlankAddress1, stats_.blankAddress1},   {Counter::Truncation, stats_.truncation}};
+  for (const auto& [counter, value] : counts) progress_->Count(counter, value, stats_.read);
 }
 
 bool TFileOutput::refuseTarget(const QString& target) {
@@ -236,12 +235,7 @@ void TFileOutput::writeAll(tables::Table& table, RecordSink& sink, const RecordC
   const bool wantDeleted = RecordType == kDeletedRecords;
   const int fieldCount = static_cast<int>(c.widths.size());
   const qint64 count = table.recordCount();
-  if (status_) {
-    status_->ResetLoopInfo();
-    status_->ShowExport();
-    status_->SetStepBarMax(100);
-    status_->SetStepBarResolution(0);
-  }
+  if (progress_) progress_->BeginStep(services::Step::Export, 100, 0);
   int shownPercent = -1;
   QStringList values;
   // The source's columns and the few the statistics look at; not the
@@ -252,7 +246,7 @@ void TFileOutput::writeAll(tables::Table& table, RecordSink& sink, const RecordC
     if (k >= 0) read.push_back(k);
   tables::Cursor cursor = table.cursor(QString(), read);
   for (; !cursor.atEnd(); cursor.next()) {
-    if (status_ && status_->StopRequested()) break;
+    if (progress_ && progress_->StopRequested()) break;
     ++stats_.read;
     const bool deleted = c.delflag >= 0 && !cursor.text(c.delflag).trimmed().isEmpty();
     if (withMarker || deleted == wantDeleted) {
@@ -276,7 +270,6 @@ void TFileOutput::writeAll(tables::Table& table, RecordSink& sink, const RecordC
       shownPercent = percent;
       showProgress(percent);
     }
-    if (status_) status_->PumpEvents();
   }
   showProgress(shownPercent < 0 ? 0 : shownPercent);
   sink.Finish();

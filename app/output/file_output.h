@@ -27,7 +27,7 @@
 // file through dlg_Browse); a batch run sets RecordType and OutputFileName
 // and calls WriteRecords, or calls the two-argument form. Messages go
 // through the prompt. Holds (does not own) the five shared references; uses
-// the status object (export panel, stop request) and the work table
+// the progress (export panel, stop request) and the work table
 // (WorkTable1, opened shared when it is closed). User-interface thread only. Errors of the table
 // layer reading the work table propagate (the temporary file is removed).
 #pragma once
@@ -46,7 +46,7 @@ class TParameters;
 }  // namespace twinsift
 namespace twinsift::services {
 class Prompt;
-class TStatus;
+class Progress;
 }  // namespace twinsift::services
 namespace twinsift::import {
 class TWorkTable;
@@ -138,7 +138,7 @@ class TFileOutput {
   services::Prompt& prompt_;
   SaveFileChooser chooser_;
   matching::TResults* results_ = nullptr;
-  services::TStatus* status_ = nullptr;
+  services::Progress* progress_ = nullptr;
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
   import::TWorkTable* work_ = nullptr;

@@ -140,7 +140,7 @@ class FileOutputTest : public import::testing::ImportTest {
       asked_.push_back(s);
       return answer_;
     });
-    output_->Connect({nullptr, status_.get(), nullptr, nullptr, work_.get()});
+    output_->Connect({nullptr, status_.get(), nullptr, nullptr, work_.get(), status_.get()});
   }
 
   // Recognises and loads a source; false when the recognition refused it.

@@ -8,7 +8,7 @@
 #include "enginehost/parameters.h"
 #include "import/work_table.h"
 #include "matching/results.h"
-#include "services/status.h"
+#include "services/progress.h"
 #include "tables/table.h"
 
 namespace twinsift::review {
@@ -44,7 +44,7 @@ TDeleteMatches::TDeleteMatches(services::Prompt& prompt) : prompt_(prompt) {}
 
 void TDeleteMatches::Connect(const JobContext& job) {
   results_ = job.results;
-  status_ = job.status;
+  progress_ = job.progress;
   engineHost_ = job.engineHost;
   parameters_ = job.parameters;
   workTable_ = job.workTable;
@@ -101,25 +101,19 @@ int TDeleteMatches::pass(Mode mode) {
 }
 
 void TDeleteMatches::beginStep() {
-  if (status_) {
-    status_->ResetLoopInfo();
-    status_->ShowDelete();
-    status_->SetStepBarMax(100);
-    status_->SetStepBarResolution(0);
-  }
+  if (progress_) progress_->BeginStep(services::Step::Deletion, 100, 0);
   lastPercent_ = -1;
 }
 
 bool TDeleteMatches::progress(qint64 done, qint64 total, int count) {
   const int percent = total > 0 ? static_cast<int>(100 * done / total) : 100;
-  if (percent != lastPercent_ && status_) {
-    status_->SetStepBar(percent);
-    status_->SetStepSoFar(count);
+  if (!progress_) return false;
+  if (percent != lastPercent_) {
+    progress_->StepDone(percent);
+    progress_->RecordsDone(count);
   }
   lastPercent_ = percent;
-  if (!status_) return false;
-  status_->PumpEvents();
-  return status_->StopRequested();
+  return progress_->StopRequested();
 }
 
 int TDeleteMatches::walkPairs(Mode mode, int score) {

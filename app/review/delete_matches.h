@@ -48,7 +48,7 @@ class TLorvexControl;
 class TParameters;
 }  // namespace twinsift
 namespace twinsift::services {
-class TStatus;
+class Progress;
 }
 namespace twinsift::import {
 class TWorkTable;
@@ -111,7 +111,7 @@ class TDeleteMatches {
 
   services::Prompt& prompt_;
   matching::TResults* results_ = nullptr;
-  services::TStatus* status_ = nullptr;
+  services::Progress* progress_ = nullptr;
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
   import::TWorkTable* workTable_ = nullptr;

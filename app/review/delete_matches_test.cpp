@@ -39,7 +39,7 @@ class DeleteMatchesTest : public ::testing::Test {
  protected:
   DeleteMatchesTest() : parameters_(prompt_), deleter_(prompt_) {
     parameters_.SetMinimumScore(80);
-    deleter_.Connect({t_.results.get(), t_.status.get(), nullptr, &parameters_, t_.work.get()});
+    deleter_.Connect({t_.results.get(), t_.status.get(), nullptr, &parameters_, t_.work.get(), t_.status.get()});
   }
   // Records 1..n and the pairs (ref1, ref2, score); both tables shared.
   void build(int n, std::initializer_list<std::tuple<int, int, int>> pairs) {
@@ -85,7 +85,7 @@ TEST_F(DeleteMatchesTest, EachPairMarksItsSecondRecordOnceAndAMarkedRecordDecide
     answer.score = c.score;
     TParameters parameters(prompt);
     TDeleteMatches deleter(prompt);
-    deleter.Connect({t.results.get(), t.status.get(), nullptr, &parameters, t.work.get()});
+    deleter.Connect({t.results.get(), t.status.get(), nullptr, &parameters, t.work.get(), t.status.get()});
     EXPECT_EQ(deleter.GlobalDelete(), static_cast<int>(c.deleted.size()));
     EXPECT_EQ(t.flagged(), c.deleted);
     for (int r : c.deleted) EXPECT_EQ(t.delflag(r), QStringLiteral("A"));
@@ -137,7 +137,7 @@ TEST_F(DeleteMatchesTest, TableConditionsAreReportedAndNothingIsAsked) {
     answer.score = 80;
     TParameters parameters(prompt);
     TDeleteMatches deleter(prompt);
-    deleter.Connect({t.results.get(), t.status.get(), nullptr, &parameters, t.work.get()});
+    deleter.Connect({t.results.get(), t.status.get(), nullptr, &parameters, t.work.get(), t.status.get()});
     EXPECT_EQ(deleter.GlobalDelete(), c.result);
     EXPECT_EQ(answer.asked, 0);
     ASSERT_EQ(prompt.shown().size(), 1u);

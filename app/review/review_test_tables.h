@@ -33,7 +33,7 @@ class ReviewTables {
         std::make_unique<QSettings>(dir.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
         std::make_unique<QSettings>(dir.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
     work = std::make_unique<import::TWorkTable>(dir.path(), dir.path());
-    work->Connect(nullptr, status.get());
+    work->Connect(nullptr, status.get(), status.get());
     work->Reset();
     work->layout.FieldCount = static_cast<int>(roles.size());
     for (int i = 1; i <= roles.size(); ++i) {

@@ -1,6 +1,7 @@
-// JobContext: the five objects of a job that every worker is given once,
-// through its Connect: the results table, the status object, the engine
-// host, the matching parameters and the work table. The composition root
+// JobContext: the objects of a job that every worker is given once, through
+// its Connect: the results table, the status object (settings, nationality),
+// the engine host, the matching parameters, the work table and the progress
+// that long steps report to (the status object, in the program). The composition root
 // (shell/application_workers.h) owns them for the life of the program; a
 // worker keeps the pointers and owns none. A test may leave out what the
 // worker under test does not use (null). Declared here only by name, so
@@ -18,8 +19,9 @@ namespace twinsift::import {
 class TWorkTable;
 }
 namespace twinsift::services {
+class Progress;
 class TStatus;
-}
+}  // namespace twinsift::services
 
 namespace twinsift {
 
@@ -29,6 +31,7 @@ struct JobContext {
   TLorvexControl* engineHost = nullptr;
   TParameters* parameters = nullptr;
   import::TWorkTable* workTable = nullptr;
+  services::Progress* progress = nullptr;
 };
 
 }  // namespace twinsift

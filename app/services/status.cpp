@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
+#include <climits>
+
 namespace twinsift::services {
 namespace {
 
@@ -264,6 +267,80 @@ void TStatus::ShowDelete() {
   display_.stepBar.barColour = kRed;
   display_.stepType = QStringLiteral("Deleting");
   emit changed();
+}
+
+// ---- Progress
+
+namespace {
+
+int clampedInt(std::int64_t n) { return static_cast<int>(std::clamp<std::int64_t>(n, INT_MIN, INT_MAX)); }
+
+// The import's and the output's counters stand in the order of their panels' bars.
+static_assert(static_cast<int>(Counter::Telephone) - static_cast<int>(Counter::Forenames) ==
+              static_cast<int>(ImportBar::Telephone));
+static_assert(static_cast<int>(Counter::Truncation) - static_cast<int>(Counter::RecordsOutput) ==
+              static_cast<int>(ExportBar::Truncation));
+
+}  // namespace
+
+void TStatus::BeginJob(const QString& sourceFile) {
+  ResetJobInfo();
+  SetImportFileName(sourceFile);
+}
+
+void TStatus::BeginMatching(const MatchingPlan& plan) {
+  SetMatchingScoreRange(plan.lowestScore, plan.highestScore);
+  SetMaxRecords(plan.records);
+  SetMatchingMaxRecs(clampedInt(plan.records));
+  ShowFindMatches();
+  SetMatchingMaxGroupsJob(plan.groupLimit);
+}
+
+void TStatus::BeginStep(Step step, std::int64_t total, int decimals) {
+  ResetLoopInfo();
+  switch (step) {
+    case Step::Import: ShowImport(); break;
+    case Step::Matching: break;  // the panel was shown by BeginMatching, once for all passes
+    case Step::Deletion: ShowDelete(); break;
+    case Step::Export: ShowExport(); break;
+  }
+  // The bar counts in an int: a larger total shows as full-size.
+  SetStepBarMax(clampedInt(total));
+  SetStepBarResolution(decimals);
+}
+
+void TStatus::StepDone(std::int64_t done) { SetStepBar(clampedInt(done)); }
+
+void TStatus::RecordCount(std::int64_t records, bool estimate) {
+  SetRecordsApproxLabel(estimate);
+  if (records >= 0) SetMaxRecords(records);
+}
+
+void TStatus::Count(Counter counter, std::int64_t value, std::int64_t of) {
+  const int v = clampedInt(value);
+  const int whole = clampedInt(of);
+  switch (counter) {
+    case Counter::Forenames: case Counter::Surname: case Counter::Male: case Counter::Female:
+    case Counter::SexUnknown: case Counter::Address1: case Counter::AddressTruncation: case Counter::Postcode:
+    case Counter::Company: case Counter::Telephone:
+      SetImportBarsMax(whole);
+      SetImportBar(static_cast<ImportBar>(static_cast<int>(counter) - static_cast<int>(Counter::Forenames)), v);
+      return;
+    case Counter::PassBlankKeys: setBar(MatchingBar::StepBlankKeys, whole, v); return;
+    case Counter::RunBlankKeys: setBar(MatchingBar::JobBlankKeys, whole, v); return;
+    case Counter::PassGroupsGivenUp: setBar(MatchingBar::StepGroups, whole, v); return;
+    case Counter::RunGroupsGivenUp: setBar(MatchingBar::JobGroups, whole, v); return;
+    case Counter::RecordsOutput: case Counter::RecordsSkipped: case Counter::BlankNames:
+    case Counter::BlankPostcodes: case Counter::BlankAddress1: case Counter::Truncation:
+      SetExportBarsMax(whole);
+      SetExportBar(static_cast<ExportBar>(static_cast<int>(counter) - static_cast<int>(Counter::RecordsOutput)), v);
+      return;
+  }
+}
+
+bool TStatus::StopRequested() {
+  PumpEvents();
+  return StopAsked();
 }
 
 }  // namespace twinsift::services

@@ -2,9 +2,10 @@
 //  - the settings store (forwarded to SettingsStore, plus AddLatestFile);
 //  - the status display, held as a model (StatusDisplay) that the main window
 //    and the batch mode's progress view observe through `changed` and
-//    `panelChanged`: every long step reports through it;
+//    `panelChanged`: every long step reports to it through its Progress
+//    face, which maps the steps and counters onto the display's bars;
 //  - run control: the stop and close-after-stop flags that the main window
-//    sets and every long step polls.
+//    sets and every long step polls (Progress::StopRequested).
 //
 // The main window creates it before any other application object and binds
 // it with its nationality. Owns its SettingsStore. User-interface thread only.
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+#include "services/progress.h"
 #include "services/settings_store.h"
 
 namespace twinsift::services {
@@ -77,7 +79,7 @@ struct StatusDisplay {
   const ProgressBar& bar(ExportBar b) const { return exportBars[static_cast<std::size_t>(b)]; }
 };
 
-class TStatus : public QObject {
+class TStatus : public QObject, public Progress {
   Q_OBJECT
 
  public:
@@ -129,16 +131,6 @@ class TStatus : public QObject {
   void ShowImport();
   void SetImportBarsMax(int n);
   void SetImportBar(ImportBar bar, int value);
-  void SetImportBarForenames(int v) { SetImportBar(ImportBar::Forenames, v); }
-  void SetImportBarSurname(int v) { SetImportBar(ImportBar::Surname, v); }
-  void SetImportBarMale(int v) { SetImportBar(ImportBar::Male, v); }
-  void SetImportBarFemale(int v) { SetImportBar(ImportBar::Female, v); }
-  void SetImportBarUnknown(int v) { SetImportBar(ImportBar::Unknown, v); }
-  void SetImportBarAddress1(int v) { SetImportBar(ImportBar::Address1, v); }
-  void SetImportBarAddTrunc(int v) { SetImportBar(ImportBar::AddressTruncation, v); }
-  void SetImportBarPostcode(int v) { SetImportBar(ImportBar::Postcode, v); }
-  void SetImportBarCompany(int v) { SetImportBar(ImportBar::Company, v); }
-  void SetImportBarTelephone(int v) { SetImportBar(ImportBar::Telephone, v); }
 
   // ---- matching panel
   void ShowFindMatches();
@@ -146,22 +138,12 @@ class TStatus : public QObject {
   void AddAnotherMatch(int score);
   void SetMatchingMaxRecs(int n);
   void SetMatchingMaxGroupsJob(int n);
-  void SetMatchingBlankKeysJob(int max, int value) { setBar(MatchingBar::JobBlankKeys, max, value); }
-  void SetMatchingGroupsJob(int max, int value) { setBar(MatchingBar::JobGroups, max, value); }
-  void SetMatchingBlankKeysStep(int max, int value) { setBar(MatchingBar::StepBlankKeys, max, value); }
-  void SetMatchingGroupsStep(int max, int value) { setBar(MatchingBar::StepGroups, max, value); }
   const std::array<int, 5>& scoreBands() const { return bands_; }
 
   // ---- export panel
   void ShowExport();
   void SetExportBarsMax(int n);
   void SetExportBar(ExportBar bar, int value);
-  void SetExportBarOutput(int v) { SetExportBar(ExportBar::RecordsOutput, v); }
-  void SetExportBarSkipped(int v) { SetExportBar(ExportBar::RecordsSkipped, v); }
-  void SetExportBarBlankNames(int v) { SetExportBar(ExportBar::BlankNames, v); }
-  void SetExportBarBlankPostcodes(int v) { SetExportBar(ExportBar::BlankPostcodes, v); }
-  void SetExportBarBlankAddress1(int v) { SetExportBar(ExportBar::BlankAddress1, v); }
-  void SetExportBarTruncation(int v) { SetExportBar(ExportBar::Truncation, v); }
 
   // ---- deletion
   void ShowDelete();
@@ -172,7 +154,8 @@ class TStatus : public QObject {
     StopClick();
     closeAfterStop_ = true;
   }
-  bool StopRequested() const { return stopRequested_; }
+  // Whether Stop was clicked since the step began, without pumping events.
+  bool StopAsked() const { return stopRequested_; }
   // A long step runs on the window's thread; the window keeps painting and
   // hears Stop through the pump it sets here (its event loop's pending
   // events, processed). The batch mode sets none. A step calls PumpEvents
@@ -180,6 +163,19 @@ class TStatus : public QObject {
   void SetEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
   void PumpEvents();
   bool CloseAfterStop() const { return closeAfterStop_; }
+
+  // ---- Progress, over the setters above
+  void BeginJob(const QString& sourceFile) override;
+  void BeginMatching(const MatchingPlan& plan) override;
+  void BeginStep(Step step, std::int64_t total, int decimals) override;
+  void StepDone(std::int64_t done) override;
+  void RecordsDone(std::int64_t records) override { SetStepSoFar(records); }
+  void JobDone(int percent) override { SetJobBar(percent); }
+  void RecordCount(std::int64_t records, bool estimate) override;
+  void Count(Counter counter, std::int64_t value, std::int64_t of) override;
+  void MatchFound(int score) override { AddAnotherMatch(score); }
+  // Pumps events, then answers StopAsked.
+  bool StopRequested() override;
 
   // ---- the model
   const StatusDisplay& display() const { return display_; }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+
 
 namespace twinsift::services {
 namespace {
@@ -108,12 +111,56 @@ TEST_F(StatusTest, JobAndStepEstimates) {
 
 TEST_F(StatusTest, StopFlagsAreClearedByEachStep) {
   status_->AbortAndClose();
-  EXPECT_TRUE(status_->StopRequested());
+  EXPECT_TRUE(status_->StopAsked());
   EXPECT_TRUE(status_->CloseAfterStop());
   status_->ResetLoopInfo();
-  EXPECT_FALSE(status_->StopRequested());
+  EXPECT_FALSE(status_->StopAsked());
   EXPECT_FALSE(status_->CloseAfterStop());
   EXPECT_EQ(status_->display().bar(MatchingBar::StepGroups).maxValue, 1);
+}
+
+TEST_F(StatusTest, EachCounterMovesItsOwnBarOutOfTheWholeGiven) {
+  struct Case {
+    Counter counter;
+    std::function<const ProgressBar&(const StatusDisplay&)> bar;
+  };
+  const Case cases[] = {
+      {Counter::Forenames, [](const StatusDisplay& d) -> const ProgressBar& { return d.bar(ImportBar::Forenames); }},
+      {Counter::SexUnknown, [](const StatusDisplay& d) -> const ProgressBar& { return d.bar(ImportBar::Unknown); }},
+      {Counter::Telephone, [](const StatusDisplay& d) -> const ProgressBar& { return d.bar(ImportBar::Telephone); }},
+      {Counter::PassBlankKeys, [](const StatusDisplay& d) -> const ProgressBar& { return d.bar(MatchingBar::StepBlankKeys); }},
+      {Counter::RunBlankKeys, [](const StatusDisplay& d) -> const ProgressBar& { return d.bar(MatchingBar::JobBlankKeys); }},
+      {Counter::PassGroupsGivenUp, [](const StatusDisplay& d) -> const ProgressBar& { return d.bar(MatchingBar::StepGroups); }},
+      {Counter::RunGroupsGivenUp, [](const StatusDisplay& d) -> const ProgressBar& { return d.bar(MatchingBar::JobGroups); }},
+      {Counter::RecordsOutput, [](const StatusDisplay& d) -> const ProgressBar& { return d.bar(ExportBar::RecordsOutput); }},
+      {Counter::Truncation, [](const StatusDisplay& d) -> const ProgressBar& { return d.bar(ExportBar::Truncation); }},
+  };
+  Progress& progress = *status_;
+  int value = 1;
+  for (const Case& c : cases) {
+    progress.Count(c.counter, value, 1000 + value);
+    EXPECT_EQ(c.bar(status_->display()).value, value) << static_cast<int>(c.counter);
+    EXPECT_EQ(c.bar(status_->display()).maxValue, 1000 + value) << static_cast<int>(c.counter);
+    ++value;
+  }
+  // Figures beyond an int show as full-size, not as a negative bar.
+  progress.BeginStep(Step::Import, std::int64_t{1} << 40, 1);
+  progress.StepDone(std::int64_t{1} << 40);
+  EXPECT_EQ(status_->display().stepBar.maxValue, INT_MAX);
+  EXPECT_EQ(status_->display().stepBar.value, INT_MAX);
+}
+
+TEST_F(StatusTest, AskingWhetherToStopLetsTheDisplayCatchUp) {
+  int pumped = 0;
+  status_->SetEventPump([&] {
+    ++pumped;
+    status_->StopClick();  // the user's click arrives with the events
+  });
+  Progress& progress = *status_;
+  EXPECT_TRUE(progress.StopRequested());
+  EXPECT_EQ(pumped, 1);
+  progress.BeginStep(Step::Export, 100, 0);  // a new step forgets the stop
+  EXPECT_FALSE(status_->StopAsked());
 }
 
 TEST_F(StatusTest, TheEventPumpRunsAtMostEveryFiftyMilliseconds) {

@@ -37,7 +37,7 @@ ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
   importWizard_ = std::make_unique<import::TImportWizard>(*c.prompt, c.messages, tableChoice_.get(), c.modal, c.window);
   findMatches_ = std::make_unique<matching::TFindMatches>(*c.prompt);
 
-  const JobContext job{results_.get(), c.status, engineHost_.get(), parameters_.get(), workTable_.get()};
+  const JobContext job{results_.get(), c.status, engineHost_.get(), parameters_.get(), workTable_.get(), c.status};
   reporting_->Connect(job);
   verifyMatches_->Connect(job);
   deleteMatches_->Connect(job);

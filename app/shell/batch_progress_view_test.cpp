@@ -37,17 +37,20 @@ TEST_F(BatchProgressViewTest, PanelsAndTheirProgressLines) {
   StatusPanel shown = StatusPanel::None;
   QObject::connect(status_.get(), &TStatus::panelChanged, [&](StatusPanel p) { shown = p; });
 
-  status_->ResetJobInfo();
-  status_->ShowImport();
+  // A worker reports through the progress face only.
+  services::Progress& progress = *status_;
+  progress.BeginJob(QStringLiteral("list.csv"));
+  progress.BeginStep(services::Step::Import, 200, 0);
   EXPECT_EQ(shown, StatusPanel::Import);
+  EXPECT_EQ(status_->display().fileName, QStringLiteral("list.csv"));
   EXPECT_EQ(status_->display().stepBar.barColour, QColor(0, 0, 255));
   EXPECT_EQ(status_->display().bar(ImportBar::Postcode).barColour, QColor(128, 0, 128));
-  status_->SetStepBarMax(200);
-  status_->SetStepBar(100);
-  status_->SetStepBar(101);  // same whole percentage: no new line
-  status_->ShowExport();
+  progress.StepDone(100);
+  progress.StepDone(101);  // same whole percentage: no new line
+  progress.BeginStep(services::Step::Export, 100, 0);
   EXPECT_EQ(shown, StatusPanel::Export);
   EXPECT_EQ(status_->display().stepType, QStringLiteral("Export"));
+  progress.StepDone(50);
   out.flush();
   EXPECT_TRUE(bytes.contains("Import: 50%\n"));
   EXPECT_EQ(bytes.count("Import: 50%"), 1);

@@ -41,7 +41,7 @@ void JobController::runJob(const QString& file) {
   view_.SetRunning(true);
   outputReady_ = false;
   const int imported = workers_.RunImport(file);
-  if (imported == 0 && !status_.StopRequested()) {
+  if (imported == 0 && !status_.StopAsked()) {
     AutoMatching();
     return;
   }
@@ -62,7 +62,7 @@ void JobController::AutoMatching() {
   workers_.ForgetTrial();
   const int found = workers_.FindMatches();
   workers_.ResetLastViewedPair();
-  if (found < 0 || status_.StopRequested()) {
+  if (found < 0 || status_.StopAsked()) {
     backToIdle();
     if (status_.CloseAfterStop()) view_.PostCloseRequest();
     return;

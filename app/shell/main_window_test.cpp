@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, ClosingDuringAnImportStopsItAndThenClosesTheApplication) 
   };
   w->AutoImport(QStringLiteral("/d/one.csv"));
   EXPECT_TRUE(stayedOpen);
-  EXPECT_TRUE(w->status()->StopRequested());
+  EXPECT_TRUE(w->status()->StopAsked());
   QApplication::processEvents();  // the posted close request
   EXPECT_EQ(recorder_.calls.back(), "remove work files");
   EXPECT_FALSE(w->isVisible());
