@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "refdata/byte_hash.h"
+
 namespace lorvex {
 namespace {
 
@@ -94,6 +96,7 @@ std::size_t tree_slots(std::size_t n, std::size_t slot = 0) {
 void KeyedFileTable::build(std::string path, std::size_t record_length, std::span<const KeyColumns> keys) {
   path_ = std::move(path);
   record_length_ = record_length;
+  content_hash_ = 0;
   stream_.close();
   indexes_.clear();
   record_.assign(record_length_ + 1, '\0');
@@ -107,6 +110,7 @@ void KeyedFileTable::build(std::string path, std::size_t record_length, std::spa
   MappedFile file;
   if (!file.open(path_)) return;
   const std::string_view bytes = file.bytes();
+  content_hash_ = hash_bytes64(bytes.data(), bytes.size(), record_length_);
 
   // First read: how many lines, so the entry arrays are sized once.
   std::size_t count = 0;

@@ -97,6 +97,9 @@ class KeyedFileTable {
   std::uint32_t shared_key_count() const noexcept { return shared_key_count_; }
 
   const std::string& path() const noexcept { return path_; }
+  // A hash of the whole file as build() read it (hash_bytes64, seeded with
+  // the record length); 0 when the file could not be read.
+  std::uint64_t content_hash() const noexcept { return content_hash_; }
   std::size_t record_length() const noexcept { return record_length_; }
   std::size_t index_count() const noexcept { return indexes_.size(); }
   // Lines indexed (every index holds one entry per line).
@@ -128,6 +131,7 @@ class KeyedFileTable {
 
   std::string path_;
   std::size_t record_length_ = 0;
+  std::uint64_t content_hash_ = 0;
   std::vector<Index> indexes_;
   MappedFile stream_;
   std::vector<char> record_ = std::vector<char>(1, '\0');  // record length + 1

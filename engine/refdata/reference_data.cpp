@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "refdata/byte_hash.h"
 #include "refdata/mapped_file.h"
 #include "refdata/reference_records.h"
 
@@ -41,6 +42,7 @@ constexpr char kSeparator = '/';
 
 LoadOutcome ReferenceData::load(std::string_view data_path) {
   tables_loaded_ = false;
+  identity_ = 0;
   for (auto& t : tables_) t = KeyedFileTable();
 
   std::string folder(data_path.substr(0, kMaxDataPathLength));
@@ -57,6 +59,13 @@ LoadOutcome ReferenceData::load(std::string_view data_path) {
     table(f.slot).build(path, f.layout->record_length,
                         std::span<const KeyColumns>(f.layout->keys.data(), f.layout->key_count));
   }
+  // The files' hashes in load order, each with the slot it fills.
+  std::uint64_t hashes[2 * kLoadOrder.size()];
+  for (std::size_t i = 0; i < kLoadOrder.size(); ++i) {
+    hashes[2 * i] = static_cast<std::uint64_t>(kLoadOrder[i].slot);
+    hashes[2 * i + 1] = table(kLoadOrder[i].slot).content_hash();
+  }
+  identity_ = hash_bytes64(hashes, sizeof hashes, 0x5265666572656e63ULL);
   tables_loaded_ = true;
   return {LoadStatus::kLoaded, {}};
 }

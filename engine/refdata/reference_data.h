@@ -20,7 +20,12 @@
 //     files before it loaded;
 //   - every load starts from empty tables, so loading again builds new ones,
 //     and a failed load never leaves tables of an earlier folder behind;
-//   - tables_loaded() is true after a load that indexed all five files.
+//   - tables_loaded() is true after a load that indexed all five files;
+//   - identity() is then a hash of the five files' contents (each hashed once
+//     as it is indexed), the same for the same files in any folder, and 0
+//     while no load has succeeded. A saved working copy carries it, so that
+//     a record generated with one set of files is never compared as if made
+//     with another.
 // The outcome is a plain code with its message; the object turns it into an
 // HRESULT and LastError.
 //
@@ -30,6 +35,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "refdata/keyed_file_table.h"
@@ -68,6 +74,7 @@ class ReferenceData {
   LoadOutcome load(std::string_view data_path);
 
   bool tables_loaded() const noexcept { return tables_loaded_; }
+  std::uint64_t identity() const noexcept { return identity_; }
 
   KeyedFileTable& table(TableSlot slot) noexcept { return tables_[static_cast<std::size_t>(slot)]; }
   const KeyedFileTable& table(TableSlot slot) const noexcept { return tables_[static_cast<std::size_t>(slot)]; }
@@ -83,6 +90,7 @@ class ReferenceData {
  private:
   std::array<KeyedFileTable, kTableSlotCount> tables_;
   bool tables_loaded_ = false;
+  std::uint64_t identity_ = 0;
 };
 
 }  // namespace lorvex

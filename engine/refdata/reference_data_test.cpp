@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "refdata/reference_file_fixture.h"
@@ -141,6 +143,36 @@ TEST(ReferenceData, LoadingAgainBuildsNewTables) {
   EXPECT_FALSE(data.tables_loaded());
   EXPECT_EQ(tag_of(data, kProbes[0]), "B3");
   for (std::size_t i = 1; i < std::size(kProbes); ++i) EXPECT_EQ(tag_of(data, kProbes[i]), "") << kProbes[i].key;
+}
+
+// The identity follows the files' contents: the same files in another folder
+// give the same one, a single character changed in any file another, and a
+// failed load none.
+TEST(ReferenceData, IdentityIsThatOfTheFilesContents) {
+  TempFolder a, b;
+  write_reference_files(a, "T1");
+  write_reference_files(b, "T1");
+  ReferenceData first, second;
+  EXPECT_EQ(first.identity(), 0u);
+  ASSERT_EQ(first.load(a.path().string()).status, LoadStatus::kLoaded);
+  ASSERT_EQ(second.load(b.path().string()).status, LoadStatus::kLoaded);
+  EXPECT_NE(first.identity(), 0u);
+  EXPECT_EQ(first.identity(), second.identity());
+  TempFolder tagged;
+  write_reference_files(tagged, "T2");
+  for (const char* file : {"NAMES.DAT", "NAMES2.DAT", "SURNAMES.DAT", "MAILSORT.DAT", "TOWNS.DAT"}) {
+    // The folder with this one file's tag changed.
+    TempFolder c;
+    write_reference_files(c, "T1");
+    std::ifstream in(tagged.file(file), std::ios::binary);
+    c.write(file, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    ReferenceData other;
+    ASSERT_EQ(other.load(c.path().string()).status, LoadStatus::kLoaded);
+    EXPECT_NE(other.identity(), first.identity()) << file;
+  }
+  std::filesystem::remove(a.path() / "TOWNS.DAT");
+  EXPECT_NE(first.load(a.path().string()).status, LoadStatus::kLoaded);
+  EXPECT_EQ(first.identity(), 0u);
 }
 
 }  // namespace
