@@ -35,6 +35,8 @@ inline constexpr com::CLSID CLSID_Lorvex2 = {0x6C7A1F20, 0x93B4, 0x4E51, {0xA0, 
 inline constexpr com::IID IID_ILorvex2 = {0x6C7A1F21, 0x93B4, 0x4E51, {0xA0, 0xD2, 0x5B, 0x1E, 0x4C, 0x7D, 0x9A, 0x01}};
 // {6C7A1F23-93B4-4E51-A0D2-5B1E4C7D9A01}
 inline constexpr com::IID IID_ILorvexReplica = {0x6C7A1F23, 0x93B4, 0x4E51, {0xA0, 0xD2, 0x5B, 0x1E, 0x4C, 0x7D, 0x9A, 0x01}};
+// {6C7A1F24-93B4-4E51-A0D2-5B1E4C7D9A01}
+inline constexpr com::IID IID_ILorvexWorkingCopy = {0x6C7A1F24, 0x93B4, 0x4E51, {0xA0, 0xD2, 0x5B, 0x1E, 0x4C, 0x7D, 0x9A, 0x01}};
 // {6C7A1F22-93B4-4E51-A0D2-5B1E4C7D9A01}
 inline constexpr com::GUID LIBID_LORVEXACTIVEXLib = {0x6C7A1F22, 0x93B4, 0x4E51, {0xA0, 0xD2, 0x5B, 0x1E, 0x4C, 0x7D, 0x9A, 0x01}};
 
@@ -45,6 +47,14 @@ inline constexpr const char* kLibraryBaseName = "lorvexactivex";
 
 // Generate's result when Initialise has not succeeded.
 inline constexpr com::HRESULT kGenerateNotInitialised = -13;
+
+// SaveWorkingCopy's result when the buffer is too small
+// (E_NOT_SUFFICIENT_BUFFER).
+inline constexpr com::HRESULT kWorkingCopyBufferTooSmall = static_cast<com::HRESULT>(0x8007007Au);
+
+// The longest string SaveWorkingCopy makes (every saved field at its full
+// width): a buffer of this size holds any saved working copy.
+inline constexpr std::uint32_t kWorkingCopyMaxBytes = 2608;
 
 // Dispatch identifier of the stock property Enabled.
 inline constexpr com::DISPID DISPID_ENABLED = -514;
@@ -273,6 +283,65 @@ class ILorvexReplica : public com::IUnknown {
 
  protected:
   ~ILorvexReplica() = default;
+};
+
+// A third interface of Lorvex2 objects, reached through QueryInterface and
+// not through IDispatch: the current record slot's generated record saved as
+// a short byte string, and put back, so that a host that keeps the string
+// beside its record compares it again without generating it again.
+//
+// SaveWorkingCopy writes the string for the slot that CurrentRecord selects,
+// as its working copy stands (after Generate, the record Generate made), into
+// `buffer` and sets *length to its length. The string holds what Compare
+// reads of a slot and nothing else: the name, company, job title,
+// department, premise, address lines, town, county, country, postcode, zip,
+// telephone and fax fields, NAME_field, COY_NAME, COMPANYKEY,
+// MAILSORTSELECTIONCODE, RESIDUECODE, SEX, UNIQUEREFERENCE and DATAFLAG,
+// each only when not blank. When `capacity` is too small it writes nothing,
+// sets *length to the length needed and returns kWorkingCopyBufferTooSmall
+// (a null buffer with capacity 0 asks for the length); a buffer of
+// kWorkingCopyMaxBytes is always large enough.
+//
+// RestoreWorkingCopy puts a saved string into the slot that CurrentRecord
+// selects: Compare then gives exactly the scores it gave with the record
+// Generate made, under any comparison settings, weights and matrices. After
+// it, the slot's saved fields read back as they were saved; every other
+// field (Addressee, Initials, Qualification, Thoroughfare, State, the fax
+// codes, NAME1 to NAME3, NAMEKEY, ADDRESSKEY, CONTACT, SALUTATION,
+// NAME2FOUND) reads blank, and the slot holds no input: a Generate now makes
+// the blank record, as after WipeInputFields. Results are not touched.
+//
+// The string starts with a format version and the identity of what shaped
+// the record: the reference files the object was initialised with (their
+// contents, not their folder) and every setting that changes what Generate
+// makes (phonetic_type, matching_type, nationality_of_data, name_delimiter,
+// the extract_ settings, default_salutation, use_equiv_name, premise_first,
+// fast_address, proper_address, scan_name_for_prefix, names_contain_vowels,
+// mac_name_treatment, scan_addresses, default_thoroughfare,
+// contact_fullname, generate_contact, consider_casing, upper_case_town,
+// abbreviate_state, JoinMarriedPrefixes, DropExcludedWords). Settings that
+// only Compare reads (the must_match_ settings, household_matching,
+// match_on_location, use_premise_range, combine_ae_and_as,
+// no_one_empty_premise_match, minimum_score), the weights, MatchingMatrix,
+// Stringtype, Temp and Enabled are not part of it: changing them keeps a
+// saved string good. The string ends with a check of its bytes. A string of
+// another version, other reference files or other settings, a cut-off or
+// damaged one, is refused with E_FAIL, a LastError saying which, and the slot
+// left as it was; no bytes, however made, are read beyond `length`. A
+// replica (ILorvexReplica) takes the strings of its object and the other way
+// round.
+//
+// Both members clear LastError on entry, need a successful Initialise
+// (else E_FAIL), return E_POINTER for a null length or a null buffer with a
+// capacity or length, and allocate nothing.
+class ILorvexWorkingCopy : public com::IUnknown {
+ public:
+  virtual com::HRESULT COM_CALL SaveWorkingCopy(std::uint8_t* buffer, std::uint32_t capacity,
+                                                std::uint32_t* length) = 0;
+  virtual com::HRESULT COM_CALL RestoreWorkingCopy(const std::uint8_t* bytes, std::uint32_t length) = 0;
+
+ protected:
+  ~ILorvexWorkingCopy() = default;
 };
 
 }  // namespace lorvex

@@ -7,6 +7,7 @@
 #include "object/code_page.h"
 #include "object/dispatch_table.h"
 #include "object/stringtype_classifier.h"
+#include "refdata/byte_hash.h"
 
 namespace lorvex {
 
@@ -60,6 +61,11 @@ HRESULT Lorvex2::QueryInterface(const com::IID& iid, void** object) {
   }
   if (iid == IID_ILorvexReplica) {
     *object = static_cast<ILorvexReplica*>(this);
+    AddRef();
+    return com::S_OK;
+  }
+  if (iid == IID_ILorvexWorkingCopy) {
+    *object = static_cast<ILorvexWorkingCopy*>(this);
     AddRef();
     return com::S_OK;
   }
@@ -161,6 +167,55 @@ HRESULT Lorvex2::Replicate(ILorvex2** replica) {
   copy->matrix_name_ = matrix_name_;
   copy->enabled_ = enabled_;
   *replica = copy;
+  return com::S_OK;
+}
+
+// --- Saved working copies ---------------------------------------------------
+
+WorkingCopyIdentity Lorvex2::working_copy_identity() {
+  // Byte equality of the settings implies equal values, so the hash of the
+  // last settings is taken again as long as their bytes stay the same.
+  if (!settings_identity_known_ ||
+      std::memcmp(&identity_settings_, &settings_.generation, sizeof identity_settings_) != 0) {
+    std::memcpy(&identity_settings_, &settings_.generation, sizeof identity_settings_);
+    settings_identity_ = generation_settings_identity(settings_.generation);
+    settings_identity_known_ = true;
+  }
+  return {fold32(reference_.identity()), settings_identity_};
+}
+
+HRESULT Lorvex2::SaveWorkingCopy(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* length) {
+  set_last_error({});
+  if (!length || (!buffer && capacity)) return com::E_POINTER;
+  *length = 0;
+  if (!initialised_) {
+    set_last_error(kNotInitialised);
+    return com::E_FAIL;
+  }
+  const std::size_t n = save_working_copy(current().Working, working_copy_identity(), buffer, capacity);
+  *length = static_cast<std::uint32_t>(n);
+  if (n > capacity) {
+    set_last_error("The buffer is too small for the saved record; the length returned is the length needed");
+    return kWorkingCopyBufferTooSmall;
+  }
+  return com::S_OK;
+}
+
+HRESULT Lorvex2::RestoreWorkingCopy(const std::uint8_t* bytes, std::uint32_t length) {
+  set_last_error({});
+  if (!bytes && length) return com::E_POINTER;
+  if (!initialised_) {
+    set_last_error(kNotInitialised);
+    return com::E_FAIL;
+  }
+  RecordSlot& slot = current();
+  const RestoreOutcome outcome =
+      restore_working_copy(bytes, length, working_copy_identity(), blank_working_, slot.Working);
+  if (outcome != RestoreOutcome::kRestored) {
+    set_last_error(restore_refusal_message(outcome));
+    return com::E_FAIL;
+  }
+  slot.Input = blank_input_;
   return com::S_OK;
 }
 

@@ -23,6 +23,12 @@
 // record of a group) comes back rarely, and keeping it would cost a copy of
 // its working copy for nothing.
 //
+// SaveWorkingCopy and RestoreWorkingCopy (ILorvexWorkingCopy) write the
+// current slot's working copy as a byte string and put one back
+// (working_copy_codec.h); the string's identity is the reference tables'
+// (computed once as Initialise loads them) and that of the generation
+// settings (hashed again only after they change).
+//
 // Threading: apartment. One thread at a time calls an object; it takes no
 // locks. Replicate (ILorvexReplica) makes an object of the same
 // configuration for another thread. Lifetime: reference counted; the last
@@ -43,6 +49,7 @@
 #include "object/generate_memo.h"
 #include "object/results_block.h"
 #include "object/settings.h"
+#include "object/working_copy_codec.h"
 #include "refdata/reference_data.h"
 
 namespace lorvex {
@@ -50,7 +57,7 @@ namespace lorvex {
 // Live objects of this library, for DllCanUnloadNow.
 std::int32_t live_object_count();
 
-class Lorvex2 final : public ILorvex2, public ILorvexReplica {
+class Lorvex2 final : public ILorvex2, public ILorvexReplica, public ILorvexWorkingCopy {
  public:
   Lorvex2();
   Lorvex2(const Lorvex2&) = delete;
@@ -63,6 +70,10 @@ class Lorvex2 final : public ILorvex2, public ILorvexReplica {
 
   // ILorvexReplica
   com::HRESULT COM_CALL Replicate(ILorvex2** replica) override;
+
+  // ILorvexWorkingCopy
+  com::HRESULT COM_CALL SaveWorkingCopy(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t* length) override;
+  com::HRESULT COM_CALL RestoreWorkingCopy(const std::uint8_t* bytes, std::uint32_t length) override;
 
   // IDispatch: members by name and dispatch identifier.
   com::HRESULT COM_CALL GetTypeInfoCount(std::uint32_t* count) override;
@@ -280,12 +291,16 @@ class Lorvex2 final : public ILorvex2, public ILorvexReplica {
   const MatchingMatrix& name_matrix() const { return name_matrix_; }
   const MatchingMatrix& company_matrix() const { return company_matrix_; }
   const EngineSettings& settings() const { return settings_; }
+  const ResultsBlock& results() const { return results_; }
 
  private:
   ~Lorvex2();
 
   RecordSlot& current() { return slots_[current_slot_ - 1]; }
   void set_last_error(std::string_view message) { last_error_.assign(message); }
+  // The identity saved working copies carry: the reference tables' and the
+  // generation settings' as they stand.
+  WorkingCopyIdentity working_copy_identity();
 
   com::HRESULT get_text(TextField field, com::BSTR* value);
   com::HRESULT put_text(TextField field, com::BSTR value);
@@ -315,6 +330,10 @@ class Lorvex2 final : public ILorvex2, public ILorvexReplica {
   GenerateMemo generate_memo_;  // the last records generated; cleared by Initialise
   CompareWorkspace compare_workspace_;  // Compare's work area, reused for every pair
   ReferenceData reference_;
+  // The generation settings whose identity was hashed last, and that hash.
+  GenerationSettings identity_settings_{};
+  std::uint32_t settings_identity_ = 0;
+  bool settings_identity_known_ = false;
   const InputCopy blank_input_;
   const WorkingCopy blank_working_;
   const ResultsBlock blank_results_{};
