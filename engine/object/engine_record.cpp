@@ -18,7 +18,56 @@ void blank_carried(CarriedFields& c) {
   c.Number = -1;
 }
 
+// The runs of bytes of a blank copy that are not zero, found once.
+template <class Copy>
+class NonZeroRuns {
+ public:
+  explicit NonZeroRuns(const Copy& blank) : blank_(blank) {
+    const auto* b = reinterpret_cast<const unsigned char*>(&blank_);
+    for (std::size_t i = 0; i < sizeof(Copy);) {
+      if (b[i] == 0) {
+        ++i;
+        continue;
+      }
+      std::size_t end = i + 1;
+      while (end < sizeof(Copy) && b[end] != 0) ++end;
+      if (count_ == kMaxRuns) {  // more runs than expected: copy the rest whole
+        runs_[count_ - 1].length = sizeof(Copy) - runs_[count_ - 1].offset;
+        break;
+      }
+      runs_[count_++] = {i, end - i};
+      i = end;
+    }
+  }
+
+  void apply(Copy& copy) const {
+    std::memset(&copy, 0, sizeof copy);
+    auto* to = reinterpret_cast<unsigned char*>(&copy);
+    const auto* from = reinterpret_cast<const unsigned char*>(&blank_);
+    for (std::size_t k = 0; k < count_; ++k) std::memcpy(to + runs_[k].offset, from + runs_[k].offset, runs_[k].length);
+  }
+
+ private:
+  static constexpr std::size_t kMaxRuns = 16;
+  struct Run {
+    std::size_t offset, length;
+  };
+  Copy blank_;
+  Run runs_[kMaxRuns]{};
+  std::size_t count_ = 0;
+};
+
 }  // namespace
+
+void blank_in_place(InputCopy& input) {
+  static const NonZeroRuns<InputCopy> runs(make_blank_input_copy());
+  runs.apply(input);
+}
+
+void blank_in_place(WorkingCopy& working) {
+  static const NonZeroRuns<WorkingCopy> runs(make_blank_working_copy());
+  runs.apply(working);
+}
 
 InputCopy make_blank_input_copy() {
   InputCopy r;

@@ -157,4 +157,11 @@ static_assert(std::is_trivially_copyable_v<InputCopy> && std::is_trivially_copya
 InputCopy make_blank_input_copy();
 WorkingCopy make_blank_working_copy();
 
+// The same blank copies made in place, byte for byte: the block cleared and
+// the few bytes of the blank copy that are not zero written back. Cheaper
+// than copying a blank block where a copy is slow (a restore of a saved
+// working copy makes both per record).
+void blank_in_place(InputCopy& input);
+void blank_in_place(WorkingCopy& working);
+
 }  // namespace lorvex

@@ -209,13 +209,12 @@ HRESULT Lorvex2::RestoreWorkingCopy(const std::uint8_t* bytes, std::uint32_t len
     return com::E_FAIL;
   }
   RecordSlot& slot = current();
-  const RestoreOutcome outcome =
-      restore_working_copy(bytes, length, working_copy_identity(), blank_working_, slot.Working);
+  const RestoreOutcome outcome = restore_working_copy(bytes, length, working_copy_identity(), slot.Working);
   if (outcome != RestoreOutcome::kRestored) {
     set_last_error(restore_refusal_message(outcome));
     return com::E_FAIL;
   }
-  slot.Input = blank_input_;
+  blank_in_place(slot.Input);
   return com::S_OK;
 }
 

@@ -58,6 +58,32 @@ constexpr std::size_t width_of() {
   return std::remove_cvref_t<Field>::kCapacity;
 }
 
+// Copies a text of a field of width N in words: the fields are a few
+// characters long as a rule, too short for a block copy to pay its start.
+// Reads and writes only [0, n); n <= N.
+template <std::size_t N>
+void copy_text(void* to, const void* from, std::size_t n) {
+  auto* d = static_cast<unsigned char*>(to);
+  const auto* s = static_cast<const unsigned char*>(from);
+  if (n > N) n = N;  // never so; it tells the compiler the bound
+  if constexpr (N >= 8) {
+    if (n >= 8) {
+      std::size_t k = 0;
+      for (; k + 8 <= n; k += 8) std::memcpy(d + k, s + k, 8);
+      if (k < n) std::memcpy(d + n - 8, s + n - 8, 8);
+      return;
+    }
+  }
+  if constexpr (N >= 4) {
+    if (n >= 4) {
+      std::memcpy(d, s, 4);
+      std::memcpy(d + n - 4, s + n - 4, 4);
+      return;
+    }
+  }
+  for (std::size_t k = 0; k < n; ++k) d[k] = s[k];
+}
+
 void put32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
@@ -156,7 +182,7 @@ std::size_t save_working_copy(const WorkingCopy& working, WorkingCopyIdentity id
         if (!length) return;
         p[0] = tag;
         p[1] = static_cast<std::uint8_t>(length);
-        std::memcpy(p + 2, field.chars, length);
+        copy_text<width_of<decltype(field)>()>(p + 2, field.chars, length);
         p += 2 + length;
       },
       [&p](std::uint8_t tag, const char& c, char blank) {
@@ -179,7 +205,7 @@ void seal_working_copy(std::uint8_t* bytes, std::size_t length, WorkingCopyIdent
 }
 
 RestoreOutcome restore_working_copy(const std::uint8_t* bytes, std::size_t length, WorkingCopyIdentity identity,
-                                    const WorkingCopy& blank, WorkingCopy& working) {
+                                    WorkingCopy& working) {
   if (length == 0) return RestoreOutcome::kEmpty;
   if (bytes[0] != kWorkingCopyFormat) return RestoreOutcome::kOtherVersion;
   if (length < kWorkingCopyHeaderBytes + kWorkingCopyCheckBytes) return RestoreOutcome::kCutOff;
@@ -192,16 +218,18 @@ RestoreOutcome restore_working_copy(const std::uint8_t* bytes, std::size_t lengt
   const std::uint8_t* const end = bytes + body;
   const std::uint8_t* p = bytes + kWorkingCopyHeaderBytes;
   bool good = true;
+  const WorkingCopy& fields = working;  // only the fields' types are used here
   for_each_saved_field(
-      blank,
+      fields,
       [&](std::uint8_t tag, const auto& field) {
         if (!good || p == end || p[0] != tag) return;
         const std::size_t room = static_cast<std::size_t>(end - p);
         const std::size_t n = room >= 2 ? p[1] : 0;
-        if (n == 0 || n > width_of<decltype(field)>() || n > room - 2 || std::memchr(p + 2, 0, n)) {
+        if (n == 0 || n > width_of<decltype(field)>() || n > room - 2) {
           good = false;
           return;
         }
+        for (std::size_t k = 0; k < n; ++k) good = good && p[2 + k] != 0;
         p += 2 + n;
       },
       [&](std::uint8_t tag, const char&, char blank_value) {
@@ -215,14 +243,14 @@ RestoreOutcome restore_working_copy(const std::uint8_t* bytes, std::size_t lengt
   if (!good || p != end) return RestoreOutcome::kDamaged;
 
   // Then the copy: the blank one with the saved fields put back.
-  working = blank;
+  blank_in_place(working);
   p = bytes + kWorkingCopyHeaderBytes;
   for_each_saved_field(
       working,
       [&p, end](std::uint8_t tag, auto& field) {
         if (p == end || p[0] != tag) return;
         const std::size_t n = p[1];
-        std::memcpy(field.chars, p + 2, n);
+        copy_text<width_of<decltype(field)>()>(field.chars, p + 2, n);
         field.chars[n] = '\0';
         p += 2 + n;
       },

@@ -94,10 +94,10 @@ enum class RestoreOutcome : std::uint8_t {
 };
 
 // Checks `bytes` and, when they pass, writes the saved record into
-// `working`: `blank` with the saved fields put back. `working` is not
-// touched otherwise. `bytes` may be null when `length` is 0.
+// `working`: the blank working copy with the saved fields put back.
+// `working` is not touched otherwise. `bytes` may be null when `length` is 0.
 RestoreOutcome restore_working_copy(const std::uint8_t* bytes, std::size_t length, WorkingCopyIdentity identity,
-                                    const WorkingCopy& blank, WorkingCopy& working);
+                                    WorkingCopy& working);
 
 // The LastError text of a refusal (empty for kRestored).
 std::string_view restore_refusal_message(RestoreOutcome outcome);

@@ -299,8 +299,10 @@ TEST(WorkingCopyCodec, TheLongestAndTheShortestString) {
   ASSERT_EQ(save_working_copy(full, id, b.data(), b.size()), kWorkingCopyMaxBytes);
   EXPECT_EQ(saved_working_copy_size(full), kWorkingCopyMaxBytes);
   EXPECT_EQ(working_copy_max_bytes(), kWorkingCopyMaxBytes);
-  WorkingCopy back = blank;
-  ASSERT_EQ(restore_working_copy(b.data(), kWorkingCopyMaxBytes, id, blank, back), RestoreOutcome::kRestored);
+  WorkingCopy back = full;
+  back.Fields.Addressee.text.assign("not saved");
+  ASSERT_EQ(restore_working_copy(b.data(), kWorkingCopyMaxBytes, id, back), RestoreOutcome::kRestored);
+  EXPECT_EQ(back.Fields.Addressee.text.view(), "") << "every field not saved is blank";
   Bytes again(kWorkingCopyMaxBytes);
   ASSERT_EQ(save_working_copy(back, id, again.data(), again.size()), kWorkingCopyMaxBytes);
   EXPECT_TRUE(std::equal(again.begin(), again.end(), b.begin()));
@@ -310,6 +312,21 @@ TEST(WorkingCopyCodec, TheLongestAndTheShortestString) {
       << "only the second person's initial is saved";
 
   ASSERT_EQ(save_working_copy(blank, id, b.data(), b.size()), kWorkingCopyHeaderBytes + kWorkingCopyCheckBytes);
+}
+
+// A restore blanks the slot in place; that must be the blank copies byte
+// for byte, whatever the slot held.
+TEST(WorkingCopyCodec, BlankInPlaceIsTheBlankCopyByteForByte) {
+  InputCopy input;
+  WorkingCopy working;
+  std::memset(&input, 0xA5, sizeof input);
+  std::memset(&working, 0x5A, sizeof working);
+  blank_in_place(input);
+  blank_in_place(working);
+  const InputCopy blank_input = make_blank_input_copy();
+  const WorkingCopy blank_working = make_blank_working_copy();
+  EXPECT_EQ(std::memcmp(&input, &blank_input, sizeof input), 0);
+  EXPECT_EQ(std::memcmp(&working, &blank_working, sizeof working), 0);
 }
 
 // Strings that must be refused, each with E_FAIL and its LastError, leaving
