@@ -34,6 +34,7 @@ if [ "${TWINSIFT_SKIP_FUZZ:-0}" != 1 ]; then
     "engine_fuzz  engine/fuzz/corpus/engine_fuzz"
     "address_fuzz engine/fuzz/corpus/address_fuzz -dict=engine/fuzz/address.dict"
     "compare_fuzz engine/fuzz/corpus/compare_fuzz -dict=engine/fuzz/address.dict"
+    "working_copy_fuzz engine/fuzz/corpus/working_copy_fuzz"
     "text_reader_fuzz app/import/fuzz/corpus"
   )
   # -O1: under the sanitizers an unoptimised build runs several times slower.

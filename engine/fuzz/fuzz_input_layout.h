@@ -1,4 +1,4 @@
-// How address_fuzz and compare_fuzz read their input bytes: which settings a
+// How address_fuzz, compare_fuzz and working_copy_fuzz read their input bytes: which settings a
 // byte sets and which fields the chunks fill, in order. make_fuzz_corpus
 // writes its seeds through the same functions, so a seed keeps meaning what
 // it was made to mean when a target reads one field more or less.
@@ -91,5 +91,38 @@ void for_each_compared_field(WorkingCopy& w, Text&& text, Byte&& byte) {
   text(o.ResidueText);
   text(o.UNIQUEREFERENCE);
 }
+
+// working_copy_fuzz: the first byte's low two bits choose what the rest is
+// (a value of 3 reads as a round trip); for a restore, bit 2 chooses slot 2
+// and bit 3 the round trip's settings of US data (else those of UK data,
+// every other bit clear).
+enum class WorkingCopyFuzzMode : std::uint8_t {
+  kRaw = 0,        // the rest, restored as it is
+  kSealed = 1,     // the rest, a saved string given the object's own version, identity and check first
+  kRoundTrip = 2,  // a settings byte, then chunks of puts and Generates into the two slots
+};
+
+inline WorkingCopyFuzzMode working_copy_fuzz_mode(std::uint8_t first) {
+  const int mode = first & 3;
+  return mode == 3 ? WorkingCopyFuzzMode::kRoundTrip : static_cast<WorkingCopyFuzzMode>(mode);
+}
+inline constexpr std::uint8_t kWorkingCopyFuzzSlot2 = 4;
+inline constexpr std::uint8_t kWorkingCopyFuzzUs = 8;
+
+// working_copy_fuzz, round trip: the settings byte's bits. Every input sets
+// all of them, so that an input means the same whatever ran before it.
+inline constexpr std::uint8_t kRoundTripUs = 1;             // nationality_of_data US, else UK
+inline constexpr std::uint8_t kRoundTripBusiness = 2;       // matching_type BUSINESS, else PERSONAL
+inline constexpr std::uint8_t kRoundTripSoundex = 4;        // phonetic_type SOUNDEX, else SOUNDIT
+inline constexpr std::uint8_t kRoundTripKeepExcluded = 8;   // DropExcludedWords 0, else 1
+inline constexpr std::uint8_t kRoundTripPremiseFirst = 16;  // premise_first 1, else 0
+inline constexpr std::uint8_t kRoundTripSemicolon = 32;     // name_delimiter ";", else ","
+inline constexpr std::uint8_t kRoundTripHousehold = 64;     // household_matching and the premise rules on
+inline constexpr std::uint8_t kRoundTripMinimum40 = 128;    // minimum_score 40, else 0
+
+// working_copy_fuzz, round trip: after the settings byte, chunks of a length
+// byte and that many bytes; a chunk's first byte is the operation (op % 4:
+// 0 selects slot 1 + op / 4 % 2, 1 Generate, 2 and 3 put the text field
+// TextField(next byte % its count) with the rest as UTF-16).
 
 }  // namespace lorvex::fuzz

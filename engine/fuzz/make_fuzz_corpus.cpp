@@ -1,6 +1,6 @@
-// Writes the seed inputs of the engine's three fuzz targets into
-// OUT/engine_fuzz, OUT/address_fuzz and OUT/compare_fuzz (files already
-// there are removed first):
+// Writes the seed inputs of the engine's four fuzz targets into
+// OUT/engine_fuzz, OUT/address_fuzz, OUT/compare_fuzz and
+// OUT/working_copy_fuzz (files already there are removed first):
 //
 //   make_fuzz_corpus --samples samples --data build-fuzz/bin --out engine/fuzz/corpus
 //
@@ -9,13 +9,18 @@
 // two strangers. engine_fuzz gets them as the puts, settings and weights a
 // host makes for a matching level; address_fuzz gets the first record's
 // address; compare_fuzz gets both records as Generate made them (so the
-// engine object runs here, over the DATUK and DATUS folders of --data). The
+// engine object runs here, over the DATUK and DATUS folders of --data);
+// working_copy_fuzz gets the first record's saved string (sealed again by
+// the target, so any reference data will do), the pair as a round trip of
+// puts, and, for two pairs of each country, the string as saved with DATUK
+// under the target's own settings, which it restores as it is. The
 // edge seeds are written by hand: empty and over-long fields, odd
 // punctuation, all digits, Windows-1252 letters and bytes no code page maps,
 // text with no Windows-1252 form, extreme settings and weights.
 //
 // Each target reads its bytes as its source says; the layouts of
-// address_fuzz and compare_fuzz come from fuzz_input_layout.h.
+// address_fuzz, compare_fuzz and working_copy_fuzz come from
+// fuzz_input_layout.h.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +40,9 @@
 #include "object/class_factory.h"
 #include "object/dispatch_table.h"
 #include "object/engine_record.h"
+#include "object/field_properties.h"
 #include "object/lorvex2.h"
+#include "object/working_copy_codec.h"
 
 namespace {
 
@@ -422,6 +429,19 @@ class Generator {
     return static_cast<Lorvex2*>(object_)->slot(1).Working;
   }
 
+  // The saved string of the record `generate` made last.
+  Bytes saved() {
+    ILorvexWorkingCopy* w = nullptr;
+    object_->QueryInterface(IID_ILorvexWorkingCopy, reinterpret_cast<void**>(&w));
+    std::string b(kWorkingCopyMaxBytes, '\0');
+    std::uint32_t n = 0;
+    const com::HRESULT hr = w->SaveWorkingCopy(reinterpret_cast<std::uint8_t*>(b.data()), kWorkingCopyMaxBytes, &n);
+    w->Release();
+    if (hr != com::S_OK) throw std::runtime_error("cannot save a working copy");
+    b.resize(n);
+    return b;
+  }
+
  private:
   void put(const std::string& property, const std::string& value) {
     const DispatchMember* m = find_dispatch_member(com::utf8_to_utf16(property));
@@ -433,6 +453,59 @@ class Generator {
   }
   ILorvex2* object_ = nullptr;
 };
+
+// --- working_copy_fuzz: a mode byte, then a string or a round trip ----------
+
+Bytes working_copy_seed(fuzz::WorkingCopyFuzzMode mode, bool us, const Bytes& rest) {
+  const auto first = static_cast<std::uint8_t>(static_cast<std::uint8_t>(mode) | (us ? fuzz::kWorkingCopyFuzzUs : 0));
+  return static_cast<char>(first) + rest;
+}
+
+// The round trip's chunks: slot selects, puts of text fields and Generates.
+class RoundTripSeed {
+ public:
+  explicit RoundTripSeed(std::uint8_t settings) {
+    bytes_.push_back(static_cast<char>(fuzz::WorkingCopyFuzzMode::kRoundTrip));
+    bytes_.push_back(static_cast<char>(settings));
+  }
+  void slot(int n) { chunk({static_cast<char>(n == 1 ? 0 : 4)}); }
+  void generate() { chunk({1}); }
+  void put(std::string_view property, std::string_view utf8) {
+    std::size_t k = 0;
+    while (k < static_cast<std::size_t>(TextField::kCount) &&
+           text_field_property(static_cast<TextField>(k)).name != property)
+      ++k;
+    if (k == static_cast<std::size_t>(TextField::kCount))
+      throw std::runtime_error("no text field " + std::string(property));
+    Bytes c{2, static_cast<char>(k)};
+    for (char16_t u : com::utf8_to_utf16(utf8).substr(0, 126)) {
+      c.push_back(static_cast<char>(u & 0xFF));
+      c.push_back(static_cast<char>(u >> 8));
+    }
+    chunk(c);
+  }
+  void record(int n, const Props& props) {
+    slot(n);
+    for (const auto& [property, value] : props) put(property, value);
+    generate();
+  }
+  const Bytes& bytes() const { return bytes_; }
+
+ private:
+  void chunk(const Bytes& c) {
+    bytes_.push_back(static_cast<char>(c.size()));
+    bytes_ += c;
+  }
+  Bytes bytes_;
+};
+
+std::uint8_t round_trip_settings(Level level, bool us) {
+  std::uint8_t s = us ? fuzz::kRoundTripUs : 0;
+  if (level == Level::Company) s |= fuzz::kRoundTripBusiness;
+  if (level == Level::Family || level == Level::Household) s |= fuzz::kRoundTripHousehold;
+  if (level == Level::Household) s |= fuzz::kRoundTripMinimum40;
+  return s;
+}
 
 // --- Edge seeds ---------------------------------------------------------------
 
@@ -665,6 +738,71 @@ void write_address_edges(const fs::path& dir) {
                               {"State", "New York"}, {"PostTown", "new york"}}));
 }
 
+void write_working_copy_edges(const fs::path& dir, const Bytes& uk_saved) {
+  using fuzz::WorkingCopyFuzzMode;
+  write(dir, "edge_empty", working_copy_seed(WorkingCopyFuzzMode::kRaw, false, {}));
+  write(dir, "edge_cut_off",
+        working_copy_seed(WorkingCopyFuzzMode::kRaw, false, uk_saved.substr(0, uk_saved.size() / 2)));
+  Bytes other_version = uk_saved;
+  other_version[0] = static_cast<char>(kWorkingCopyFormat + 1);
+  write(dir, "edge_other_version", working_copy_seed(WorkingCopyFuzzMode::kRaw, false, other_version));
+  write(dir, "edge_other_settings", working_copy_seed(WorkingCopyFuzzMode::kRaw, true, uk_saved));
+  {
+    // Every saved field at its full width, sealed by the target.
+    WorkingCopy full = make_blank_working_copy();
+    auto fill = [](auto& field) {
+      const std::string text = (kLong + kLong).substr(0, field.kCapacity);
+      field.assign(text);
+    };
+    RecordFields& f = full.Fields;
+    for (auto* t : {&f.Prefix.text, &f.Forenames.text, &f.Surname.text, &f.Suffix.text, &f.Company.text,
+                    &f.JobTitle.text, &f.Department.text, &f.Address.Country.text, &f.Post.Postcode.text,
+                    &f.Zip.Zipcode.text, &f.SecondForenames.text, &f.Address.PostTown, &f.Address.County,
+                    &full.Out.NAME_field, &full.Out.COY_NAME})
+      fill(*t);
+    for (auto& line : f.Address.Address) fill(line.text);
+    fill(f.Address.Premise.text);
+    fill(f.Post.PostOut.text);
+    fill(f.Post.PostIn.text);
+    fill(f.Telephone.Number);
+    fill(f.Telephone.AreaCode);
+    fill(f.Telephone.LocalCode);
+    fill(f.Fax.Number);
+    fill(full.Out.COMPANYKEY);
+    fill(full.Out.MAILSORTSELECTIONCODE);
+    fill(full.Out.UNIQUEREFERENCE);
+    fill(full.Out.DATAFLAG);
+    full.Out.SEX = '\0';
+    full.Out.RESIDUECODE = 'A';
+    std::string b(kWorkingCopyMaxBytes, '\0');
+    b.resize(save_working_copy(full, {}, reinterpret_cast<std::uint8_t*>(b.data()), b.size()));
+    write(dir, "edge_sealed_every_field", working_copy_seed(WorkingCopyFuzzMode::kSealed, false, b));
+    write(dir, "edge_sealed_fields_out_of_order",
+          working_copy_seed(WorkingCopyFuzzMode::kSealed, false, b.substr(0, 9) + "\x03\x01X\x01\x01Y" + "CHCK"));
+  }
+  {
+    RoundTripSeed s(0);  // output fields put after Generate: shapes Generate never makes
+    s.record(1, {{"Addressee", "Mr & Mrs John and Peggy Smith"},
+                 {"Address1", "12 High Street"},
+                 {"Postcode", "B17 9NP"}});
+    s.put("SEX", "");
+    s.put("DATAFLAG", "X  ");
+    s.put("NAME_field", "SMITH,,,&,,JONES,P,");
+    s.record(2, {{"Addressee", "Mrs P Smith"}, {"Address1", "12 High St"}, {"Postcode", "B17 9NP"}});
+    s.put("COY_NAME", ",,");
+    write(dir, "edge_round_trip_output_puts", s.bytes());
+  }
+  {
+    RoundTripSeed s(fuzz::kRoundTripSoundex | fuzz::kRoundTripSemicolon | fuzz::kRoundTripPremiseFirst |
+                    fuzz::kRoundTripKeepExcluded | fuzz::kRoundTripBusiness);
+    s.record(1, {{"Addressee", "Mr " + kLong}, {"Company", kLong + " Ltd"}, {"Address1", kLong},
+                 {"TelephoneNumber", "0113 496 0000 ext 12"}, {"FaxNumber", "0113 496 0001"}, {"Country", "France"}});
+    s.record(2, {{"Company", "The Occupier"}, {"Address1", "Flat 2, 60 Howard Street, Tamworth, Winchester, Hampshire"},
+                 {"Postcode", "SO23 0YH"}, {"JobTitle", "Director"}, {"Department", "Sales"}, {"Suffix", "Jr"}});
+    write(dir, "edge_round_trip_other_settings", s.bytes());
+  }
+}
+
 void write_compare_edges(const fs::path& dir, const WorkingCopy& uk, const WorkingCopy& us) {
   std::vector<std::pair<WeightField, WeightRow>> every, extreme;
   for (std::size_t k = 0; k < kWeightFieldCount; ++k) {
@@ -738,14 +876,17 @@ void write_compare_edges(const fs::path& dir, const WorkingCopy& uk, const Worki
 
 int run(const fs::path& samples, const fs::path& data, const fs::path& out) {
   const Sample uk = read_sample(samples, "uk_sample", false), us = read_sample(samples, "us_sample", true);
-  const fs::path engine_dir = out / "engine_fuzz", address_dir = out / "address_fuzz", compare_dir = out / "compare_fuzz";
-  for (const auto& dir : {engine_dir, address_dir, compare_dir}) {
+  const fs::path engine_dir = out / "engine_fuzz", address_dir = out / "address_fuzz",
+                 compare_dir = out / "compare_fuzz", working_copy_dir = out / "working_copy_fuzz";
+  for (const auto& dir : {engine_dir, address_dir, compare_dir, working_copy_dir}) {
     fs::create_directories(dir);
     for (const auto& entry : fs::directory_iterator(dir))
       if (entry.is_regular_file()) fs::remove(entry.path());
   }
 
   WorkingCopy some_uk{}, some_us{};
+  Bytes some_uk_saved;
+  Generator with_uk_data(data / "DATUK");  // the folder working_copy_fuzz reads
   for (const Sample* sample : {&uk, &us}) {
     const bool is_us = sample->us;
     Generator generator(data / (is_us ? "DATUS" : "DATUK"));
@@ -777,12 +918,27 @@ int run(const fs::path& samples, const fs::path& data, const fs::path& out) {
       write(compare_dir, p.name,
             compare_head(level_header(p.level, is_us), level_weights(p.level, is_us)) + compare_record(wa) +
                 compare_record(wb));
+
+      generator.generate(a, is_us);
+      write(working_copy_dir, "sealed_" + p.name,
+            working_copy_seed(fuzz::WorkingCopyFuzzMode::kSealed, is_us, generator.saved()));
+      RoundTripSeed trip(round_trip_settings(p.level, is_us));
+      trip.record(1, a);
+      trip.record(2, b);
+      write(working_copy_dir, "round_trip_" + p.name, trip.bytes());
+      if (i < 2) {
+        with_uk_data.generate(a, is_us);
+        const Bytes saved = with_uk_data.saved();
+        write(working_copy_dir, "raw_" + p.name, working_copy_seed(fuzz::WorkingCopyFuzzMode::kRaw, is_us, saved));
+        if (!is_us && i == 0) some_uk_saved = saved;
+      }
     }
   }
   write_engine_edges(engine_dir);
   write_address_edges(address_dir);
   write_compare_edges(compare_dir, some_uk, some_us);
-  for (const auto& dir : {engine_dir, address_dir, compare_dir})
+  write_working_copy_edges(working_copy_dir, some_uk_saved);
+  for (const auto& dir : {engine_dir, address_dir, compare_dir, working_copy_dir})
     std::printf("%s: %zu seeds\n", dir.string().c_str(),
                 static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator{})));
   return 0;
