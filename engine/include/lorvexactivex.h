@@ -293,18 +293,20 @@ class ILorvexReplica : public com::IUnknown {
 // SaveWorkingCopy writes the string for the slot that CurrentRecord selects,
 // as its working copy stands (after Generate, the record Generate made), into
 // `buffer` and sets *length to its length. The string holds what Compare
-// reads of a slot and nothing else: the name, company, job title,
-// department, premise, address lines, town, county, country, postcode, zip,
-// telephone and fax fields, NAME_field, COY_NAME, COMPANYKEY,
-// MAILSORTSELECTIONCODE, RESIDUECODE, SEX, UNIQUEREFERENCE and DATAFLAG,
-// each only when not blank. When `capacity` is too small it writes nothing,
+// reads of a slot and nothing else: Prefix, Forenames, Surname, Suffix, the
+// second person's initial, Company, JobTitle, Department, Premise, the nine
+// address lines, PostTown, County, Country, Postcode, PostOut, PostIn,
+// Zipcode, TelephoneNumber, TelAreaCode, TelLocalCode, FaxNumber,
+// NAME_field, COY_NAME, COMPANYKEY, MAILSORTSELECTIONCODE, RESIDUECODE, SEX,
+// UNIQUEREFERENCE and DATAFLAG, each only when not blank. When `capacity` is too small it writes nothing,
 // sets *length to the length needed and returns kWorkingCopyBufferTooSmall
 // (a null buffer with capacity 0 asks for the length); a buffer of
 // kWorkingCopyMaxBytes is always large enough.
 //
 // RestoreWorkingCopy puts a saved string into the slot that CurrentRecord
-// selects: Compare then gives exactly the scores it gave with the record
-// Generate made, under any comparison settings, weights and matrices. After
+// selects: Compare then scores the slot exactly as it scores the record
+// Generate made, every score the same, whatever the comparison settings,
+// weights and matrices. After
 // it, the slot's saved fields read back as they were saved; every other
 // field (Addressee, Initials, Qualification, Thoroughfare, State, the fax
 // codes, NAME1 to NAME3, NAMEKEY, ADDRESSKEY, CONTACT, SALUTATION,
@@ -319,7 +321,9 @@ class ILorvexReplica : public com::IUnknown {
 // fast_address, proper_address, scan_name_for_prefix, names_contain_vowels,
 // mac_name_treatment, scan_addresses, default_thoroughfare,
 // contact_fullname, generate_contact, consider_casing, upper_case_town,
-// abbreviate_state, JoinMarriedPrefixes, DropExcludedWords). Settings that
+// abbreviate_state, JoinMarriedPrefixes, DropExcludedWords; so strings
+// saved at the person, family and household levels serve one another, but
+// not the company level, whose matching_type is BUSINESS). Settings that
 // only Compare reads (the must_match_ settings, household_matching,
 // match_on_location, use_premise_range, combine_ae_and_as,
 // no_one_empty_premise_match, minimum_score), the weights, MatchingMatrix,
@@ -330,6 +334,11 @@ class ILorvexReplica : public com::IUnknown {
 // left as it was; no bytes, however made, are read beyond `length`. A
 // replica (ILorvexReplica) takes the strings of its object and the other way
 // round.
+//
+// Sizes: 13 bytes of version, identity and check, then 2 bytes a field
+// saved and its characters. Records of make_records (seed 1, 100,000 of
+// each): UK 122 to 285 bytes, 182 the median; US 89 to 242, 148 the median;
+// the blank record 13; never more than kWorkingCopyMaxBytes.
 //
 // Both members clear LastError on entry, need a successful Initialise
 // (else E_FAIL), return E_POINTER for a null length or a null buffer with a
