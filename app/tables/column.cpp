@@ -16,6 +16,17 @@ QString storedForm(const QString& value, int width) {
   return trimRight(value.left(n));
 }
 
+QString storedValue(const Column& c, const QString& value) {
+  return c.whole ? trimRight(value) : storedForm(value, c.width);
+}
+
+QString readBack(const Column& c, const QString& value) {
+  QString stored = storedValue(c, value);
+  for (const QChar ch : stored)
+    if (ch.isSurrogate()) return QString::fromUtf8(stored.toUtf8());
+  return stored;
+}
+
 QString padToWidth(const QString& value, int width) {
   if (value.size() >= width) return value.left(width);
   return value + QString(width - value.size(), QLatin1Char(' '));

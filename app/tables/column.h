@@ -38,6 +38,13 @@ constexpr int kMaxColumnNameLength = 10;
 // The first `width` characters of `value` (a surrogate pair is never split),
 // without trailing spaces: what a character column of that width stores.
 QString storedForm(const QString& value, int width);
+// What a character column `c` stores of `value`: cut to its width unless
+// it keeps values whole, without trailing spaces.
+QString storedValue(const Column& c, const QString& value);
+// What reading the column gives back after `value` was written to it: the
+// stored value through the file's UTF-8 (a lone surrogate, which UTF-8
+// cannot hold, comes back replaced).
+QString readBack(const Column& c, const QString& value);
 // `value` cut or right-padded with spaces to exactly `width` characters.
 QString padToWidth(const QString& value, int width);
 // Trailing spaces removed.

@@ -357,7 +357,7 @@ qint64 Table::append(const Record& record) {
     } else {
       std::string& text = insertText_[i];
       const QString& value = record.text(col);
-      if (value.isEmpty()) text.clear(); else utf8Into(c.whole ? trimRight(value) : storedForm(value, c.width), text);
+      if (value.isEmpty()) text.clear(); else utf8Into(storedValue(c, value), text);
       sqlite3_bind_text(insert_, col + 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
   }
@@ -374,7 +374,7 @@ void Table::setText(qint64 rowId, int column, const QString& value) {
   sqlite3_stmt*& stmt = updateStatements_[column];
   if (!stmt) stmt = prepare(QStringLiteral("UPDATE records SET %1=?1 WHERE rowid=?2").arg(quoted(c.name)));
   beginChange();
-  if (c.type == ColumnType::Integer) sqlite3_bind_int64(stmt, 1, value.toLongLong()); else bindText(stmt, 1, c.whole ? trimRight(value) : storedForm(value, c.width));
+  if (c.type == ColumnType::Integer) sqlite3_bind_int64(stmt, 1, value.toLongLong()); else bindText(stmt, 1, storedValue(c, value));
   sqlite3_bind_int64(stmt, 2, rowId);
   const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);

@@ -32,6 +32,37 @@ const Row kRows[] = {
     {"", "BROWN", "3", "", "99"},                         // 6
 };
 
+TEST(TableValues, ReadBackIsWhatACursorGivesForAValueWritten) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("values.db"));
+  const Columns columns = {character("CUT", 4), wholeCharacter("WHOLE", 4)};
+  const QString values[] = {
+      QStringLiteral("abc"),       QStringLiteral("abcdef"),   QStringLiteral("ab  "),   QStringLiteral("  a b   "),
+      QString(),                   QStringLiteral("\u00e9t\u00e9 caf\u00e9"),
+      QStringLiteral("ab") + QString(QChar(0xD83D)) + QString(QChar(0xDE00)),  // a pair across the width
+      QStringLiteral("a") + QString(QChar(0xD800)) + QStringLiteral("b"),        // a lone surrogate
+  };
+  Table::create(path, columns);
+  {
+    auto t = Table::open(path, Table::Mode::Exclusive);
+    for (const QString& v : values) {
+      Record r = t->newRecord();
+      r.setText(0, v);
+      r.setText(1, v);
+      t->append(r);
+    }
+    t->markComplete();
+  }
+  auto t = Table::open(path, Table::Mode::Shared);
+  Cursor c = t->cursor(QString());
+  for (const QString& v : values) {
+    ASSERT_FALSE(c.atEnd());
+    for (int k = 0; k < 2; ++k)
+      EXPECT_EQ(c.text(k), readBack(columns[static_cast<std::size_t>(k)], v)) << v.toStdString() << " column " << k;
+    c.next();
+  }
+}
+
 class TableTest : public ::testing::Test {
  protected:
   void SetUp() override {
