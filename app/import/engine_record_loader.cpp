@@ -7,8 +7,11 @@
 #include "enginehost/engine_calls.h"
 #include "enginehost/engine_workers.h"
 #include "enginehost/lorvex_control.h"
+#include "enginehost/saved_working_copy.h"
 #include "import/work_table.h"
+#include "matching/engine_input.h"
 #include "services/progress.h"
+#include "tables/row_blobs.h"
 
 namespace twinsift::import {
 namespace {
@@ -66,6 +69,7 @@ struct EngineRecordLoader::PendingRecord {
   qint64 bytesRead = 0;
   tables::Record row;
   GeneratedValues generated;
+  std::vector<std::uint8_t> saved;  // the record as the matching run generates it
 
   // Ready for another record; the room of its buffers and its row is kept.
   void reset() {
@@ -125,16 +129,19 @@ void EngineRecordLoader::Start(bool uk) {
 
   wantedKnown_ = false;
   Release();
-  if (workerThreads_ > 0) {
+  if (workerThreads_ > 0)
     workers_ = std::make_unique<EngineWorkers>(host_, workerThreads_);
-    work_.SetRowHolder(this);
-  }
+  else
+    hostCopies_ = std::make_unique<SavedWorkingCopy>(host_.Engine());
+  work_.SetRowHolder(this);
 }
 
 void EngineRecordLoader::BeginRecord() {
   if (!wantedKnown_) {
     // The work table finds its generated columns when the load opens it.
     for (std::size_t g = 0; g < wanted_.size(); ++g) wanted_[g] = work_.GeneratedPosition(static_cast<Generated>(g)) >= 0;
+    tableColumns_ = work_.Columns();
+    inputColumns_ = matching::EngineInputColumns::resolve(tableColumns_);
     wantedKnown_ = true;
   }
   if (workers_) {
@@ -233,7 +240,11 @@ void EngineRecordLoader::FinishRecord(int record, qint64 bytesRead) {
   check(e, e.Generate(), "Generate");
   GeneratedValues values;
   readGenerated(e, wanted_, values);
-  applyGenerated(values, record, work_.CurrentRow());
+  tables::Record& row = work_.CurrentRow();
+  completeRow(work_, values, record, row);
+  count(values);
+  saveForMatching(e, *hostCopies_, tableColumns_, inputColumns_, row, saved_);
+  savedReady_ = true;  // put beside the row when the work table posts it (HoldRow)
   showProgress(record, bytesRead);
 }
 
@@ -268,9 +279,22 @@ void EngineRecordLoader::readGenerated(ILorvex2& e, const GeneratedWanted& wante
   out.surname = read(e, &ILorvex2::get_Surname, "Surname");
 }
 
-void EngineRecordLoader::applyGenerated(const GeneratedValues& values, int record, tables::Record& row) {
+void EngineRecordLoader::completeRow(const TWorkTable& work, const GeneratedValues& values, int record,
+                                     tables::Record& row) {
   for (std::size_t g = 0; g < values.column.size(); ++g)
-    if (static_cast<Generated>(g) != Generated::UniqueRef) work_.SetGenerated(row, static_cast<Generated>(g), values.column[g]);
+    if (static_cast<Generated>(g) != Generated::UniqueRef) work.SetGenerated(row, static_cast<Generated>(g), values.column[g]);
+  work.SetGenerated(row, Generated::UniqueRef, QStringLiteral("%1").arg(record, 10, 10, QLatin1Char('0')));
+}
+
+void EngineRecordLoader::saveForMatching(ILorvex2& e, SavedWorkingCopy& copies, const tables::Columns& tableColumns,
+                                         const matching::EngineInputColumns& inputColumns, const tables::Record& row,
+                                         std::vector<std::uint8_t>& out) {
+  matching::EngineInput::readAsStored(row, tableColumns, inputColumns)->load(e);
+  check(e, e.Generate(), "Generate");
+  copies.save(out);
+}
+
+void EngineRecordLoader::count(const GeneratedValues& values) {
   const QString& sex = values.column[static_cast<std::size_t>(Generated::Sex)];
   const QString& found = values.column[static_cast<std::size_t>(Generated::Name2Found)];
   ImportCounters& counts = work_.counters;
@@ -282,14 +306,23 @@ void EngineRecordLoader::applyGenerated(const GeneratedValues& values, int recor
     ++counts.sexUnknown;
   if (found.startsWith(QLatin1Char('Y'))) ++counts.forenamesFound;
   if (present(values.surname)) ++counts.surnamesFound;
-  work_.SetGenerated(row, Generated::UniqueRef, QStringLiteral("%1").arg(record, 10, 10, QLatin1Char('0')));
+}
+
+void EngineRecordLoader::appendRow(const tables::Record& row, const std::vector<std::uint8_t>* saved) {
+  const qint64 id = work_.AppendRow(row);
+  if (saved) work_.SavedRecords()->put(id, *saved);
 }
 
 void EngineRecordLoader::HoldRow(tables::Record& row) {
+  if (!workers_) {
+    appendRow(row, savedReady_ ? &saved_ : nullptr);
+    savedReady_ = false;
+    return;
+  }
   if (!pending_) {
     // Not a record this loader read: appended in its place.
     FlushRows();
-    work_.AppendRow(row);
+    appendRow(row, nullptr);
     return;
   }
   std::swap(pending_->row, row);
@@ -306,11 +339,17 @@ void EngineRecordLoader::submitBatch() {
     std::shared_ptr<RecordBatch> batch = std::move(filling_);
     filling_.reset();
     handedOut_.push_back(batch);
-    workers_->submit([batch, wanted = wanted_](ILorvex2& e) {
+    // The work table's positions and the columns stay as they are for the
+    // whole load: the workers only read them.
+    workers_->submit([batch, wanted = wanted_, work = &work_, tableColumns = &tableColumns_,
+                      inputColumns = &inputColumns_](ILorvex2& e) {
+      SavedWorkingCopy copies(e);
       for (const std::unique_ptr<PendingRecord>& r : batch->records) {
         r->load(e);
         check(e, e.Generate(), "Generate");
         readGenerated(e, wanted, r->generated);
+        completeRow(*work, r->generated, r->record, r->row);
+        saveForMatching(e, copies, *tableColumns, *inputColumns, r->row, r->saved);
       }
     });
   }
@@ -322,8 +361,8 @@ void EngineRecordLoader::takeBackBatch() {
   handedOut_.pop_front();
   workers_->takeOldest();
   for (std::unique_ptr<PendingRecord>& r : batch->records) {
-    applyGenerated(r->generated, r->record, r->row);
-    work_.AppendRow(r->row);
+    count(r->generated);
+    appendRow(r->row, &r->saved);
     showProgress(r->record, r->bytesRead);
     r->reset();
     spare_.push_back(std::move(r));
@@ -342,6 +381,8 @@ void EngineRecordLoader::Release() {
   pending_.reset();
   spare_.clear();
   workers_.reset();
+  hostCopies_.reset();
+  savedReady_ = false;
   work_.SetRowHolder(nullptr);
 }
 

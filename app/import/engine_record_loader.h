@@ -13,7 +13,10 @@
 // FinishRecord assembles the Addressee from the name parts (prefix,
 // forenames, initials, surname, each trimmed, joined by single spaces) when
 // none was supplied, runs Generate, writes the generated columns, the
-// statistics and UNIQUE_REF (the record number in 10 digits), and updates
+// statistics and UNIQUE_REF (the record number in 10 digits), generates the
+// complete row once more as the matching run reads it (EngineInput over the
+// values the table will store) and saves that record, which is put beside
+// the row when it is appended (TWorkTable::SavedRecords), and updates
 // the progress display: the step bar whenever the share read it can show
 // (a tenth of a percent) changes and at the end of the file, the rest when
 // the whole percentage changes. Finish sets the step bar to the last record's
@@ -25,10 +28,12 @@
 // engine work moves to n workers, each with a replica of the engine made at
 // Start: PassField and FinishRecord keep the record's puts instead of
 // making them, the work table hands the finished row over (TWorkTable's
-// RowHolder) instead of appending it, and records go to the workers in
-// batches of kBatchRecords. Batches come back in the order they were made;
-// each record's generated columns, statistics and progress display are then
-// applied and its row appended, in source order, exactly as on one thread.
+// RowHolder; the loader is the holder in both modes, and appends), and
+// records go to the workers in batches of kBatchRecords. A worker generates
+// each record, completes its row and saves it for the matching run. Batches
+// come back in the order they were made; each record's statistics and
+// progress display are then applied and its row appended with its saved
+// record, in source order, exactly as on one thread.
 // The work table takes back the rows still held when the reader ends
 // (FlushRows). An engine refusal on a worker reaches the caller when its
 // batch comes back.
@@ -48,12 +53,14 @@
 
 #include "import/record_loader.h"
 #include "import/work_table.h"
+#include "matching/engine_input.h"
 
 namespace lorvex {
 class ILorvex2;
 }
 namespace twinsift {
 class EngineWorkers;
+class SavedWorkingCopy;
 class TLorvexControl;
 }
 namespace twinsift::services {
@@ -104,8 +111,18 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
   };
   void showProgress(int record, qint64 bytesRead);
   static void readGenerated(lorvex::ILorvex2& engine, const GeneratedWanted& wanted, GeneratedValues& out);
-  // The generated columns and UNIQUE_REF into `row`, and the statistics.
-  void applyGenerated(const GeneratedValues& values, int record, tables::Record& row);
+  // The generated columns and UNIQUE_REF into `row` (any thread).
+  static void completeRow(const TWorkTable& work, const GeneratedValues& values, int record, tables::Record& row);
+  // The complete row's engine record as the matching run will generate it
+  // from the row once stored, generated and saved into `out` (any thread,
+  // with its own engine).
+  static void saveForMatching(lorvex::ILorvex2& e, SavedWorkingCopy& copies, const tables::Columns& tableColumns,
+                              const matching::EngineInputColumns& inputColumns, const tables::Record& row,
+                              std::vector<std::uint8_t>& out);
+  // The statistics of a record generated.
+  void count(const GeneratedValues& values);
+  // Appends the row, and its saved record when there is one, beside it.
+  void appendRow(const tables::Record& row, const std::vector<std::uint8_t>* saved);
   void HoldRow(tables::Record& row) override;
   void FlushRows() override;
   void submitBatch();
@@ -124,6 +141,11 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
 
   GeneratedWanted wanted_{};
   bool wantedKnown_ = false;
+  tables::Columns tableColumns_;                // of the table being loaded
+  matching::EngineInputColumns inputColumns_;   // the matching run's mapping over them
+  std::unique_ptr<SavedWorkingCopy> hostCopies_;  // without workers: the host engine's
+  std::vector<std::uint8_t> saved_;             // without workers: the record just finished
+  bool savedReady_ = false;
   int workerThreads_;
   std::unique_ptr<EngineWorkers> workers_;        // from Start to Finish, when there are workers
   std::shared_ptr<RecordBatch> filling_;           // the batch being made

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "import/source_format.h"
+#include "tables/row_blobs.h"
 #include "services/progress.h"
 #include "services/status.h"
 
@@ -29,6 +30,13 @@ TWorkTable::TWorkTable(const QString& workFolder, const QString& programFolder)
 TWorkTable::~TWorkTable() = default;
 
 QString TWorkTable::TablePath() const { return QDir(workFolder_).filePath(QLatin1String(kFileName)); }
+
+QString TWorkTable::SavedRecordsPath() const { return QDir(workFolder_).filePath(QLatin1String(kSavedRecordsFileName)); }
+
+tables::RowBlobs& TWorkTable::EnsureSavedRecords() {
+  if (!savedRecords_) savedRecords_ = std::make_unique<tables::RowBlobs>(SavedRecordsPath());
+  return *savedRecords_;
+}
 
 void TWorkTable::clearConnected() {
   roleColumns = RoleColumns{};
@@ -101,6 +109,8 @@ void TWorkTable::OpenWorkTable1(tables::Table::Mode mode) {
 bool TWorkTable::OpenForLoading(const QString& file) {
   OpenWorkTable1(tables::Table::Mode::Exclusive);
   workTable1_->empty();
+  savedRecords_.reset();
+  savedRecords_ = std::make_unique<tables::RowBlobs>(SavedRecordsPath());
 
   positions_.fill(-1);
   auto locate = [&](Generated g, bool wanted) {
@@ -193,6 +203,7 @@ void TWorkTable::PostRow() {
 
 void TWorkTable::DeleteTable() {
   workTable1_.reset();
+  savedRecords_.reset();
   tables::Table::remove(TablePath());
 }
 

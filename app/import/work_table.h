@@ -25,6 +25,10 @@
 #include "import/work_table_columns.h"
 #include "tables/table.h"
 
+namespace twinsift::tables {
+class RowBlobs;
+}
+
 namespace twinsift::services {
 class Progress;
 class TStatus;
@@ -97,6 +101,7 @@ struct CurrentName {
 class TWorkTable {
  public:
   static constexpr const char* kFileName = "TWTEMP.db";
+  static constexpr const char* kSavedRecordsFileName = "TWTEMP.records";
   // Files above this size show the step bar with one decimal.
   static constexpr qint64 kFineResolutionBytes = 20'000'000;
 
@@ -161,7 +166,8 @@ class TWorkTable {
   // The same into a row held back.
   void SetGenerated(tables::Record& row, Generated column, const QString& value) const;
   void PostRow();
-  void AppendRow(const tables::Record& row) { workTable1_->append(row); }
+  // Appends `row`; returns its row id.
+  qint64 AppendRow(const tables::Record& row) { return workTable1_->append(row); }
 
   // WorkTable1: the primary handle; null while closed.
   tables::Table* WorkTable1() { return workTable1_.get(); }
@@ -171,6 +177,15 @@ class TWorkTable {
   void DeleteTable();
   QString TablePath() const;
   int GeneratedPosition(Generated g) const { return positions_[static_cast<std::size_t>(g)]; }
+  // The columns of the table the last CreateTable made.
+  const tables::Columns& Columns() const { return columns_; }
+  // Each row's engine record as the matching run generates it, saved by
+  // the import (see SavedRecordsPath); made empty by every load, null before
+  // the first one and after DeleteTable.
+  tables::RowBlobs* SavedRecords() { return savedRecords_.get(); }
+  // The same, made empty first when there is none.
+  tables::RowBlobs& EnsureSavedRecords();
+  QString SavedRecordsPath() const;
 
   // The object's state, as the wizard, the readers and the output use it.
   LayoutDescription layout;
@@ -197,6 +212,7 @@ class TWorkTable {
   tables::Columns columns_;
   tables::Record row_;
   std::array<int, static_cast<std::size_t>(Generated::Count)> positions_{};
+  std::unique_ptr<tables::RowBlobs> savedRecords_;
 };
 
 }  // namespace twinsift::import

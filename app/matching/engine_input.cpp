@@ -73,6 +73,16 @@ std::shared_ptr<const EngineInput> EngineInput::read(const tables::Record& row, 
       columns);
 }
 
+std::shared_ptr<const EngineInput> EngineInput::readAsStored(const tables::Record& row, const tables::Columns& tableColumns,
+                                                             const EngineInputColumns& columns) {
+  return readWith(
+      [&](int column) {
+        const tables::Column& c = tableColumns.at(static_cast<std::size_t>(column));
+        return c.type == tables::ColumnType::Integer ? QString::number(row.integer(column)) : tables::readBack(c, row.text(column));
+      },
+      columns);
+}
+
 template <typename Text>
 std::shared_ptr<const EngineInput> EngineInput::readWith(Text&& text, const EngineInputColumns& columns) {
   auto in = std::make_shared<EngineInput>();

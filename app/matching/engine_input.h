@@ -76,6 +76,11 @@ class EngineInput {
   // Table::read gives it).
   static std::shared_ptr<const EngineInput> read(const tables::Record& row, const tables::Columns& tableColumns,
                                                  const EngineInputColumns& columns);
+  // The values a cursor will read of `row` once it is written to a table
+  // with these columns (each cut and trimmed as the table stores it), for
+  // a row not written yet.
+  static std::shared_ptr<const EngineInput> readAsStored(const tables::Record& row, const tables::Columns& tableColumns,
+                                                         const EngineInputColumns& columns);
 
   // WipeInputFields and every put, into the engine's current slot.
   void load(lorvex::ILorvex2& engine) const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "enginehost/engine_calls.h"
 #include "enginehost/engine_workers.h"
@@ -11,7 +12,9 @@
 #include "enginehost/parameters.h"
 #include "import/work_table.h"
 #include "matching/pass_cursor.h"
+#include "enginehost/saved_working_copy.h"
 #include "services/progress.h"
+#include "tables/row_blobs.h"
 
 namespace twinsift::matching {
 
@@ -75,20 +78,21 @@ MatchPair pairOf(const QString& ref1, const QString& ref2, const QString& keyNam
 // the worker found.
 struct TFindMatches::ComparisonBatch {
   struct Comparison {
-    std::shared_ptr<const EngineInput> anchor, partner;
+    std::span<const std::uint8_t> anchor, partner;  // their saved records
     qint64 anchorRow = 0, partnerRow = 0;
     QString ref1, ref2, keyName, groupKey;
   };
   std::vector<Comparison> items;
   std::vector<PairScores> scores;  // by item, filled by the worker
   int minimumScore = 0;
-  qint64 generates = 0;
+  qint64 restores = 0;
 
-  // On the worker: every comparison, each record generated into its slot
+  // On the worker: every comparison, each record restored into its slot
   // unless the slot holds it already.
   void run(ILorvex2& engine) {
+    SavedWorkingCopy copies(engine);
     scores.resize(items.size());
-    qint64 holds[3] = {0, 0, 0};  // the row each slot holds generated; 0: unknown
+    qint64 holds[3] = {0, 0, 0};  // the row each slot holds; 0: unknown
     // An anchor's comparisons stand together. Each is independent of the
     // others and its scores go to its own place, so an anchor's partners may
     // be taken from either end: from the end whose partner slot 2 still
@@ -97,26 +101,26 @@ struct TFindMatches::ComparisonBatch {
       std::size_t end = begin + 1;
       while (end < items.size() && items[end].anchorRow == items[begin].anchorRow) ++end;
       const bool backwards = end - begin > 1 && holds[2] == items[end - 1].partnerRow;
-      for (std::size_t k = begin; k < end; ++k) compare(engine, holds, backwards ? end - 1 - (k - begin) : k);
+      for (std::size_t k = begin; k < end; ++k) compare(engine, copies, holds, backwards ? end - 1 - (k - begin) : k);
       begin = end;
     }
   }
 
  private:
-  void load(ILorvex2& engine, qint64 holds[3], std::int16_t slot, qint64 row, const EngineInput& input) {
+  void load(ILorvex2& engine, SavedWorkingCopy& copies, qint64 holds[3], std::int16_t slot, qint64 row,
+            std::span<const std::uint8_t> saved) {
     if (holds[slot] == row) return;
     check(engine, engine.put_CurrentRecord(slot), "CurrentRecord");
     holds[slot] = 0;
-    input.load(engine);
-    check(engine, engine.Generate(), "Generate");
-    ++generates;
+    copies.restore(saved);
+    ++restores;
     holds[slot] = row;
   }
 
-  void compare(ILorvex2& engine, qint64 holds[3], std::size_t i) {
+  void compare(ILorvex2& engine, SavedWorkingCopy& copies, qint64 holds[3], std::size_t i) {
     const Comparison& c = items[i];
-    load(engine, holds, 1, c.anchorRow, *c.anchor);
-    load(engine, holds, 2, c.partnerRow, *c.partner);
+    load(engine, copies, holds, 1, c.anchorRow, c.anchor);
+    load(engine, copies, holds, 2, c.partnerRow, c.partner);
     check(engine, engine.Compare(), "Compare");
     scores[i] = readScores(engine, minimumScore);
   }
@@ -129,7 +133,6 @@ struct TFindMatches::PassState {
   MatchingCounters c;
   PassCursor* cursor = nullptr;
   PassRecord anchor;
-  std::shared_ptr<const EngineInput> anchorInput;  // read at the anchor's first queued comparison
   bool anchorOpened = false;  // the anchor is the first record of its group
   bool haveCurrent = false;   // false past the last record
   QString currentKey;
@@ -170,6 +173,8 @@ int TFindMatches::FindMatches() {
   run_ = {};
   passes_.clear();
   generateCalls_ = 0;
+  restores_ = 0;
+  if (loading_ == EngineLoading::ReuseSlots) PrepareSavedRecords();
   bool stopped = false;
   passSeconds_.clear();
   passIndexSeconds_.clear();
@@ -182,6 +187,87 @@ int TFindMatches::FindMatches() {
   DropPassIndex();
   results_->FinishRun();
   return asInt(results_->TblMatches()->recordCount());
+}
+
+// Records to generate and save, handed to a worker in order.
+struct TFindMatches::SavingBatch {
+  std::vector<qint64> rows;
+  std::vector<std::shared_ptr<const EngineInput>> inputs;
+  std::vector<std::vector<std::uint8_t>> saved;  // by row, filled by the worker
+
+  void run(ILorvex2& engine) {
+    SavedWorkingCopy copies(engine);
+    saved.resize(inputs.size());
+    check(engine, engine.put_CurrentRecord(1), "CurrentRecord");
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      inputs[i]->load(engine);
+      check(engine, engine.Generate(), "Generate");
+      copies.save(saved[i]);
+    }
+  }
+};
+
+void TFindMatches::PrepareSavedRecords() {
+  tables::RowBlobs& store = workTable_->EnsureSavedRecords();
+  store.map();
+  workTable_->OpenWorkTable1(tables::Table::Mode::Shared);
+  tables::Table& work = *workTable_->WorkTable1();
+  inputColumns_ = EngineInputColumns::resolve(work.columns());
+  ILorvex2& engine = engineHost_->Engine();
+  SavedWorkingCopy copies(engine);
+  slotHolds_[1] = slotHolds_[2] = 0;
+
+  // The saved records were all made under one set of settings, so one of
+  // them answers for all: they are good as long as the engine takes it.
+  std::optional<bool> current;
+  auto good = [&](std::span<const std::uint8_t> saved) {
+    if (!current) current = copies.tryRestore(saved);
+    return *current;
+  };
+  tables::Cursor cursor = work.cursor(QString(), inputColumns_.tableColumns());
+  cursor.first();
+  if (!cursor.atEnd() && store.count() == work.recordCount()) {
+    const std::span<const std::uint8_t> saved = store.find(cursor.rowId());
+    if (!saved.empty() && good(saved)) return;  // every row has one, and they are current
+  }
+
+  // The rows without a good saved record: generated from the row, as the
+  // import does, and saved now.
+  std::unique_ptr<EngineWorkers> workers;
+  if (workerThreads_ > 0) workers = std::make_unique<EngineWorkers>(*engineHost_, workerThreads_);
+  std::deque<std::shared_ptr<SavingBatch>> out;
+  auto takeBack = [&] {
+    std::shared_ptr<SavingBatch> b = std::move(out.front());
+    out.pop_front();
+    workers->takeOldest();
+    for (std::size_t i = 0; i < b->rows.size(); ++i) store.put(b->rows[i], b->saved[i]);
+    generateCalls_ += static_cast<qint64>(b->rows.size());
+  };
+  auto batch = std::make_shared<SavingBatch>();
+  auto hand = [&] {
+    if (batch->rows.empty()) return;
+    if (workers) {
+      out.push_back(std::move(batch));
+      workers->submit([b = out.back()](ILorvex2& e) { b->run(e); });
+      while (workers->saturated()) takeBack();
+    } else {
+      batch->run(engine);
+      for (std::size_t i = 0; i < batch->rows.size(); ++i) store.put(batch->rows[i], batch->saved[i]);
+      generateCalls_ += static_cast<qint64>(batch->rows.size());
+    }
+    batch = std::make_shared<SavingBatch>();
+  };
+  for (; !cursor.atEnd(); cursor.next()) {
+    const std::span<const std::uint8_t> saved = store.find(cursor.rowId());
+    if (!saved.empty() && good(saved)) continue;
+    batch->rows.push_back(cursor.rowId());
+    batch->inputs.push_back(EngineInput::read(cursor, inputColumns_));
+    if (batch->rows.size() >= kBatchComparisons) hand();
+  }
+  hand();
+  while (!out.empty()) takeBack();
+  workers.reset();
+  store.map();
 }
 
 void TFindMatches::openExclusiveWithRetry() {
@@ -219,10 +305,23 @@ void TFindMatches::loadSlot(int slot, const PassRecord& record) {
   ILorvex2& engine = engineHost_->Engine();
   check(engine, engine.put_CurrentRecord(static_cast<std::int16_t>(slot)), "CurrentRecord");
   slotHolds_[slot] = 0;
-  passCursor_->inputOf(record)->load(engine);
-  check(engine, engine.Generate(), "Generate");
-  ++generateCalls_;
+  if (loading_ == EngineLoading::ReuseSlots) {
+    hostCopies_->restore(savedRecordOf(record.rowId));
+    ++restores_;
+  } else {
+    tables::Table& work = *workTable_->WorkTable1();
+    EngineInput::read(work.read(record.rowId), work.columns(), inputColumns_)->load(engine);
+    check(engine, engine.Generate(), "Generate");
+    ++generateCalls_;
+  }
   slotHolds_[slot] = record.rowId;
+}
+
+std::span<const std::uint8_t> TFindMatches::savedRecordOf(qint64 row) const {
+  const std::span<const std::uint8_t> saved = workTable_->SavedRecords()->find(row);
+  // PrepareSavedRecords gave every row one.
+  if (saved.empty()) throw tables::TableError(QStringLiteral("The saved record of row %1 is missing").arg(row));
+  return saved;
 }
 
 void TFindMatches::compare(PassState& s) {
@@ -254,15 +353,14 @@ void TFindMatches::storePair(const MatchPair& p) {
 void TFindMatches::queueComparison(PassState& s) {
   ++s.c.comparisons;
   ++run_.comparisons;
-  if (!s.anchorInput) s.anchorInput = passCursor_->inputOf(s.anchor);
   if (!filling_) {
     filling_ = std::make_shared<ComparisonBatch>();
     filling_->minimumScore = minimumScore_;
     filling_->items.reserve(kBatchComparisons + 16);
   }
   const PassRecord& partner = s.cursor->current();
-  filling_->items.push_back({s.anchorInput, passCursor_->inputOf(partner), s.anchor.rowId, partner.rowId, s.anchor.ref,
-                             partner.ref, s.keyName, s.currentKey});
+  filling_->items.push_back({savedRecordOf(s.anchor.rowId), savedRecordOf(partner.rowId), s.anchor.rowId, partner.rowId,
+                             s.anchor.ref, partner.ref, s.keyName, s.currentKey});
 }
 
 // Hands the batch being made to the workers (between anchors only, so that
@@ -284,7 +382,7 @@ void TFindMatches::takeBackBatch() {
   std::shared_ptr<ComparisonBatch> batch = std::move(handedOut_.front());
   handedOut_.pop_front();
   workers_->takeOldest();
-  generateCalls_ += batch->generates;
+  restores_ += batch->restores;
   for (std::size_t i = 0; i < batch->items.size(); ++i) {
     const ComparisonBatch::Comparison& c = batch->items[i];
     const PairScores& scores = batch->scores[i];
@@ -297,7 +395,6 @@ void TFindMatches::takeBackBatch() {
 void TFindMatches::nextAnchor(PassState& s, bool first) {
   const QString oldKey = s.anchor.groupKey;
   s.anchor = s.cursor->current();
-  s.anchorInput.reset();
   if (loading_ == EngineLoading::EveryComparison) loadSlot(1, s.anchor);
   s.cursor->next();
   s.haveCurrent = !s.cursor->atEnd();
@@ -382,8 +479,9 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
   passIndexSeconds_.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - indexStart).count());
   tables::Table* work = workTable_->WorkTable1();
   recordCount_ = work->recordCount();
-  PassCursor cursor(*work, QLatin1String(kPassIndexName), EngineInputColumns::resolve(work->columns()),
-                    work->fieldIndex(QStringLiteral("UNIQUE_REF")));
+  inputColumns_ = EngineInputColumns::resolve(work->columns());
+  PassCursor cursor(*work, QLatin1String(kPassIndexName), work->fieldIndex(QStringLiteral("UNIQUE_REF")));
+  if (loading_ == EngineLoading::ReuseSlots) hostCopies_ = std::make_unique<SavedWorkingCopy>(engineHost_->Engine());
   s.cursor = &cursor;
   passCursor_ = &cursor;
   // The workers, when the pass has them, live as long as the pass; an error
@@ -397,6 +495,7 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
       run.filling_.reset();
       run.workers_.reset();
       run.handedOut_.clear();
+      run.hostCopies_.reset();
     }
   } forget{*this};
 
@@ -453,8 +552,8 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
       refreshGroupDisplays(s);
     }
     if (!s.haveCurrent || s.currentKey != s.anchor.groupKey) s.comparisons = 0;
-    // Batches are cut where groups begin: a group's records are generated
-    // on one engine, whose memo has them for the group's later anchors.
+    // Batches are cut where groups begin: a group's anchors then run on one
+    // engine, whose slot 2 may still hold the partner the next one needs.
     if (workers_ && s.anchorOpened) submitBatch(/*whenFull=*/true);
     progress(s);
   }

@@ -125,7 +125,7 @@ TEST(PassCursor, ComesBackToTheRememberedRecordAndHoldsOnlyWhatItMayNeed) {
     t->append(r);
   }
   t->addIndex(QStringLiteral("P"), QStringLiteral("KEY+UNIQUE_REF"));
-  PassCursor c(*t, QStringLiteral("P"), EngineInputColumns::resolve(t->columns()), 1);
+  PassCursor c(*t, QStringLiteral("P"), 1);
   auto walk = [&]() {
     QStringList seen;
     for (; !c.atEnd(); c.next()) seen << c.current().groupKey + c.current().ref.right(1);
@@ -134,19 +134,6 @@ TEST(PassCursor, ComesBackToTheRememberedRecordAndHoldsOnlyWhatItMayNeed) {
   c.first();
   EXPECT_EQ(walk(), (QStringList{"A2", "A4", "B1", "B3", "B6", "C5"}));
   EXPECT_EQ(c.held(), 0u);
-
-  // Only a record with the key of the record before it can be a partner and
-  // has its engine values read on the way; the others are read by their row.
-  std::vector<bool> readOnTheWay;
-  for (c.first(); !c.atEnd(); c.next()) {
-    readOnTheWay.push_back(c.current().input != nullptr);
-    const auto input = c.inputOf(c.current());
-    ASSERT_NE(input, nullptr);
-    if (c.current().input) {
-      EXPECT_EQ(input, c.current().input);
-    }
-  }
-  EXPECT_EQ(readOnTheWay, (std::vector<bool>{false, true, false, true, true, false}));
 
   c.first();
   c.next();
@@ -186,7 +173,7 @@ TEST(PassCursor, GivesTheReferenceAsStoredWhateverTheKeyMakesOfIt) {
   }
   for (const char* expression : {"KEY+UNIQUE_REF", "KEY+UPPER(UNIQUE_REF)", "KEY+substr(UNIQUE_REF,1,10)"}) {
     t->addIndex(QStringLiteral("Q"), QLatin1String(expression));
-    PassCursor q(*t, QStringLiteral("Q"), EngineInputColumns::resolve(t->columns()), 1);
+    PassCursor q(*t, QStringLiteral("Q"), 1);
     QStringList refs;
     for (q.first(); !q.atEnd(); q.next()) refs << q.current().groupKey + q.current().ref;
     EXPECT_EQ(refs, (QStringList{"A" + ref(2), "A" + ref(4), "B" + ref(1), "B" + ref(3), "Bref6", "C" + ref(5)}))
@@ -460,7 +447,10 @@ TEST_F(FindMatchesTest, AnEmptyTableAndASingleRecordRunToTheEnd) {
   loadKeyed({kSmith1});
   EXPECT_EQ(run_->FindMatches(), 0);
   for (const MatchingCounters& c : run_->PassCounters()) EXPECT_EQ(c, (MatchingCounters{1, 0, 1, 0, 0, 0}));
-  EXPECT_EQ(run_->GenerateCalls(), 0);  // an anchor without a partner is never generated
+  // The table was not loaded through the engine: its one record is
+  // generated once, for its saved record, and never compared.
+  EXPECT_EQ(run_->GenerateCalls(), 1);
+  EXPECT_EQ(run_->Restores(), 0);
   EXPECT_EQ(status_->display().stepBar.value, 1);
   expectCleanEnd();
 }
@@ -730,7 +720,9 @@ TEST_F(FindMatchesTest, AGeneratedUkListGivesThePairsScoresAndCountersTheRulesCa
   expectCleanEnd();
 }
 
-TEST_F(FindMatchesTest, ReusingTheEngineSlotsGivesTheSameResultsWithFewerGenerates) {
+// Comparing saved records restored into the slots gives exactly what
+// generating both records from their rows for every comparison gives.
+TEST_F(FindMatchesTest, SavedRecordsGiveWhatGeneratingEveryComparisonGives) {
   const std::vector<sample::SampleRecord> records = sample::sampleUkRecords(600, 11, 0.2);
   loadSample(records);
   params_->SetMinimumScore(40);  // more pairs stored, more found again in later passes
@@ -739,21 +731,26 @@ TEST_F(FindMatchesTest, ReusingTheEngineSlotsGivesTheSameResultsWithFewerGenerat
   const int literal = run_->FindMatches();
   const std::vector<StoredPair> everyComparison = stored();
   const auto literalCounters = run_->PassCounters();
-  const qint64 literalGenerates = run_->GenerateCalls();
-
-  run_->SetEngineLoading(TFindMatches::EngineLoading::ReuseSlots);
-  EXPECT_EQ(run_->FindMatches(), literal);
-  EXPECT_EQ(stored(), everyComparison);
-  EXPECT_EQ(run_->PassCounters(), literalCounters);
-  EXPECT_GT(literal, 50);
   // One generate per comparison and one per anchor (every record but those
-  // passed over in blank groups, three passes), against at most two per
-  // comparison and fewer in all.
+  // passed over in blank groups, three passes).
   qint64 anchors = 0;
   for (const MatchingCounters& c : literalCounters) anchors += c.processed - c.blankKeys + (c.blankKeys > 0 ? 1 : 0);
-  EXPECT_EQ(literalGenerates, anchors + run_->Comparisons());
-  EXPECT_LE(run_->GenerateCalls(), 2 * run_->Comparisons());
-  EXPECT_LT(run_->GenerateCalls(), literalGenerates);
+  EXPECT_EQ(run_->GenerateCalls(), anchors + run_->Comparisons());
+  EXPECT_EQ(run_->Restores(), 0);
+
+  run_->SetEngineLoading(TFindMatches::EngineLoading::ReuseSlots);
+  for (const int workers : {0, 1}) {
+    run_->SetWorkerThreads(workers);
+    EXPECT_EQ(run_->FindMatches(), literal) << workers << " workers";
+    EXPECT_EQ(stored(), everyComparison) << workers << " workers";
+    EXPECT_EQ(run_->PassCounters(), literalCounters) << workers << " workers";
+    // The sample table was written without saved records: the first run
+    // generates each record once and saves it; the next generates none.
+    EXPECT_EQ(run_->GenerateCalls(), workers == 0 ? static_cast<qint64>(records.size()) : 0) << workers << " workers";
+    EXPECT_GT(run_->Restores(), 0);
+    EXPECT_LE(run_->Restores(), 2 * run_->Comparisons());
+  }
+  EXPECT_GT(literal, 50);
 }
 
 // The comparisons handed to worker threads in batches give the table one

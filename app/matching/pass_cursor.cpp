@@ -2,42 +2,19 @@
 
 namespace twinsift::matching {
 
-namespace {
-
-// What the walk reads of a row: the reference and the engine's values.
-std::vector<int> walkColumns(const EngineInputColumns& columns, int refColumn) {
-  std::vector<int> read = columns.tableColumns();
-  read.push_back(refColumn);
-  return read;
-}
-
-}  // namespace
-
-PassCursor::PassCursor(tables::Table& table, const QString& indexName, EngineInputColumns columns, int refColumn)
-    : table_(table),
-      cursor_(table.cursor(indexName, walkColumns(columns, refColumn))),
-      columns_(std::move(columns)),
-      refColumn_(refColumn) {}
+PassCursor::PassCursor(tables::Table& table, const QString& indexName, int refColumn)
+    : cursor_(table.cursor(indexName, {refColumn})), refColumn_(refColumn) {}
 
 void PassCursor::readRow() {
   PassRecord r;
   r.rowId = cursor_.rowId();
   r.ref = cursor_.text(refColumn_);
   r.groupKey = cursor_.groupKey();
-  if (!r.groupKey.isEmpty() && haveLastKey_ && r.groupKey == lastKey_) r.input = EngineInput::read(cursor_, columns_);
-  lastKey_ = r.groupKey;
-  haveLastKey_ = true;
   window_.push_back(std::move(r));
-}
-
-std::shared_ptr<const EngineInput> PassCursor::inputOf(const PassRecord& record) {
-  if (record.input) return record.input;
-  return EngineInput::read(table_.read(record.rowId), table_.columns(), columns_);
 }
 
 void PassCursor::first() {
   window_.clear();
-  haveLastKey_ = false;
   pos_ = 0;
   remembered_ = false;
   cursor_.first();

@@ -2,6 +2,7 @@
 
 #include "import/work_table.h"
 #include "matching/results.h"
+#include "tables/row_blobs.h"
 
 namespace twinsift::review {
 namespace {
@@ -124,6 +125,9 @@ void Inspection::writeValues(Side side, const QStringList& values) {
   }
   if (!changed) return;
   t.post();
+  // Its saved engine record no longer says what the row says: the next
+  // matching run generates it again from the row and saves it anew.
+  if (tables::RowBlobs* saved = work_.SavedRecords()) saved->forget(*s.row);
   // Read back as stored: cut to width, without trailing spaces.
   readRecord(side);
 }

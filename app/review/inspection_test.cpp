@@ -4,6 +4,7 @@
 
 #include "review/agreement_colour.h"
 #include "review/review_test_tables.h"
+#include "tables/row_blobs.h"
 
 namespace twinsift::review {
 namespace {
@@ -120,8 +121,13 @@ TEST_F(InspectionTest, FlagsAndValuesAreWrittenThroughEitherHandle) {
 
   // A value longer than its column is shown (30) is kept whole: it goes
   // back out as typed.
+  // A record changed loses its saved engine record; the others keep theirs.
+  tables::RowBlobs& saved = t_.work->EnsureSavedRecords();
+  for (qint64 row = 1; row <= 5; ++row) saved.put(row, std::vector<std::uint8_t>{1, 2, 3});
   const QString longName = QString(40, QLatin1Char('X'));
   in.writeValues(Side::Right, {longName, QStringLiteral("5 Low Rd")});
+  EXPECT_FALSE(saved.has(5));
+  EXPECT_EQ(saved.count(), 4);
   EXPECT_EQ(t_.workValue(5, QStringLiteral("SURNAME")), longName);
   EXPECT_EQ(t_.workValue(5, QStringLiteral("ADDRESS1")), QStringLiteral("5 Low Rd"));
   EXPECT_EQ(in.values(Side::Right)[0], longName);

@@ -29,6 +29,7 @@ void removeLeftoverWorkTables(const QString& folder) {
       QFile::remove(dir.filePath(base + suffix));
     }
   }
+  QFile::remove(dir.filePath(QStringLiteral("TWTEMP.records")));
 }
 
 }  // namespace twinsift::services

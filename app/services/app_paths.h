@@ -22,7 +22,8 @@ QString programFolder();
 // beside the program when it exists there, else under ../share/twinsift/.
 QString dataFolder(const QString& name);
 // Deletes tables a previous session left in the work folder (after a crash
-// they would otherwise outlive it): TWTEMP and MATCHES with their log files.
+// they would otherwise outlive it): TWTEMP and MATCHES with their log files,
+// and the work table's saved records.
 void removeLeftoverWorkTables(const QString& folder);
 
 }  // namespace twinsift::services

@@ -176,6 +176,10 @@ class BatchRun {
     if (o_.matchGender) parameters_.SetMatchGender(*o_.matchGender);
     if (o_.matchPremise) parameters_.SetMatchPremise(*o_.matchPremise);
     if (o_.minScore) parameters_.SetMinimumScore(*o_.minScore);
+    // In force from the import on, as when the level is chosen in the
+    // window: the import generates its records, and saves them for the
+    // matching run, under the level's settings.
+    parameters_.ApplyMatchingLevel();
     clock_ = StepClock();
     return {};
   }
@@ -208,11 +212,12 @@ class BatchRun {
               .arg(run.PassCounters()[p].comparisons)
               .arg(run.PassCounters()[p].visited));
     const QString seconds = clock_.Lap();
-    say(QStringLiteral("matching: %1 s, %2 comparisons, %3 pairs, %4 records generated")
+    say(QStringLiteral("matching: %1 s, %2 comparisons, %3 pairs, %4 records generated, %5 restored")
             .arg(seconds)
             .arg(run.Comparisons())
             .arg(pairs)
-            .arg(run.GenerateCalls()) +
+            .arg(run.GenerateCalls())
+            .arg(run.Restores()) +
         clock_.Processor());
     return {};
   }
