@@ -150,7 +150,7 @@ void findMatches(benchmark::State& state, TFindMatches::EngineLoading loading) {
 void reuseSlots(benchmark::State& state) { findMatches(state, TFindMatches::EngineLoading::ReuseSlots); }
 void everyComparison(benchmark::State& state) { findMatches(state, TFindMatches::EngineLoading::EveryComparison); }
 
-// The three pass indexes built and the last one dropped, as a run does.
+// Every pass's keys read in one scan and sorted in memory, as a run does.
 void passIndexes(benchmark::State& state) {
   if (!std::filesystem::exists(dataFolder() / "NAMES.DAT")) {
     state.SkipWithError(("no reference data in " + dataFolder().string()).c_str());
@@ -160,12 +160,11 @@ void passIndexes(benchmark::State& state) {
   j.work->OpenWorkTable1(tables::Table::Mode::Shared);
   j.params->ApplyMatchingLevel();
   for (auto _ : state) {
-    for (int pass = 1; pass <= j.params->KeyPassCount(); ++pass) j.run->BuildPassIndex(j.params->PassIndexExpression(pass));
-    j.run->DropPassIndex();
+    j.run->ReadPassKeys();
   }
 }
 
-BENCHMARK(passIndexes)->Name("matching/pass_indexes")->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(passIndexes)->Name("matching/pass_keys")->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(reuseSlots)->Name("matching/reuse_slots")->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(everyComparison)->Name("matching/every_comparison")->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -175,16 +175,18 @@ int TFindMatches::FindMatches() {
   generateCalls_ = 0;
   restores_ = 0;
   if (loading_ == EngineLoading::ReuseSlots) PrepareSavedRecords();
+  const auto keysStart = std::chrono::steady_clock::now();
+  ReadPassKeys();
+  keysSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - keysStart).count();
   bool stopped = false;
   passSeconds_.clear();
-  passIndexSeconds_.clear();
   for (int pass = 1; pass <= parameters_->KeyPassCount() && !stopped; ++pass) {
     const auto start = std::chrono::steady_clock::now();
-    stopped = !RunPass(parameters_->PassKeyName(pass), parameters_->PassIndexExpression(pass), pass);
+    stopped = !RunPass(parameters_->PassKeyName(pass), pass);
     passSeconds_.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 
-  DropPassIndex();
+  passKeys_.reset();
   results_->FinishRun();
   return asInt(results_->TblMatches()->recordCount());
 }
@@ -284,20 +286,16 @@ void TFindMatches::openExclusiveWithRetry() {
   }
 }
 
-void TFindMatches::BuildPassIndex(const QString& expression) {
+void TFindMatches::ReadPassKeys() {
+  // Exclusively first: no other handle (the inspection window's, say) may
+  // have the table open, and so change it, while the run walks it.
   openExclusiveWithRetry();
-  tables::Table* work = workTable_->WorkTable1();
-  work->dropIndex(QLatin1String(kPassIndexName));
-  work->addIndex(QLatin1String(kPassIndexName), expression);
   workTable_->CloseWorkTable1();
   workTable_->OpenWorkTable1(tables::Table::Mode::Shared);
-}
-
-void TFindMatches::DropPassIndex() {
-  openExclusiveWithRetry();
-  workTable_->WorkTable1()->dropIndex(QLatin1String(kPassIndexName));
-  workTable_->CloseWorkTable1();
-  workTable_->OpenWorkTable1(tables::Table::Mode::Shared);
+  tables::Table& work = *workTable_->WorkTable1();
+  QStringList expressions;
+  for (int pass = 1; pass <= parameters_->KeyPassCount(); ++pass) expressions << parameters_->PassIndexExpression(pass);
+  passKeys_ = std::make_unique<tables::KeyedRows>(work.keyedRows(expressions, work.fieldIndex(QStringLiteral("UNIQUE_REF"))));
 }
 
 void TFindMatches::loadSlot(int slot, const PassRecord& record) {
@@ -462,7 +460,7 @@ void TFindMatches::progress(PassState& s, bool final) {
   }
 }
 
-bool TFindMatches::RunPass(const QString& keyName, const QString& expression, int pass) {
+bool TFindMatches::RunPass(const QString& keyName, int pass) {
   // The step (its clock, its bar) is the whole pass, its index included.
   const int resolution = recordCount_ <= 10'000 ? 0 : recordCount_ <= 100'000 ? 1 : 2;
   progress_->BeginStep(Step::Matching, recordCount_, resolution);
@@ -474,13 +472,9 @@ bool TFindMatches::RunPass(const QString& keyName, const QString& expression, in
   // and its settings changed since the last pass.
   slotHolds_[1] = slotHolds_[2] = 0;
 
-  const auto indexStart = std::chrono::steady_clock::now();
-  BuildPassIndex(expression);
-  passIndexSeconds_.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - indexStart).count());
   tables::Table* work = workTable_->WorkTable1();
-  recordCount_ = work->recordCount();
   inputColumns_ = EngineInputColumns::resolve(work->columns());
-  PassCursor cursor(*work, QLatin1String(kPassIndexName), work->fieldIndex(QStringLiteral("UNIQUE_REF")));
+  PassCursor cursor(*passKeys_, static_cast<std::size_t>(pass - 1));
   if (loading_ == EngineLoading::ReuseSlots) hostCopies_ = std::make_unique<SavedWorkingCopy>(engineHost_->Engine());
   s.cursor = &cursor;
   passCursor_ = &cursor;

@@ -124,8 +124,8 @@ TEST(PassCursor, ComesBackToTheRememberedRecordAndHoldsOnlyWhatItMayNeed) {
     r.setText(1, ref(i + 1));
     t->append(r);
   }
-  t->addIndex(QStringLiteral("P"), QStringLiteral("KEY+UNIQUE_REF"));
-  PassCursor c(*t, QStringLiteral("P"), 1);
+  const tables::KeyedRows rows = t->keyedRows({QStringLiteral("KEY+UNIQUE_REF")}, 1);
+  PassCursor c(rows, 0);
   auto walk = [&]() {
     QStringList seen;
     for (; !c.atEnd(); c.next()) seen << c.current().groupKey + c.current().ref.right(1);
@@ -171,13 +171,15 @@ TEST(PassCursor, GivesTheReferenceAsStoredWhateverTheKeyMakesOfIt) {
     r.setText(1, i == 5 ? QStringLiteral("ref6") : ref(i + 1));
     t->append(r);
   }
-  for (const char* expression : {"KEY+UNIQUE_REF", "KEY+UPPER(UNIQUE_REF)", "KEY+substr(UNIQUE_REF,1,10)"}) {
-    t->addIndex(QStringLiteral("Q"), QLatin1String(expression));
-    PassCursor q(*t, QStringLiteral("Q"), 1);
+  const QStringList expressions = {"KEY+UNIQUE_REF", "KEY+UPPER(UNIQUE_REF)", "KEY+substr(UNIQUE_REF,1,10)"};
+  const tables::KeyedRows rows = t->keyedRows(expressions, 1);
+  for (std::size_t e = 0; e < rows.expressionCount(); ++e) {
+    const QString& expression = expressions[static_cast<qsizetype>(e)];
+    PassCursor q(rows, e);
     QStringList refs;
     for (q.first(); !q.atEnd(); q.next()) refs << q.current().groupKey + q.current().ref;
     EXPECT_EQ(refs, (QStringList{"A" + ref(2), "A" + ref(4), "B" + ref(1), "B" + ref(3), "Bref6", "C" + ref(5)}))
-        << expression;
+        << expression.toStdString();
   }
 }
 
@@ -537,7 +539,7 @@ TEST_F(FindMatchesTest, TheExclusiveOpenIsRetriedWhileTheUserAsksForIt) {
   other = tables::Table::open(work_->TablePath(), tables::Table::Mode::Shared);
   prompt_.onQuestion = nullptr;
   prompt_.script(Prompt::Answer::Cancel);
-  EXPECT_THROW(run_->BuildPassIndex(QStringLiteral("UPPER(postcode)+Unique_ref")), tables::TableError);
+  EXPECT_THROW(run_->ReadPassKeys(), tables::TableError);
 }
 
 TEST_F(FindMatchesTest, ProgressMovesThroughOneWindowPerPass) {

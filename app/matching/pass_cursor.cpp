@@ -1,24 +1,30 @@
 #include "matching/pass_cursor.h"
 
 namespace twinsift::matching {
+namespace {
 
-PassCursor::PassCursor(tables::Table& table, const QString& indexName, int refColumn)
-    : cursor_(table.cursor(indexName, {refColumn})), refColumn_(refColumn) {}
+QString fromUtf8(std::string_view bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+
+}  // namespace
+
+PassCursor::PassCursor(const tables::KeyedRows& rows, std::size_t expression) : rows_(rows), expression_(expression) {}
 
 void PassCursor::readRow() {
+  const std::uint32_t row = rows_.at(expression_, next_++);
   PassRecord r;
-  r.rowId = cursor_.rowId();
-  r.ref = cursor_.text(refColumn_);
-  r.groupKey = cursor_.groupKey();
+  r.rowId = rows_.rowId(row);
+  r.ref = fromUtf8(rows_.text(row));
+  r.groupKey = rows_.expression(expression_).groupKey(fromUtf8(rows_.key(expression_, row)));
   window_.push_back(std::move(r));
+  exhausted_ = next_ >= rows_.rowCount();
 }
 
 void PassCursor::first() {
   window_.clear();
   pos_ = 0;
   remembered_ = false;
-  cursor_.first();
-  exhausted_ = cursor_.atEnd();
+  next_ = 0;
+  exhausted_ = rows_.rowCount() == 0;
   if (!exhausted_) readRow();
 }
 
@@ -26,12 +32,9 @@ void PassCursor::next() {
   if (pos_ + 1 < window_.size()) {
     ++pos_;
   } else {
-    if (!exhausted_) {
-      cursor_.next();
-      exhausted_ = cursor_.atEnd();
-      if (!exhausted_) readRow();
-    }
-    pos_ = window_.size() - (exhausted_ ? 0 : 1);
+    const bool more = !exhausted_;
+    if (more) readRow();
+    pos_ = more ? window_.size() - 1 : window_.size();
   }
   if (!remembered_) dropBehind();
 }

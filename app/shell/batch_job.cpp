@@ -203,12 +203,12 @@ class BatchRun {
             .arg(parameters_.MatchingLevel())
             .arg(parameters_.MinimumScore()));
     const matching::TFindMatches& run = workers_.matchingRun();
+    say(QStringLiteral("matching: every pass's keys read and sorted in %1 s").arg(run.KeysSeconds(), 0, 'f', 2));
     for (std::size_t p = 0; p < run.PassSeconds().size() && p < run.PassCounters().size(); ++p)
-      say(QStringLiteral("matching pass %1 (%2): %3 s (index %4 s), %5 comparisons of %6 pairs reached")
+      say(QStringLiteral("matching pass %1 (%2): %3 s, %4 comparisons of %5 pairs reached")
               .arg(p + 1)
               .arg(parameters_.PassKeyName(static_cast<int>(p) + 1))
               .arg(run.PassSeconds()[p], 0, 'f', 2)
-              .arg(p < run.PassIndexSeconds().size() ? run.PassIndexSeconds()[p] : 0.0, 0, 'f', 2)
               .arg(run.PassCounters()[p].comparisons)
               .arg(run.PassCounters()[p].visited));
     const QString seconds = clock_.Lap();

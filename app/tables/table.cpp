@@ -425,6 +425,41 @@ Cursor Table::cursor(const QString& indexName, const std::vector<int>& read) {
   return c;
 }
 
+KeyedRows Table::keyedRows(const QStringList& expressions, int textColumn) {
+  if (textColumn < 0 || static_cast<std::size_t>(textColumn) >= columns_.size())
+    throw TableError(QStringLiteral("Table %1 has no column %2").arg(path_).arg(textColumn));
+  KeyedRows out;
+  QStringList select{QStringLiteral("rowid"), quoted(columns_[static_cast<std::size_t>(textColumn)].name)};
+  for (const QString& text : expressions) {
+    KeyExpression e = KeyExpression::parse(text, columns_);
+    if (e.isIntegerColumn()) throw TableError(QStringLiteral("Table %1: the key %2 orders by number").arg(path_, text));
+    select << e.sql();
+    out.expressions_.push_back(std::move(e));
+  }
+  post();
+  out.keys_.resize(out.expressions_.size());
+  const auto rows = static_cast<std::size_t>(recordCount());
+  out.rowIds_.reserve(rows);
+  out.texts_.starts.reserve(rows + 1);
+  for (KeyedRows::Strings& k : out.keys_) k.starts.reserve(rows + 1);
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(
+      prepare(QStringLiteral("SELECT %1 FROM records ORDER BY rowid").arg(select.join(QLatin1Char(',')))), sqlite3_finalize);
+  sqlite3_stmt* stmt = statement.get();
+  auto text = [stmt](int column, KeyedRows::Strings& into) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    into.add(p ? p : "", p ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)) : 0);
+  };
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    out.rowIds_.push_back(sqlite3_column_int64(stmt, 0));
+    text(1, out.texts_);
+    for (std::size_t e = 0; e < out.keys_.size(); ++e) text(static_cast<int>(e) + 2, out.keys_[e]);
+  }
+  if (rc != SQLITE_DONE) fail(QStringLiteral("cannot read the rows' keys"));
+  out.sortAll();
+  return out;
+}
+
 std::optional<qint64> Table::find(const QString& indexName, const QStringList& parts) {
   const KeyExpression& e = indexExpression(indexName);
   if (parts.size() != static_cast<qsizetype>(e.parts().size()))

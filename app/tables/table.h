@@ -46,6 +46,7 @@
 
 #include "tables/column.h"
 #include "tables/key_expression.h"
+#include "tables/keyed_rows.h"
 #include "tables/table_error.h"
 
 struct sqlite3;
@@ -187,6 +188,11 @@ class Table {
   // The same with the whole key already built (KeyExpression::partKey of
   // each part, joined), for a caller that needs the key itself too.
   std::optional<qint64> findKey(const QString& indexName, const QString& key);
+  // Every row's keys under `expressions` (as an index on each would hold
+  // them) and its text in column `textColumn`, read in one scan, with each
+  // expression's order sorted in memory: see keyed_rows.h. Throws
+  // TableError for an expression that is not one, or orders by number.
+  KeyedRows keyedRows(const QStringList& expressions, int textColumn);
   // The whole row.
   Record read(qint64 rowId);
   // The rows whose value in the character column `column` is not empty, in

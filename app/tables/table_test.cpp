@@ -127,6 +127,47 @@ TEST_F(TableTest, PassIndexesGiveTheGroupKeysInKeyOrder) {
   }
 }
 
+// The keys read in one scan and sorted in memory walk the rows exactly as a
+// cursor on an index of the same expression does: the same rows in the same
+// order, the same keys and group keys, the same reference texts.
+TEST_F(TableTest, KeyedRowsWalkAsAnIndexWalks) {
+  auto t = Table::open(path_, Table::Mode::Exclusive);
+  const char16_t* names[] = {u"\u00e9mile", u"Emile", u"\u00c9MILE", u" lead", u"zo\u00eb", u"\U0001F600x",
+                             u"\u00ffy", u"Smith", u"", u"smith", u"\u0130stanbul", u"\u00df"};
+  int ref = static_cast<int>(std::size(kRows));
+  for (const char16_t* name : names) {
+    Record rec = t->newRecord();
+    rec.setText(0, QStringLiteral("AB1"));
+    rec.setText(1, QString::fromUtf16(name));
+    rec.setText(3, QString::fromUtf16(name) + QStringLiteral("RD"));
+    rec.setText(4, QString::fromUtf16(name).left(3) + QStringLiteral(" 1X"));
+    rec.setText(6, QStringLiteral("%1").arg(++ref, 10, 10, QLatin1Char('0')));
+    t->append(rec);
+  }
+  const QStringList expressions = {QStringLiteral("UPPER(post_out)+UPPER(name1)+Unique_ref"),
+                                   QStringLiteral("UPPER(name1)+UPPER(substr(add_key,5,4))+Unique_ref"),
+                                   QStringLiteral("UPPER(postcode)+Unique_ref"), QStringLiteral("name1")};
+  const KeyedRows rows = t->keyedRows(expressions, 6);
+  ASSERT_EQ(rows.rowCount(), static_cast<std::size_t>(t->recordCount()));
+  for (std::size_t e = 0; e < std::size_t(expressions.size()); ++e) {
+    t->addIndex(QStringLiteral("Walk"), expressions[qsizetype(e)]);
+    std::size_t i = 0;
+    for (Cursor c = t->cursor(QStringLiteral("Walk")); !c.atEnd(); c.next(), ++i) {
+      ASSERT_LT(i, rows.rowCount());
+      const std::uint32_t row = rows.at(e, i);
+      EXPECT_EQ(rows.rowId(row), c.rowId()) << expressions[qsizetype(e)].toStdString() << " place " << i;
+      const std::string_view key = rows.key(e, row);
+      EXPECT_EQ(QString::fromUtf8(key.data(), qsizetype(key.size())), c.key());
+      EXPECT_EQ(rows.expression(e).groupKey(c.key()), c.groupKey());
+      const std::string_view text = rows.text(row);
+      EXPECT_EQ(QString::fromUtf8(text.data(), qsizetype(text.size())), c.text(6));
+    }
+    EXPECT_EQ(i, rows.rowCount());
+  }
+  EXPECT_THROW(t->keyedRows({QStringLiteral("no_such(column)")}, 6), TableError);
+  EXPECT_THROW(t->keyedRows({QStringLiteral("name1")}, 99), TableError);
+}
+
 TEST_F(TableTest, ValuesAreCutToWidthAndReadTrimmedOrPadded) {
   auto t = Table::open(path_, Table::Mode::Exclusive);
   Record rec = t->newRecord();

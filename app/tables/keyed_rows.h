@@ -1,0 +1,64 @@
+// KeyedRows: every row of a table with its keys under a few index
+// expressions and the text of one of its columns, read in one scan of the
+// table, and for each expression the rows in the order an index on it
+// would walk them: by key, compared byte by byte in UTF-8 as the table's
+// indexes compare keys, then by row id. Held in memory and sorted there, so
+// that a walk over all rows in key order (a matching pass) needs neither an
+// index built in the file nor a read of the file per row.
+//
+// The keys are the ones the table's own expression gives (the same SQL the
+// index would be built on), so a walk here meets the rows, their keys and
+// their texts exactly as a cursor on such an index would.
+//
+// Memory: the keys' and the texts' bytes, plus about twenty bytes a row.
+// Plain value; read by any number of threads at once once made.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "tables/key_expression.h"
+
+namespace twinsift::tables {
+
+class KeyedRows {
+ public:
+  std::size_t rowCount() const { return rowIds_.size(); }
+  std::size_t expressionCount() const { return keys_.size(); }
+  const KeyExpression& expression(std::size_t e) const { return expressions_[e]; }
+
+  // The row at place `i` of expression `e`'s order, as an index into the
+  // rows read (0 .. rowCount()-1, in row id order).
+  std::uint32_t at(std::size_t e, std::size_t i) const { return orders_[e][i]; }
+  std::int64_t rowId(std::uint32_t row) const { return rowIds_[row]; }
+  // UTF-8.
+  std::string_view key(std::size_t e, std::uint32_t row) const { return keys_[e].at(row); }
+  std::string_view text(std::uint32_t row) const { return texts_.at(row); }
+
+ private:
+  friend class Table;
+  // Byte strings laid end to end, with where each starts.
+  struct Strings {
+    std::vector<char> bytes;
+    std::vector<std::uint64_t> starts{0};  // one more than there are strings
+    void add(const char* p, std::size_t n) {
+      bytes.insert(bytes.end(), p, p + n);
+      starts.push_back(bytes.size());
+    }
+    std::string_view at(std::uint32_t i) const {
+      return {bytes.data() + starts[i], static_cast<std::size_t>(starts[i + 1] - starts[i])};
+    }
+  };
+  void sortAll();
+
+  std::vector<KeyExpression> expressions_;
+  std::vector<std::int64_t> rowIds_;
+  std::vector<Strings> keys_;  // by expression, by row
+  Strings texts_;              // by row
+  std::vector<std::vector<std::uint32_t>> orders_;  // by expression
+};
+
+}  // namespace twinsift::tables
