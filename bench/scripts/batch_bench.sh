@@ -52,7 +52,7 @@ for n in "${sizes[@]}"; do
   end=$(date +%s.%N)
   echo "== $n $nationality records ($input)"
   grep -E '^twinsift: (import|matching|deletion|output)' "$log" | sed 's/^twinsift: /   /'
-  grep -E '^twinsift: matching: ' "$log" | awk '{ s = $3; c = $5; if (s > 0) printf "   matching: %.0f comparisons a second\n", c / s }'
+  grep -E '^twinsift: matching: [0-9]' "$log" | awk '{ s = $3; c = $5; if (s > 0) printf "   matching: %.0f comparisons a second\n", c / s }'
   awk -v s="$start" -v e="$end" -v n="$n" 'BEGIN { t = e - s; printf "   whole job: %.1f s, %.0f records a second\n", t, n / t }'
   # The processor time is the steadier figure on a machine shared with other work.
   awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } /Percent of CPU/ { p = $2 }
