@@ -6,20 +6,13 @@ namespace twinsift::matching {
 
 namespace {
 
-constexpr std::uint64_t kFilterBits = std::uint64_t{1} << 24;  // 2 MiB
-
-// FNV-1a over the characters, then a final mix.
-std::uint64_t hashKey(const QString& key, std::uint64_t seed) {
-  std::uint64_t h = 1469598103934665603ULL ^ seed;
-  for (const QChar c : key) {
-    h ^= c.unicode();
-    h *= 1099511628211ULL;
-  }
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  h ^= h >> 33;
-  return h;
-}
+// The table's indexes, in the order they are made.
+struct IndexDefinition {
+  const char* name;
+  const char* expression;
+};
+constexpr IndexDefinition kIndexes[] = {
+    {"MatchScore", "MatchScore"}, {"Ref1", "Ref1"}, {"Ref2", "Ref2"}, {"MatchRef", "Ref1 + Ref2"}};
 
 }  // namespace
 
@@ -29,8 +22,7 @@ void TResults::CreateResultsTable(int referenceWidth) {
   using tables::character;
   using tables::integer;
   PotentialDeletions = 0;
-  pairFilter_.clear();
-  matchRef_ = nullptr;
+  stored_.clear();
   table_.reset();
   tables::Table::create(TablePath(), {character("Ref1", referenceWidth), character("Ref2", referenceWidth),
                                       integer("MatchScore"), integer("Run_Number"), character("Index_Name", 50),
@@ -38,15 +30,11 @@ void TResults::CreateResultsTable(int referenceWidth) {
                                       integer("PostScore"), integer("CoyScore"), integer("PhoneScore"),
                                       integer("RestScore"), character("DELFLAG", 1), character("TDFLAG", 1)});
   auto t = tables::Table::open(TablePath(), tables::Table::Mode::Exclusive);
-  t->addIndex(QStringLiteral("MatchScore"), QStringLiteral("MatchScore"));
-  t->addIndex(QStringLiteral("Ref1"), QStringLiteral("Ref1"));
-  t->addIndex(QStringLiteral("Ref2"), QStringLiteral("Ref2"));
-  t->addIndex(QStringLiteral("MatchRef"), QStringLiteral("Ref1 + Ref2"));
+  for (const IndexDefinition& i : kIndexes) t->addIndex(QLatin1String(i.name), QLatin1String(i.expression));
 }
 
 void TResults::OpenTable(tables::Table::Mode mode) {
-  pairFilter_.clear();
-  matchRef_ = nullptr;
+  stored_.clear();
   table_.reset();
   table_ = tables::Table::open(TablePath(), mode);
   row_ = table_->newRecord();
@@ -55,30 +43,20 @@ void TResults::OpenTable(tables::Table::Mode mode) {
 void TResults::OpenForRun() {
   OpenTable(tables::Table::Mode::Exclusive);
   table_->empty();
-  pairFilter_.assign(kFilterBits / 64, 0);
+  // The pairs go in without their indexes, which FinishRun builds at once
+  // over all of them.
+  for (const IndexDefinition& i : kIndexes) table_->dropIndex(QLatin1String(i.name));
+  matchRef_ = tables::KeyExpression::parse(QLatin1String(kIndexes[3].expression), table_->columns());
 }
 
-QString TResults::pairKey(const QString& ref1, const QString& ref2) {
-  // The key as the MatchRef index builds it, so that the pairs the index
-  // finds equal are the pairs the filter takes as equal.
-  if (!matchRef_) matchRef_ = &table_->indexExpression(QStringLiteral("MatchRef"));
-  return matchRef_->partKey(0, ref1) + matchRef_->partKey(1, ref2);
+QString TResults::pairKey(const QString& ref1, const QString& ref2) const {
+  // The key as the MatchRef index builds it, so that the pairs found equal
+  // are the pairs the index would find equal.
+  return matchRef_.partKey(0, ref1) + matchRef_.partKey(1, ref2);
 }
 
-void TResults::pairBits(const QString& key, std::uint64_t bits[3]) const {
-  const std::uint64_t h1 = hashKey(key, 0), h2 = hashKey(key, 0x9e3779b97f4a7c15ULL) | 1;
-  for (std::uint64_t i = 0; i < 3; ++i) bits[i] = (h1 + i * h2) & (kFilterBits - 1);
-}
-
-bool TResults::HasPair(const QString& ref1, const QString& ref2) {
-  const QString key = pairKey(ref1, ref2);
-  if (!pairFilter_.empty()) {
-    std::uint64_t bits[3];
-    pairBits(key, bits);
-    for (const std::uint64_t b : bits)
-      if (!(pairFilter_[b / 64] >> (b % 64) & 1)) return false;
-  }
-  return table_->findKey(QStringLiteral("MatchRef"), key).has_value();
+bool TResults::HasPair(const QString& ref1, const QString& ref2) const {
+  return stored_.find(pairKey(ref1, ref2)) != stored_.end();
 }
 
 void TResults::AppendPair(const MatchPair& p) {
@@ -96,23 +74,18 @@ void TResults::AppendPair(const MatchPair& p) {
   row_.setInt(col(ResultsColumn::PhoneScore), p.phoneScore);
   row_.setInt(col(ResultsColumn::RestScore), p.restScore);
   table_->append(row_);
-  if (!pairFilter_.empty()) {
-    std::uint64_t bits[3];
-    pairBits(pairKey(p.ref1, p.ref2), bits);
-    for (const std::uint64_t b : bits) pairFilter_[b / 64] |= std::uint64_t{1} << (b % 64);
-  }
+  stored_.insert(pairKey(p.ref1, p.ref2));
 }
 
 void TResults::FinishRun() {
-  pairFilter_.clear();
-  pairFilter_.shrink_to_fit();
+  stored_ = {};
+  for (const IndexDefinition& i : kIndexes) table_->addIndex(QLatin1String(i.name), QLatin1String(i.expression));
   table_->markComplete();
   OpenTable(tables::Table::Mode::Shared);
 }
 
 void TResults::DeleteTable() {
-  pairFilter_.clear();
-  matchRef_ = nullptr;
+  stored_.clear();
   table_.reset();
   tables::Table::remove(TablePath());
 }

@@ -9,12 +9,11 @@
 // stored so far are kept), which leaves the table complete and open shared
 // for the inspector, the global delete and the reports.
 //
-// HasPair answers most questions without the table: the pairs appended since
-// OpenForRun are also entered in a fixed-size bit filter (2 MiB, three bits
-// per pair, by the pair's MatchRef key), and only a pair the filter may hold
-// is searched in the index. The filter never forgets a pair, so the answer is
-// always the table's; it only saves the searches for pairs never stored,
-// which are nearly all of them.
+// During a run the table has no indexes: the pairs are appended without
+// them, and FinishRun builds all four at once. HasPair answers from memory:
+// the MatchRef keys of the pairs appended since OpenForRun are kept in a
+// hash set (about a hundred bytes a pair), so its answer is exactly what a
+// search of the MatchRef index would give.
 //
 // The job controller creates the one instance and frees it. User-interface
 // thread only. Table-layer errors (tables::TableError) are not caught here.
@@ -24,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "tables/table.h"
@@ -59,20 +59,19 @@ class TResults {
 
   // Opens the table exclusively (closing a shared handle first) and empties it.
   void OpenForRun();
-  // Requires: OpenForRun. The pair is already stored (looked up through MatchRef).
-  bool HasPair(const QString& ref1, const QString& ref2);
+  // Requires: OpenForRun. The pair is already stored (as a search of the
+  // MatchRef index would find it).
+  bool HasPair(const QString& ref1, const QString& ref2) const;
   // Requires: OpenForRun.
   void AppendPair(const MatchPair& pair);
-  // Marks the table complete and reopens it shared. Requires: OpenForRun.
+  // Builds the indexes, marks the table complete and reopens it shared.
+  // Requires: OpenForRun.
   void FinishRun();
 
   // The handle on the table; null while closed.
   tables::Table* TblMatches() { return table_.get(); }
   void OpenTable(tables::Table::Mode mode);
-  void CloseTable() {
-    matchRef_ = nullptr;
-    table_.reset();
-  }
+  void CloseTable() { table_.reset(); }
   // Closes the table and deletes its file (at exit).
   void DeleteTable();
   QString TablePath() const;
@@ -81,14 +80,12 @@ class TResults {
 
  private:
   // The pair's key in the MatchRef index.
-  QString pairKey(const QString& ref1, const QString& ref2);
-  // The filter's three bit positions for a pair, by its MatchRef key.
-  void pairBits(const QString& key, std::uint64_t bits[3]) const;
+  QString pairKey(const QString& ref1, const QString& ref2) const;
 
   QString workFolder_;
-  std::vector<std::uint64_t> pairFilter_;  // empty while no run is open
   std::unique_ptr<tables::Table> table_;
-  const tables::KeyExpression* matchRef_ = nullptr;  // table_'s, once asked for
+  tables::KeyExpression matchRef_;       // the MatchRef index's expression, during a run
+  std::unordered_set<QString> stored_;   // the MatchRef keys of the run's pairs
   tables::Record row_;
 };
 

@@ -34,7 +34,9 @@ TEST(Results, CreatedWithItsColumnsAndIndexes) {
                                 "AddrScore", "PostScore", "CoyScore", "PhoneScore", "RestScore", "DELFLAG", "TDFLAG"}));
   EXPECT_EQ(t->columns()[0].width, 10);
   EXPECT_EQ(t->columns()[2].type, tables::ColumnType::Integer);
-  QStringList indexes = t->indexNames();
+  EXPECT_TRUE(t->indexNames().isEmpty());  // built at the end of the run
+  results.FinishRun();
+  QStringList indexes = results.TblMatches()->indexNames();
   indexes.sort(Qt::CaseInsensitive);
   EXPECT_EQ(indexes, (QStringList{"MatchRef", "MatchScore", "Ref1", "Ref2"}));
 }
@@ -65,7 +67,7 @@ TEST(Results, PairsAreFoundThroughMatchRefAndReadInScoreOrder) {
 }
 
 TEST(Results, HasPairAnswersAsTheMatchRefIndexForEveryFormOfAReference) {
-  // The pair filter must take as equal what the index takes as equal: the
+  // The run's pairs must be taken as equal where the index takes them as equal: the
   // references padded and cut to their width (MatchRef has no UPPER, so the
   // letter case counts).
   QTemporaryDir dir;
@@ -89,11 +91,14 @@ TEST(Results, HasPairAnswersAsTheMatchRefIndexForEveryFormOfAReference) {
       {"XY9", "ab12", false},        // the other order
       {" ab12", "XY9", false},       // a leading blank is part of the key
   };
-  for (const auto& c : cases) {
-    const QString r1 = QLatin1String(c.ref1), r2 = QLatin1String(c.ref2);
-    EXPECT_EQ(results.HasPair(r1, r2), c.stored) << c.ref1 << " + " << c.ref2;
-    EXPECT_EQ(results.TblMatches()->find(QStringLiteral("MatchRef"), {r1, r2}).has_value(), c.stored);
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(results.HasPair(QLatin1String(c.ref1), QLatin1String(c.ref2)), c.stored) << c.ref1 << " + " << c.ref2;
+  // The index the run leaves finds the same.
+  results.FinishRun();
+  for (const auto& c : cases)
+    EXPECT_EQ(results.TblMatches()->find(QStringLiteral("MatchRef"), {QLatin1String(c.ref1), QLatin1String(c.ref2)}).has_value(),
+              c.stored)
+        << c.ref1 << " + " << c.ref2;
 }
 
 TEST(Results, HasPairAgreesWithTheTableOverManyPairs) {
