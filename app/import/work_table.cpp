@@ -96,8 +96,6 @@ void TWorkTable::CreateTable(const QString& sourceFile, const QString& nationali
   workTable1_.reset();
   columns_ = WorkTableColumns(names, widths, nationality);
   tables::Table::create(TablePath(), columns_);
-  auto t = tables::Table::open(TablePath(), tables::Table::Mode::Exclusive);
-  t->addIndex(QStringLiteral("UNIQUE_REF"), QStringLiteral("UNIQUE_REF"));
 }
 
 void TWorkTable::OpenWorkTable1(tables::Table::Mode mode) {
@@ -109,6 +107,8 @@ void TWorkTable::OpenWorkTable1(tables::Table::Mode mode) {
 bool TWorkTable::OpenForLoading(const QString& file) {
   OpenWorkTable1(tables::Table::Mode::Exclusive);
   workTable1_->empty();
+  // The rows go in without the index, which LoadFile builds at once at the end.
+  workTable1_->dropIndex(QLatin1String(kRefIndex));
   savedRecords_.reset();
   savedRecords_ = std::make_unique<tables::RowBlobs>(SavedRecordsPath());
 
@@ -158,7 +158,7 @@ int TWorkTable::LoadFile() {
     }
   }
   // Only an orderly end (a user's stop included) marks the table usable.
-  workTable1_->markComplete();
+  FinishLoading();
   OpenWorkTable1(tables::Table::Mode::Shared);
   if (progress_) progress_->RecordCount(count, /*estimate=*/false);
   return count;
@@ -199,6 +199,11 @@ void TWorkTable::PostRow() {
     rowHolder_->HoldRow(row_);
   else
     workTable1_->append(row_);
+}
+
+void TWorkTable::FinishLoading() {
+  workTable1_->addIndex(QLatin1String(kRefIndex), QLatin1String(kRefIndex));
+  workTable1_->markComplete();
 }
 
 void TWorkTable::DeleteTable() {

@@ -4,9 +4,10 @@
 // positions of the generated columns and the import statistics.
 //
 // The table file is TWTEMP.db in the per-user work folder (see
-// shell/app_paths.h). CreateTable builds it anew for every import; LoadFile
-// empties it, has the source's reader append one row per record, and leaves
-// it complete and open shared through WorkTable1. Every later step works on
+// services/app_paths.h). CreateTable builds it anew for every import; LoadFile
+// empties it, has the source's reader append one row per record, builds the
+// UNIQUE_REF index over them, and leaves it complete and open shared
+// through WorkTable1. Every later step works on
 // WorkTable1; the inspector opens a second handle on TablePath().
 //
 // The job controller creates the one instance and frees it; the wizard
@@ -102,6 +103,8 @@ class TWorkTable {
  public:
   static constexpr const char* kFileName = "TWTEMP.db";
   static constexpr const char* kSavedRecordsFileName = "TWTEMP.records";
+  // The index on the references, built when a load ends.
+  static constexpr const char* kRefIndex = "UNIQUE_REF";
   // Files above this size show the step bar with one decimal.
   static constexpr qint64 kFineResolutionBytes = 20'000'000;
 
@@ -120,7 +123,7 @@ class TWorkTable {
 
   // The table side of the wizard's CreateTable: names the source columns
   // (TableFieldNames, roles, presence), records SourceFile in the recent
-  // files, and builds an empty table with its UNIQUE_REF index.
+  // files, and builds an empty table (LoadFile gives it its UNIQUE_REF index).
   // Requires: Connect; layout.FieldCount and RoleNames/FieldWidths set.
   // Throws TableError (e.g. a width above 254).
   void CreateTable(const QString& sourceFile, const QString& nationality);
@@ -166,6 +169,9 @@ class TWorkTable {
   // The same into a row held back.
   void SetGenerated(tables::Record& row, Generated column, const QString& value) const;
   void PostRow();
+  // Ends a load that opened the table with OpenForLoading: builds the
+  // UNIQUE_REF index over the rows and marks the table complete.
+  void FinishLoading();
   // Appends `row`; returns its row id.
   qint64 AppendRow(const tables::Record& row) { return workTable1_->append(row); }
 

@@ -67,7 +67,7 @@ class ReviewTables {
   }
   // Both tables complete and open shared, as after a matching run.
   void finish() {
-    work->WorkTable1()->markComplete();
+    work->FinishLoading();
     work->OpenWorkTable1(tables::Table::Mode::Shared);
     results->FinishRun();
   }
