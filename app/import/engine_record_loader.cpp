@@ -5,7 +5,7 @@
 #include <string>
 
 #include "enginehost/engine_calls.h"
-#include "enginehost/engine_workers.h"
+#include "enginehost/ordered_batches.h"
 #include "enginehost/lorvex_control.h"
 #include "enginehost/saved_working_copy.h"
 #include "import/work_table.h"
@@ -37,19 +37,6 @@ QString read(ILorvex2& e, Get get, const char* name) {
   check(e, (e.*get)(b.out()), name);
   const std::u16string_view v = b.view();
   return QString::fromUtf16(v.data(), static_cast<qsizetype>(v.size()));
-}
-
-// The engine only reads the BSTR it is given, during the call: one laid out
-// in a buffer kept from value to value (its byte length, its characters, a
-// NUL) serves as well as an allocated one.
-void put(ILorvex2& e, Put p, const QString& v, const char* name) {
-  thread_local std::u16string buffer;
-  const std::uint32_t bytes = static_cast<std::uint32_t>(v.size()) * sizeof(char16_t);
-  buffer.resize(2);
-  std::memcpy(buffer.data(), &bytes, sizeof bytes);
-  buffer.append(reinterpret_cast<const char16_t*>(v.utf16()), static_cast<std::size_t>(v.size()));
-  buffer.push_back(u'\0');
-  check(e, (e.*p)(buffer.data() + 2), name);
 }
 
 }  // namespace
@@ -129,10 +116,11 @@ void EngineRecordLoader::Start(bool uk) {
 
   wantedKnown_ = false;
   Release();
-  if (workerThreads_ > 0)
-    workers_ = std::make_unique<EngineWorkers>(host_, workerThreads_);
-  else
-    hostCopies_ = std::make_unique<SavedWorkingCopy>(host_.Engine());
+  batches_ = std::make_unique<OrderedBatches<RecordBatch>>(
+      host_, workerThreads_, [this](RecordBatch& b, ILorvex2& e) { generate(b, e); },
+      [this](RecordBatch& b) { takeBack(b); });
+  // On one thread each record is done as its row is posted.
+  batchRecords_ = batches_->threaded() ? kBatchRecords : 1;
   work_.SetRowHolder(this);
 }
 
@@ -144,16 +132,11 @@ void EngineRecordLoader::BeginRecord() {
     inputColumns_ = matching::EngineInputColumns::resolve(tableColumns_);
     wantedKnown_ = true;
   }
-  if (workers_) {
-    if (spare_.empty()) {
-      pending_ = std::make_unique<PendingRecord>();
-    } else {
-      pending_ = std::move(spare_.back());
-      spare_.pop_back();
-    }
+  if (spare_.empty()) {
+    pending_ = std::make_unique<PendingRecord>();
   } else {
-    ILorvex2& e = host_.Engine();
-    check(e, e.WipeInputFields(), "WipeInputFields");
+    pending_ = std::move(spare_.back());
+    spare_.pop_back();
   }
   work_.currentName = CurrentName{};
 }
@@ -164,12 +147,7 @@ void EngineRecordLoader::PassField(int column) {
   if (role.action == Action::None) return;
   const QString value = work_.SourceValue(column);
   if (value.isEmpty()) return;
-  auto send = [this](Put p, const QString& v, const char* propertyName) {
-    if (pending_)
-      pending_->add(p, propertyName, v);
-    else
-      put(host_.Engine(), p, v, propertyName);
-  };
+  auto send = [this](Put p, const QString& v, const char* propertyName) { pending_->add(p, propertyName, v); };
   CurrentName& name = work_.currentName;
   ImportCounters& counts = work_.counters;
   switch (role.action) {
@@ -228,24 +206,10 @@ void EngineRecordLoader::FinishRecord(int record, qint64 bytesRead) {
     }
     addressee = parts.join(QLatin1Char(' '));
   }
-  if (pending_) {
-    // The record waits for its row (PostRow) and goes to a worker with its batch.
-    if (!name.addresseeGiven) pending_->add(&ILorvex2::put_Addressee, "Addressee", addressee);
-    pending_->record = record;
-    pending_->bytesRead = bytesRead;
-    return;
-  }
-  ILorvex2& e = host_.Engine();
-  if (!name.addresseeGiven) put(e, &ILorvex2::put_Addressee, addressee, "Addressee");
-  check(e, e.Generate(), "Generate");
-  GeneratedValues values;
-  readGenerated(e, wanted_, values);
-  tables::Record& row = work_.CurrentRow();
-  completeRow(work_, values, record, row);
-  count(values);
-  saveForMatching(e, *hostCopies_, tableColumns_, inputColumns_, row, saved_);
-  savedReady_ = true;  // put beside the row when the work table posts it (HoldRow)
-  showProgress(record, bytesRead);
+  // The record waits for its row (PostRow) and goes to the engine with its batch.
+  if (!name.addresseeGiven) pending_->add(&ILorvex2::put_Addressee, "Addressee", addressee);
+  pending_->record = record;
+  pending_->bytesRead = bytesRead;
 }
 
 void EngineRecordLoader::readGenerated(ILorvex2& e, const GeneratedWanted& wanted, GeneratedValues& out) {
@@ -314,11 +278,6 @@ void EngineRecordLoader::appendRow(const tables::Record& row, const std::vector<
 }
 
 void EngineRecordLoader::HoldRow(tables::Record& row) {
-  if (!workers_) {
-    appendRow(row, savedReady_ ? &saved_ : nullptr);
-    savedReady_ = false;
-    return;
-  }
   if (!pending_) {
     // Not a record this loader read: appended in its place.
     FlushRows();
@@ -328,39 +287,35 @@ void EngineRecordLoader::HoldRow(tables::Record& row) {
   std::swap(pending_->row, row);
   if (!filling_) {
     filling_ = std::make_shared<RecordBatch>();
-    filling_->records.reserve(kBatchRecords);
+    filling_->records.reserve(batchRecords_);
   }
   filling_->records.push_back(std::move(pending_));
-  if (filling_->records.size() >= kBatchRecords) submitBatch();
+  if (filling_->records.size() >= batchRecords_) submitBatch();
 }
 
 void EngineRecordLoader::submitBatch() {
-  if (filling_ && !filling_->records.empty()) {
-    std::shared_ptr<RecordBatch> batch = std::move(filling_);
-    filling_.reset();
-    handedOut_.push_back(batch);
-    // The work table's positions and the columns stay as they are for the
-    // whole load: the workers only read them.
-    workers_->submit([batch, wanted = wanted_, work = &work_, tableColumns = &tableColumns_,
-                      inputColumns = &inputColumns_](ILorvex2& e) {
-      SavedWorkingCopy copies(e);
-      for (const std::unique_ptr<PendingRecord>& r : batch->records) {
-        r->load(e);
-        check(e, e.Generate(), "Generate");
-        readGenerated(e, wanted, r->generated);
-        completeRow(*work, r->generated, r->record, r->row);
-        saveForMatching(e, copies, *tableColumns, *inputColumns, r->row, r->saved);
-      }
-    });
-  }
-  while (workers_->saturated()) takeBackBatch();
+  if (filling_ && !filling_->records.empty()) batches_->submit(std::move(filling_));
+  filling_.reset();
 }
 
-void EngineRecordLoader::takeBackBatch() {
-  std::shared_ptr<RecordBatch> batch = std::move(handedOut_.front());
-  handedOut_.pop_front();
-  workers_->takeOldest();
-  for (std::unique_ptr<PendingRecord>& r : batch->records) {
+// On a worker, or on this thread: each record generated, its row completed,
+// and generated again as the matching run will read the row, and saved. The
+// work table's positions, the columns and wanted_ stay as they are for the
+// whole load: the workers only read them.
+void EngineRecordLoader::generate(RecordBatch& batch, ILorvex2& e) const {
+  SavedWorkingCopy copies(e);
+  for (const std::unique_ptr<PendingRecord>& r : batch.records) {
+    r->load(e);
+    check(e, e.Generate(), "Generate");
+    readGenerated(e, wanted_, r->generated);
+    completeRow(work_, r->generated, r->record, r->row);
+    saveForMatching(e, copies, tableColumns_, inputColumns_, r->row, r->saved);
+  }
+}
+
+// On this thread, in source order.
+void EngineRecordLoader::takeBack(RecordBatch& batch) {
+  for (std::unique_ptr<PendingRecord>& r : batch.records) {
     count(r->generated);
     appendRow(r->row, &r->saved);
     showProgress(r->record, r->bytesRead);
@@ -370,19 +325,16 @@ void EngineRecordLoader::takeBackBatch() {
 }
 
 void EngineRecordLoader::FlushRows() {
-  if (!workers_) return;
+  if (!batches_) return;
   submitBatch();
-  while (!handedOut_.empty()) takeBackBatch();
+  batches_->drain();
 }
 
 void EngineRecordLoader::Release() {
   filling_.reset();
-  handedOut_.clear();
+  batches_.reset();
   pending_.reset();
   spare_.clear();
-  workers_.reset();
-  hostCopies_.reset();
-  savedReady_ = false;
   work_.SetRowHolder(nullptr);
 }
 

@@ -1,8 +1,8 @@
 // EngineRecordLoader: the loading of one record through the engine, as the
 // source readers drive it (see record_loader.h).
 //
-// BeginRecord wipes the engine's input fields and the record's name parts.
-// PassField hands the stored value of a source column to the engine by the
+// BeginRecord starts a record: its name parts cleared, its puts empty.
+// PassField keeps the stored value of a source column for the engine by the
 // column's role (the work table's RoleColumns): ADDRESSEE to Addressee (a
 // value not blank once trimmed marks the addressee as supplied); PREFIX,
 // FORENAMES, INITIALS and SURNAME are kept as name parts while no addressee
@@ -12,31 +12,29 @@
 // count rises for a value whose first character is not a space.
 // FinishRecord assembles the Addressee from the name parts (prefix,
 // forenames, initials, surname, each trimmed, joined by single spaces) when
-// none was supplied, runs Generate, writes the generated columns, the
-// statistics and UNIQUE_REF (the record number in 10 digits), generates the
-// complete row once more as the matching run reads it (EngineInput over the
-// values the table will store) and saves that record, which is put beside
-// the row when it is appended (TWorkTable::SavedRecords), and updates
-// the progress display: the step bar whenever the share read it can show
-// (a tenth of a percent) changes and at the end of the file, the rest when
-// the whole percentage changes. Finish sets the step bar to the last record's
+// none was supplied. The work table then hands the record's row over
+// (TWorkTable's RowHolder: the loader holds it), and the record goes to the
+// engine with its batch (OrderedBatches): WipeInputFields, the puts,
+// Generate, the generated columns and UNIQUE_REF (the record number in 10
+// digits) written into its row; then the complete row generated once more
+// as the matching run reads it (EngineInput over the values the table will
+// store) and that record saved. When its batch is taken back, in source
+// order, the statistics are counted, the row appended with its saved
+// record beside it (TWorkTable::SavedRecords), and the progress display
+// updated: the step bar whenever the share read it can show (a tenth of a
+// percent) changes and at the end of the file, the rest when the whole
+// percentage changes. Finish sets the step bar to the last record's
 // position when it is not shown yet (a reader whose positions never reach
 // the file's size, such as a dBase or Access one).
 //
 // Worker threads. With SetWorkerThreads(n > 0) (the default is
 // EngineWorkers::DefaultCount(), one worker on a two-core machine) the
-// engine work moves to n workers, each with a replica of the engine made at
-// Start: PassField and FinishRecord keep the record's puts instead of
-// making them, the work table hands the finished row over (TWorkTable's
-// RowHolder; the loader is the holder in both modes, and appends), and
-// records go to the workers in batches of kBatchRecords. A worker generates
-// each record, completes its row and saves it for the matching run. Batches
-// come back in the order they were made; each record's statistics and
-// progress display are then applied and its row appended with its saved
-// record, in source order, exactly as on one thread.
-// The work table takes back the rows still held when the reader ends
-// (FlushRows). An engine refusal on a worker reaches the caller when its
-// batch comes back.
+// batches of kBatchRecords go to n workers, each with a replica of the
+// engine made at Start, and come back in the order they were made, so the
+// table is exactly the one thread's; with none, each record is a batch of
+// its own, done on this thread as its row is posted. The work table takes
+// back the rows still held when the reader ends (FlushRows). An engine
+// refusal on a worker reaches the caller when its batch comes back.
 //
 // Start must be called before each load (it takes the role columns of the
 // table just created). Holds (does not own) the work table, the engine host
@@ -59,7 +57,8 @@ namespace lorvex {
 class ILorvex2;
 }
 namespace twinsift {
-class EngineWorkers;
+template <typename Batch>
+class OrderedBatches;
 class SavedWorkingCopy;
 class TLorvexControl;
 }
@@ -126,7 +125,8 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
   void HoldRow(tables::Record& row) override;
   void FlushRows() override;
   void submitBatch();
-  void takeBackBatch();
+  void generate(RecordBatch& batch, lorvex::ILorvex2& e) const;
+  void takeBack(RecordBatch& batch);
 
   TWorkTable& work_;
   TLorvexControl& host_;
@@ -143,13 +143,11 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
   bool wantedKnown_ = false;
   tables::Columns tableColumns_;                // of the table being loaded
   matching::EngineInputColumns inputColumns_;   // the matching run's mapping over them
-  std::unique_ptr<SavedWorkingCopy> hostCopies_;  // without workers: the host engine's
-  std::vector<std::uint8_t> saved_;             // without workers: the record just finished
-  bool savedReady_ = false;
+
   int workerThreads_;
-  std::unique_ptr<EngineWorkers> workers_;        // from Start to Finish, when there are workers
-  std::shared_ptr<RecordBatch> filling_;           // the batch being made
-  std::deque<std::shared_ptr<RecordBatch>> handedOut_;
+  std::unique_ptr<OrderedBatches<RecordBatch>> batches_;  // from Start to Finish
+  std::size_t batchRecords_ = kBatchRecords;
+  std::shared_ptr<RecordBatch> filling_;                  // the batch being made
   std::unique_ptr<PendingRecord> pending_;         // the record being read
   std::vector<std::unique_ptr<PendingRecord>> spare_;  // taken back, kept for the next records
 };

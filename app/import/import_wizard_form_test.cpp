@@ -42,6 +42,23 @@ class WizardFormTest : public testing::WizardTest {
     form_->Wizard().SetLevelQuestion(levelQuestion());
   }
 
+  // An empty table open for a load of one-column records, as a reader has it.
+  void openForLoading() {
+    work_->Reset();
+    work_->layout.FieldCount = 1;
+    work_->layout.RoleNames[1] = QStringLiteral("ADDRESS");
+    work_->layout.FieldWidths[1] = 30;
+    work_->CreateTable(path("list.txt"), nationality_);
+    work_->OpenForLoading(path("list.txt"));
+  }
+  // One record read, as a reader hands it over: its row posted after it.
+  void load(EngineRecordLoader& loader, int record, qint64 bytes) {
+    work_->NewRow();
+    loader.BeginRecord();
+    loader.FinishRecord(record, bytes);
+    work_->PostRow();
+  }
+
   QString role(int k) const { return work_->layout.RoleNames[static_cast<std::size_t>(k)]; }
   int width(int k) const { return work_->layout.FieldWidths[static_cast<std::size_t>(k)]; }
   QString lastShown() const { return prompt_.shown().empty() ? QString() : prompt_.shown().back().text; }
@@ -257,6 +274,7 @@ TEST_F(WizardFormTest, AlwaysAskingForTheLevelCancelledLeavesNoTable) {
 
 TEST_F(WizardFormTest, ProgressShowsTheShareReadAndEstimatesTheRecords) {
   // The loader alone: 2000 records of 5 bytes in a file of 10000 bytes.
+  openForLoading();
   EngineRecordLoader loader(*work_, *engine_, status_.get());
   loader.SetWorkerThreads(0);  // each record shown as it is finished
   work_->FileSize = 10000;
@@ -265,8 +283,7 @@ TEST_F(WizardFormTest, ProgressShowsTheShareReadAndEstimatesTheRecords) {
   QStringList estimates;
   QString last = status_->display().recordCount;
   for (int r = 1; r <= 2000; ++r) {
-    loader.BeginRecord();
-    loader.FinishRecord(r, r * 5);
+    load(loader, r, r * 5);
     if (status_->display().recordCount != last) estimates << (last = status_->display().recordCount);
     if (r == 600) {
       EXPECT_EQ(status_->display().jobGauge, 7);  // 30% read: a quarter of it
@@ -285,14 +302,12 @@ TEST_F(WizardFormTest, ProgressShowsTheShareReadAndEstimatesTheRecords) {
   work_->FileSize = 1'000'000'000;
   loader.Start(true);
   status_->SetMaxRecords(7);
-  for (int r = 1; r <= 1500; ++r) {
-    loader.BeginRecord();
-    loader.FinishRecord(r, r * 5);
-  }
+  for (int r = 1; r <= 1500; ++r) load(loader, r, r * 5);
   EXPECT_EQ(status_->display().recordCount, QStringLiteral("7"));
 }
 
 TEST_F(WizardFormTest, StepBarIsSetWhenItsTenthOfAPercentChangesAndAtTheEnd) {
+  openForLoading();
   EngineRecordLoader loader(*work_, *engine_, status_.get());
   loader.SetWorkerThreads(0);  // each record shown as it is finished
   work_->FileSize = 100'000;
@@ -314,17 +329,13 @@ TEST_F(WizardFormTest, StepBarIsSetWhenItsTenthOfAPercentChangesAndAtTheEnd) {
       {8, 100'000, 100'000},  // the end of the file is always shown
   };
   for (const auto& c : cases) {
-    loader.BeginRecord();
-    loader.FinishRecord(c.record, c.bytes);
+    load(loader, c.record, c.bytes);
     EXPECT_EQ(status_->display().stepBar.value, c.shown) << "record " << c.record;
   }
 
   // A reader whose positions stop short of the size: Finish shows the last one.
   loader.Start(true);
-  for (int r = 1; r <= 3; ++r) {
-    loader.BeginRecord();
-    loader.FinishRecord(r, 1000 + r);
-  }
+  for (int r = 1; r <= 3; ++r) load(loader, r, 1000 + r);
   EXPECT_EQ(status_->display().stepBar.value, 1001);
   loader.Finish();
   EXPECT_EQ(status_->display().stepBar.value, 1003);

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "enginehost/engine_calls.h"
-#include "enginehost/engine_workers.h"
+#include "enginehost/ordered_batches.h"
 #include "enginehost/lorvex_control.h"
 #include "enginehost/parameters.h"
 #include "import/work_table.h"
@@ -217,10 +217,11 @@ void TFindMatches::PrepareSavedRecords() {
   inputColumns_ = EngineInputColumns::resolve(work.columns());
   ILorvex2& engine = engineHost_->Engine();
   SavedWorkingCopy copies(engine);
-  slotHolds_[1] = slotHolds_[2] = 0;
 
   // The saved records were all made under one set of settings, so one of
-  // them answers for all: they are good as long as the engine takes it.
+  // them answers for all: they are good as long as the engine takes it. (A
+  // trial restore on this thread between batches only changes what a slot
+  // holds, which no batch counts on.)
   std::optional<bool> current;
   auto good = [&](std::span<const std::uint8_t> saved) {
     if (!current) current = copies.tryRestore(saved);
@@ -235,40 +236,25 @@ void TFindMatches::PrepareSavedRecords() {
 
   // The rows without a good saved record: generated from the row, as the
   // import does, and saved now.
-  std::unique_ptr<EngineWorkers> workers;
-  if (workerThreads_ > 0) workers = std::make_unique<EngineWorkers>(*engineHost_, workerThreads_);
-  std::deque<std::shared_ptr<SavingBatch>> out;
-  auto takeBack = [&] {
-    std::shared_ptr<SavingBatch> b = std::move(out.front());
-    out.pop_front();
-    workers->takeOldest();
-    for (std::size_t i = 0; i < b->rows.size(); ++i) store.put(b->rows[i], b->saved[i]);
-    generateCalls_ += static_cast<qint64>(b->rows.size());
-  };
+  OrderedBatches<SavingBatch> batches(
+      *engineHost_, workerThreads_, [](SavingBatch& b, ILorvex2& e) { b.run(e); },
+      [this, &store](SavingBatch& b) {
+        for (std::size_t i = 0; i < b.rows.size(); ++i) store.put(b.rows[i], b.saved[i]);
+        generateCalls_ += static_cast<qint64>(b.rows.size());
+      });
   auto batch = std::make_shared<SavingBatch>();
-  auto hand = [&] {
-    if (batch->rows.empty()) return;
-    if (workers) {
-      out.push_back(std::move(batch));
-      workers->submit([b = out.back()](ILorvex2& e) { b->run(e); });
-      while (workers->saturated()) takeBack();
-    } else {
-      batch->run(engine);
-      for (std::size_t i = 0; i < batch->rows.size(); ++i) store.put(batch->rows[i], batch->saved[i]);
-      generateCalls_ += static_cast<qint64>(batch->rows.size());
-    }
-    batch = std::make_shared<SavingBatch>();
-  };
   for (; !cursor.atEnd(); cursor.next()) {
     const std::span<const std::uint8_t> saved = store.find(cursor.rowId());
     if (!saved.empty() && good(saved)) continue;
     batch->rows.push_back(cursor.rowId());
     batch->inputs.push_back(EngineInput::read(cursor, inputColumns_));
-    if (batch->rows.size() >= kBatchComparisons) hand();
+    if (batch->rows.size() >= kBatchComparisons) {
+      batches.submit(std::move(batch));
+      batch = std::make_shared<SavingBatch>();
+    }
   }
-  hand();
-  while (!out.empty()) takeBack();
-  workers.reset();
+  if (!batch->rows.empty()) batches.submit(std::move(batch));
+  batches.drain();
   store.map();
 }
 
@@ -298,21 +284,13 @@ void TFindMatches::ReadPassKeys() {
   passKeys_ = std::make_unique<tables::KeyedRows>(work.keyedRows(expressions, work.fieldIndex(QStringLiteral("UNIQUE_REF"))));
 }
 
-void TFindMatches::loadSlot(int slot, const PassRecord& record) {
-  if (loading_ == EngineLoading::ReuseSlots && slotHolds_[slot] == record.rowId) return;
+void TFindMatches::generateInSlot(int slot, const PassRecord& record) {
   ILorvex2& engine = engineHost_->Engine();
   check(engine, engine.put_CurrentRecord(static_cast<std::int16_t>(slot)), "CurrentRecord");
-  slotHolds_[slot] = 0;
-  if (loading_ == EngineLoading::ReuseSlots) {
-    hostCopies_->restore(savedRecordOf(record.rowId));
-    ++restores_;
-  } else {
-    tables::Table& work = *workTable_->WorkTable1();
-    EngineInput::read(work.read(record.rowId), work.columns(), inputColumns_)->load(engine);
-    check(engine, engine.Generate(), "Generate");
-    ++generateCalls_;
-  }
-  slotHolds_[slot] = record.rowId;
+  tables::Table& work = *workTable_->WorkTable1();
+  EngineInput::read(work.read(record.rowId), work.columns(), inputColumns_)->load(engine);
+  check(engine, engine.Generate(), "Generate");
+  ++generateCalls_;
 }
 
 std::span<const std::uint8_t> TFindMatches::savedRecordOf(qint64 row) const {
@@ -327,14 +305,12 @@ void TFindMatches::compare(PassState& s) {
   ++s.c.visited;
   ++run_.visited;
   if (results_->HasPair(s.anchor.ref, partner.ref)) return;  // an earlier pass stored it
-  if (workers_) {
+  if (batches_) {
     queueComparison(s);
     return;
   }
-  // The anchor goes into slot 1 at its first comparison (with EveryComparison,
-  // nextAnchor has loaded it already).
-  if (loading_ == EngineLoading::ReuseSlots) loadSlot(1, s.anchor);
-  loadSlot(2, partner);
+  // EveryComparison: nextAnchor has generated the anchor in slot 1.
+  generateInSlot(2, partner);
   ILorvex2& engine = engineHost_->Engine();
   check(engine, engine.Compare(), "Compare");
   ++s.c.comparisons;
@@ -361,30 +337,22 @@ void TFindMatches::queueComparison(PassState& s) {
                              s.anchor.ref, partner.ref, s.keyName, s.currentKey});
 }
 
-// Hands the batch being made to the workers (between anchors only, so that
-// an anchor's comparisons stay together) when it is full, or whatever it
-// holds when `whenFull` is false; then takes batches back while the
-// workers have enough to do.
+// Hands the batch being made over (between anchors only, so that an
+// anchor's comparisons stay together) when it is full, or whatever it holds
+// when `whenFull` is false.
 void TFindMatches::submitBatch(bool whenFull) {
-  if (filling_ && !filling_->items.empty() && (!whenFull || filling_->items.size() >= kBatchComparisons)) {
-    std::shared_ptr<ComparisonBatch> batch = std::move(filling_);
-    filling_.reset();
-    handedOut_.push_back(batch);
-    workers_->submit([batch](ILorvex2& engine) { batch->run(engine); });
-  }
-  while (workers_->saturated()) takeBackBatch();
+  if (filling_ && !filling_->items.empty() && (!whenFull || filling_->items.size() >= kBatchComparisons))
+    batches_->submit(std::move(filling_));
+  if (!whenFull) filling_.reset();
 }
 
-// Stores the pairs of the oldest batch handed out, in the order compared.
-void TFindMatches::takeBackBatch() {
-  std::shared_ptr<ComparisonBatch> batch = std::move(handedOut_.front());
-  handedOut_.pop_front();
-  workers_->takeOldest();
-  restores_ += batch->restores;
-  for (std::size_t i = 0; i < batch->items.size(); ++i) {
-    const ComparisonBatch::Comparison& c = batch->items[i];
-    const PairScores& scores = batch->scores[i];
-    if (scores.total >= batch->minimumScore) storePair(pairOf(c.ref1, c.ref2, c.keyName, c.groupKey, scores));
+// Stores a batch's pairs, in the order compared.
+void TFindMatches::takeBack(ComparisonBatch& batch) {
+  restores_ += batch.restores;
+  for (std::size_t i = 0; i < batch.items.size(); ++i) {
+    const ComparisonBatch::Comparison& c = batch.items[i];
+    const PairScores& scores = batch.scores[i];
+    if (scores.total >= batch.minimumScore) storePair(pairOf(c.ref1, c.ref2, c.keyName, c.groupKey, scores));
   }
 }
 
@@ -393,7 +361,7 @@ void TFindMatches::takeBackBatch() {
 void TFindMatches::nextAnchor(PassState& s, bool first) {
   const QString oldKey = s.anchor.groupKey;
   s.anchor = s.cursor->current();
-  if (loading_ == EngineLoading::EveryComparison) loadSlot(1, s.anchor);
+  if (loading_ == EngineLoading::EveryComparison) generateInSlot(1, s.anchor);
   s.cursor->next();
   s.haveCurrent = !s.cursor->atEnd();
   if (s.haveCurrent) {
@@ -470,26 +438,24 @@ bool TFindMatches::RunPass(const QString& keyName, int pass) {
   s.cap = parameters_->MaxGroupSize();
   // Nothing is known of what the slots hold: the engine may have been used
   // and its settings changed since the last pass.
-  slotHolds_[1] = slotHolds_[2] = 0;
 
   tables::Table* work = workTable_->WorkTable1();
   inputColumns_ = EngineInputColumns::resolve(work->columns());
   PassCursor cursor(*passKeys_, static_cast<std::size_t>(pass - 1));
-  if (loading_ == EngineLoading::ReuseSlots) hostCopies_ = std::make_unique<SavedWorkingCopy>(engineHost_->Engine());
   s.cursor = &cursor;
   passCursor_ = &cursor;
   // The workers, when the pass has them, live as long as the pass; an error
   // leaves with the batches handed out dropped.
-  if (loading_ == EngineLoading::ReuseSlots && workerThreads_ > 0)
-    workers_ = std::make_unique<EngineWorkers>(*engineHost_, workerThreads_);
+  if (loading_ == EngineLoading::ReuseSlots)
+    batches_ = std::make_unique<OrderedBatches<ComparisonBatch>>(
+        *engineHost_, workerThreads_, [](ComparisonBatch& b, ILorvex2& engine) { b.run(engine); },
+        [this](ComparisonBatch& b) { takeBack(b); });
   struct Forget {
     TFindMatches& run;
     ~Forget() {
       run.passCursor_ = nullptr;
       run.filling_.reset();
-      run.workers_.reset();
-      run.handedOut_.clear();
-      run.hostCopies_.reset();
+      run.batches_.reset();
     }
   } forget{*this};
 
@@ -548,13 +514,13 @@ bool TFindMatches::RunPass(const QString& keyName, int pass) {
     if (!s.haveCurrent || s.currentKey != s.anchor.groupKey) s.comparisons = 0;
     // Batches are cut where groups begin: a group's anchors then run on one
     // engine, whose slot 2 may still hold the partner the next one needs.
-    if (workers_ && s.anchorOpened) submitBatch(/*whenFull=*/true);
+    if (batches_ && s.anchorOpened) submitBatch(/*whenFull=*/true);
     progress(s);
   }
-  if (workers_) {
+  if (batches_) {
     // The last comparisons handed out, and every pair stored, before the pass ends.
     submitBatch(/*whenFull=*/false);
-    while (!handedOut_.empty()) takeBackBatch();
+    batches_->drain();
   }
 
   progress(s, /*final=*/true);

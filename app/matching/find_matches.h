@@ -48,18 +48,19 @@
 // same pairs and scores; nothing else may use the engine's slots during a
 // run (the user interface's message processing between anchors included).
 //
-// Worker threads. With ReuseSlots and SetWorkerThreads(n > 0) (the default
-// is EngineWorkers::DefaultCount(), one worker on a two-core machine), the
-// run walks the table, reads the records and answers HasPair on its own
-// thread as above, but hands the comparisons to n workers, each with a
-// replica of the engine made at the start of the pass, in batches of whole
-// anchors (about kBatchComparisons comparisons); it takes the batches back
-// in the order it made them and stores their pairs in that order. A pass
-// compares no pair twice and HasPair asks only about the pairs of earlier
-// passes, all stored before the pass begins, so the results table, its
-// order and every counter but the Generate count are those of the run on
-// one thread. A stop or the end of a pass waits for the batches handed out
-// and stores their pairs first; an error drops them.
+// Batches and worker threads. With ReuseSlots the run walks the table and
+// answers HasPair on its own thread as above, and hands the comparisons out
+// in batches of whole anchors (about kBatchComparisons comparisons) through
+// OrderedBatches: with SetWorkerThreads(n > 0) (the default is
+// EngineWorkers::DefaultCount(), one worker on a two-core machine) to n
+// workers, each with a replica of the engine made at the start of the pass;
+// with 0 on its own thread as each batch is handed over. It takes the
+// batches back in the order it made them and stores their pairs in that
+// order. A pass compares no pair twice and HasPair asks only about the
+// pairs of earlier passes, all stored before the pass begins, so the
+// results table, its order and every counter but the restores are the same
+// with any number of workers. A stop or the end of a pass waits for the
+// batches handed out and stores their pairs first; an error drops them.
 //
 // Stopping. Between anchors the run asks Progress::StopRequested (which
 // lets the user interface process its messages, at most every 50 ms); a
@@ -92,8 +93,8 @@
 #include "services/prompt.h"
 
 namespace twinsift {
-class EngineWorkers;
-class SavedWorkingCopy;
+template <typename Batch>
+class OrderedBatches;
 class TLorvexControl;
 class TParameters;
 }  // namespace twinsift
@@ -178,10 +179,11 @@ class TFindMatches {
   std::span<const std::uint8_t> savedRecordOf(qint64 row) const;
   void nextAnchor(PassState& s, bool first = false);
   void compare(PassState& s);
-  void loadSlot(int slot, const PassRecord& record);
+  // EngineLoading::EveryComparison: the record generated from its row in `slot`.
+  void generateInSlot(int slot, const PassRecord& record);
   void queueComparison(PassState& s);
   void submitBatch(bool whenFull);
-  void takeBackBatch();
+  void takeBack(ComparisonBatch& batch);
   void storePair(const MatchPair& pair);
   void countMovedOnto(PassState& s);
   void refreshGroupDisplays(PassState& s);
@@ -196,9 +198,8 @@ class TFindMatches {
 
   EngineLoading loading_ = EngineLoading::ReuseSlots;
   int workerThreads_;
-  std::unique_ptr<EngineWorkers> workers_;                  // during a pass with workers
-  std::shared_ptr<ComparisonBatch> filling_;                // the batch being made
-  std::deque<std::shared_ptr<ComparisonBatch>> handedOut_;  // submitted, in order
+  std::unique_ptr<OrderedBatches<ComparisonBatch>> batches_;  // during a pass with saved records
+  std::shared_ptr<ComparisonBatch> filling_;                  // the batch being made
   std::vector<double> passSeconds_;
   double keysSeconds_ = 0;
   std::unique_ptr<tables::KeyedRows> passKeys_;  // during a run
@@ -208,12 +209,9 @@ class TFindMatches {
   qint64 generateCalls_ = 0;
   qint64 restores_ = 0;
   EngineInputColumns inputColumns_;               // the work table's, for generating from a row
-  std::unique_ptr<SavedWorkingCopy> hostCopies_;  // during a pass: the host engine's
   int minimumScore_ = 0;
   qint64 recordCount_ = 0;
   PassCursor* passCursor_ = nullptr;  // the running pass's cursor
-  // Which record (row id) each engine slot holds generated; 0: none known.
-  qint64 slotHolds_[3] = {0, 0, 0};
 };
 
 }  // namespace twinsift::matching
