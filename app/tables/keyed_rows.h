@@ -10,13 +10,16 @@
 // index would be built on), so a walk here meets the rows, their keys and
 // their texts exactly as a cursor on such an index would.
 //
-// Memory: the keys' and the texts' bytes, plus about twenty bytes a row.
+// Memory: the keys' and the texts' bytes, plus four bytes a row for each
+// expression's starts and as many for its order, and twelve for the row id
+// and the text's start (at a million rows and three pass keys, about 120 MB).
 // Plain value; read by any number of threads at once once made.
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -40,13 +43,15 @@ class KeyedRows {
 
  private:
   friend class Table;
-  // Byte strings laid end to end, with where each starts.
+  // Byte strings laid end to end, with where each starts (four bytes a
+  // string: a table's keys of one expression stay far below 4 GiB).
   struct Strings {
     std::vector<char> bytes;
-    std::vector<std::uint64_t> starts{0};  // one more than there are strings
+    std::vector<std::uint32_t> starts{0};  // one more than there are strings
     void add(const char* p, std::size_t n) {
+      if (bytes.size() + n > UINT32_MAX) throw std::length_error("more than 4 GiB of keys");
       bytes.insert(bytes.end(), p, p + n);
-      starts.push_back(bytes.size());
+      starts.push_back(static_cast<std::uint32_t>(bytes.size()));
     }
     std::string_view at(std::uint32_t i) const {
       return {bytes.data() + starts[i], static_cast<std::size_t>(starts[i + 1] - starts[i])};

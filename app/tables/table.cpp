@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <mutex>
+#include <stdexcept>
 #include <sqlite3.h>
 #include <string>
 
@@ -450,10 +451,14 @@ KeyedRows Table::keyedRows(const QStringList& expressions, int textColumn) {
     into.add(p ? p : "", p ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)) : 0);
   };
   int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    out.rowIds_.push_back(sqlite3_column_int64(stmt, 0));
-    text(1, out.texts_);
-    for (std::size_t e = 0; e < out.keys_.size(); ++e) text(static_cast<int>(e) + 2, out.keys_[e]);
+  try {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      out.rowIds_.push_back(sqlite3_column_int64(stmt, 0));
+      text(1, out.texts_);
+      for (std::size_t e = 0; e < out.keys_.size(); ++e) text(static_cast<int>(e) + 2, out.keys_[e]);
+    }
+  } catch (const std::length_error&) {
+    fail(QStringLiteral("its rows' keys are too many to hold"));
   }
   if (rc != SQLITE_DONE) fail(QStringLiteral("cannot read the rows' keys"));
   out.sortAll();
