@@ -59,10 +59,11 @@ struct ProgramRun {
   QString err;
 };
 
-ProgramRun twinsift(const QStringList& args, const QString& workFolder) {
+ProgramRun twinsift(const QStringList& args, const QString& workFolder, const QString& settingsFolder = QString()) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("TWINSIFT_WORKDIR"), workFolder);
+  if (!settingsFolder.isEmpty()) env.insert(QStringLiteral("XDG_CONFIG_HOME"), settingsFolder);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   p.setProcessEnvironment(env);
   p.start(QStringLiteral(TWINSIFT_BIN_DIR "/twinsift"), args);
@@ -137,6 +138,22 @@ TEST_F(BatchEndToEnd, TheUKSampleIsDeduplicatedAtTheDeletionScore) {
   EXPECT_EQ(marked, deleted.size() - 1);
   // References are the source's line numbers: the header is line 1.
   EXPECT_EQ(csvFields(work.value(1)).value(ref), QStringLiteral("0000000002"));
+}
+
+// The level given on the command line is in force from the import on, as a
+// level chosen in the window is: the import generates and saves each record
+// under the level's settings, so that the matching run restores them all
+// and generates none (the company level's settings make other records than
+// the person level's, which the settings start with).
+TEST_F(BatchEndToEnd, TheLevelGivenGovernsTheImportToo) {
+  const QString input = QStringLiteral(TWINSIFT_SOURCE_DIR "/samples/uk_sample.csv");
+  for (const char* level : {"company", "person"}) {
+    const ProgramRun r = twinsift({QStringLiteral("--batch"), input, QStringLiteral("--level"), QLatin1String(level),
+                                   QStringLiteral("--unique"), path(QStringLiteral("unique-%1.csv").arg(QLatin1String(level)))},
+                                  path("work"), path("settings"));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral(" 0 records generated, "))) << level << "\n" << r.err.toStdString();
+  }
 }
 
 TEST_F(BatchEndToEnd, ExitStatusesSayWhatWentWrong) {
