@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -99,6 +100,7 @@ void KeyedFileTable::build(std::string path, std::size_t record_length, std::spa
   content_hash_ = 0;
   stream_.close();
   indexes_.clear();
+  recent_finds_.assign(kRecentFinds, RecentFind{});
   record_.assign(record_length_ + 1, '\0');
   clear_record();
   shared_key_count_ = 0;
@@ -225,12 +227,23 @@ std::ptrdiff_t KeyedFileTable::find(const Index& ix, KeyCode code, std::uint32_t
   return -1;
 }
 
+std::ptrdiff_t KeyedFileTable::find_plain(std::size_t index, KeyCode code) noexcept {
+  // Fibonacci hashing: the top bits of the product depend on every bit of the code.
+  const std::uint64_t h = (code + index) * 0x9e3779b97f4a7c15ULL;
+  RecentFind& kept = recent_finds_[static_cast<std::size_t>(h >> (64 - kRecentFindBits))];
+  if (kept.code == code && kept.index == index) return kept.slot;
+  const std::ptrdiff_t p = find(indexes_[index], code, 0);
+  if (p <= INT32_MAX) kept = {code, static_cast<std::int32_t>(p), static_cast<std::uint32_t>(index)};
+  return p;
+}
+
 bool KeyedFileTable::lookup(std::string_view key, std::size_t index, std::uint32_t occurrence) {
   clear_record();
   shared_key_count_ = 0;
   if (index >= indexes_.size()) return false;
   const Index& ix = indexes_[index];
-  const std::ptrdiff_t p = find(ix, key_code(key), occurrence);
+  const KeyCode code = key_code(key);
+  const std::ptrdiff_t p = occurrence <= 1 ? find_plain(index, code) : find(ix, code, occurrence);
   if (p < 0) return false;
   const Place& place = ix.places[static_cast<std::size_t>(p)];
   read_record(place.offset);

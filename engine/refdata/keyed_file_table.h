@@ -39,6 +39,15 @@
 // callers take as "not found". A file that cannot be read at build gives a
 // table with no entries, in which nothing is found.
 //
+// Recent finds. Generate looks the same few hundred words up again and again
+// (common names, street words, towns), and a descent of the tree is a chain
+// of some seventeen dependent loads. So the table keeps, in a small
+// direct-mapped array filled as lookups come, the tree slot a plain lookup
+// (occurrence 0 or 1) of a code in an index found, or that it found none; a
+// later plain lookup of the same code in the same index takes the slot from
+// there and reads its line as before. The slot depends on nothing but the
+// index, so the answer is the same; build() forgets them.
+//
 // Ownership and threads: the table owns its index and its mapping. Lookups
 // change the record buffer and may map the file, so a table belongs to one
 // thread at a time (the engine object's apartment). Nothing is allocated per
@@ -124,8 +133,19 @@ class KeyedFileTable {
   };
   static constexpr KeyCode kNoNode = ~KeyCode{0};  // above every key code
 
+  // A plain lookup's answer kept: the tree slot (or -1) of `code` in index `index`.
+  struct RecentFind {
+    KeyCode code = kNoNode;  // kNoNode: an empty entry (no key has that code)
+    std::int32_t slot = -1;
+    std::uint32_t index = 0;
+  };
+  static constexpr unsigned kRecentFindBits = 11;
+  static constexpr std::size_t kRecentFinds = std::size_t{1} << kRecentFindBits;
+
   // The tree slot of the n-th equal entry in search order, or -1.
   static std::ptrdiff_t find(const Index& ix, KeyCode code, std::uint32_t occurrence) noexcept;
+  // find() for occurrence 0 or 1 through the recent finds.
+  std::ptrdiff_t find_plain(std::size_t index, KeyCode code) noexcept;
   void read_record(std::uint64_t offset) noexcept;
   void clear_record() noexcept;
 
@@ -133,6 +153,7 @@ class KeyedFileTable {
   std::size_t record_length_ = 0;
   std::uint64_t content_hash_ = 0;
   std::vector<Index> indexes_;
+  std::vector<RecentFind> recent_finds_;  // kRecentFinds entries once built
   MappedFile stream_;
   std::vector<char> record_ = std::vector<char>(1, '\0');  // record length + 1
   std::size_t record_size_ = 0;

@@ -177,5 +177,60 @@ TEST(KeyedFileTable, AnIndexTheTableDoesNotHaveFindsNothing) {
   EXPECT_EQ(t.record(), "");
 }
 
+// Plain lookups are answered from the table's recent finds once a code has
+// been looked up. Many more keys than it keeps, each looked up again and
+// again in an order that mixes them, in two indexes where one text finds
+// different lines, found or not: every lookup finds the line it must.
+TEST(KeyedFileTable, RepeatedLookupsFindTheirOwnLines) {
+  constexpr KeyColumns kTwoKeys[] = {{0, 9}, {10, 13}};  // the key, and the marker as a second key
+  constexpr int kLines = 6000;
+  // Line i: key 1000 + i, marker 1000 + (7i mod 9000), every marker different.
+  const auto marker = [](int i) { return std::to_string(1000 + i * 7 % 9000); };
+  std::map<std::string, int> line_of_marker;
+  std::string content;
+  for (int i = 0; i < kLines; ++i) {
+    content += line(std::to_string(1000 + i), marker(i));
+    line_of_marker[marker(i)] = i;
+  }
+  TempFolder dir;
+  KeyedFileTable t;
+  t.build(dir.write("T.DAT", content), kLength, kTwoKeys);
+  std::uint32_t seed = 777;
+  for (int n = 0; n < 100000; ++n) {
+    seed = seed * 1103515245u + 12345u;
+    const std::size_t index = (seed >> 7) & 1;
+    const std::string key = std::to_string(1000 + (seed >> 9) % 9000);
+    const bool found = t.lookup(key, index);
+    if (index == 0) {
+      const int i = std::stoi(key) - 1000;
+      ASSERT_EQ(found, i < kLines) << key << " as a key";
+      if (found) {
+        ASSERT_EQ(marker_of(t), marker(i)) << key << " as a key";
+      }
+    } else {
+      ASSERT_EQ(found, line_of_marker.count(key) == 1) << key << " as a marker";
+      if (found) {
+        ASSERT_EQ(marker_of(t), key) << key << " as a marker";
+      }
+    }
+  }
+}
+
+// Building the table again forgets what lookups found in the file before.
+TEST(KeyedFileTable, ABuildForgetsTheLookupsBefore) {
+  TempFolder dir;
+  KeyedFileTable t;
+  t.build(dir.write("A.DAT", line("ALPHA", "0001") + line("BRAVO", "0002")), kLength, kKey);
+  ASSERT_TRUE(t.lookup("ALPHA"));
+  ASSERT_TRUE(t.lookup("BRAVO"));
+  ASSERT_FALSE(t.lookup("CHARLIE"));
+  t.build(dir.write("B.DAT", line("BRAVO", "0003") + line("CHARLIE", "0004") + line("DELTA", "0005")), kLength, kKey);
+  EXPECT_FALSE(t.lookup("ALPHA"));
+  ASSERT_TRUE(t.lookup("BRAVO"));
+  EXPECT_EQ(marker_of(t), "0003");
+  ASSERT_TRUE(t.lookup("CHARLIE"));
+  EXPECT_EQ(marker_of(t), "0004");
+}
+
 }  // namespace
 }  // namespace lorvex
