@@ -2,7 +2,9 @@
 
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "enginehost/parameters.h"
@@ -37,6 +39,41 @@ const QString kMark = QStringLiteral("A");
 
 QString uniqueRefIndex() { return QStringLiteral("UNIQUE_REF"); }
 bool isSet(const QString& flag) { return !flag.trimmed().isEmpty(); }
+bool isSet(std::string_view utf8) {
+  return !utf8.empty() && isSet(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+// The work table's rows by reference, read in one scan: every row's key in
+// the UNIQUE_REF index, in the index's order, with its DELFLAG. `find`
+// answers as a search of the index does (the first row whose key equals the
+// reference's key), without asking the table once per pair.
+class RowsByReference {
+ public:
+  RowsByReference(tables::Table& work, int delFlag)
+      : expression_(work.indexExpression(uniqueRefIndex())), rows_(work.keyedRows({expression_.text()}, delFlag)) {}
+
+  std::size_t size() const { return rows_.rowCount(); }
+  qint64 rowId(std::uint32_t row) const { return rows_.rowId(row); }
+  std::string_view delFlag(std::uint32_t row) const { return rows_.text(row); }
+
+  std::optional<qint64> find(const QString& reference) const {
+    const QByteArray key = expression_.partKey(0, reference).toUtf8();
+    const std::string_view wanted(key.constData(), static_cast<std::size_t>(key.size()));
+    // The first place whose key is not below the one wanted: among equal
+    // keys the lowest row id, as the index search gives it.
+    std::size_t low = 0, high = rows_.rowCount();
+    while (low < high) {
+      const std::size_t mid = low + (high - low) / 2;
+      if (rows_.key(0, rows_.at(0, mid)) < wanted) low = mid + 1; else high = mid;
+    }
+    if (low == rows_.rowCount() || rows_.key(0, rows_.at(0, low)) != wanted) return std::nullopt;
+    return rows_.rowId(rows_.at(0, low));
+  }
+
+ private:
+  const tables::KeyExpression& expression_;
+  tables::KeyedRows rows_;
+};
 
 }  // namespace
 
@@ -126,9 +163,10 @@ int TDeleteMatches::walkPairs(Mode mode, int score) {
   // The records marked before the walk, by row: those with DELFLAG set, and
   // in a deletion only those. The trial drops the marks of an earlier trial
   // on the way.
+  const RowsByReference rows(work, delFlag);
   RowSet marked(work.recordCount());
-  for (const auto& [row, value] : work.nonEmpty(delFlag))
-    if (isSet(value)) marked.insert(row);
+  for (std::uint32_t i = 0; i < rows.size(); ++i)
+    if (isSet(rows.delFlag(i))) marked.insert(rows.rowId(i));
   if (mode == Mode::Trial) {
     for (const auto& [row, value] : work.nonEmpty(trialFlag))
       if (isSet(value)) work.setText(row, trialFlag, QString());
@@ -155,12 +193,12 @@ int TDeleteMatches::walkPairs(Mode mode, int score) {
     if (c.integer(matching::col(ResultsColumn::MatchScore)) >= score && !pairMarked) {
       const QString ref1 = c.text(matching::col(ResultsColumn::Ref1));
       if (!searched || ref1 != lastRef1) {
-        keep = work.find(uniqueRefIndex(), {ref1});
+        keep = rows.find(ref1);
         lastRef1 = ref1;
         searched = true;
       }
       if (keep && !marked.contains(*keep)) {
-        const auto drop = work.find(uniqueRefIndex(), {c.text(matching::col(ResultsColumn::Ref2))});
+        const auto drop = rows.find(c.text(matching::col(ResultsColumn::Ref2)));
         if (drop && !marked.contains(*drop)) {
           marked.insert(*drop);
           toMark.push_back(*drop);

@@ -93,6 +93,42 @@ TEST_F(DeleteMatchesTest, EachPairMarksItsSecondRecordOnceAndAMarkedRecordDecide
   }
 }
 
+TEST_F(DeleteMatchesTest, AReferenceHeldTwiceIsItsFirstRecordAsTheIndexFindsIt) {
+  // Records 2 and 3 both hold reference 2 (3 no longer exists): the pair
+  // 1-2 decides by the first of them, deleted beforehand or not.
+  struct Case {
+    const char* why;
+    QString firstFlag;  // DELFLAG of record 2 before the deletion
+    int count;
+    QString second, third;  // DELFLAG of rows 2 and 3 after it
+  };
+  const Case cases[] = {
+      {"the first is marked", QString(), 1, QStringLiteral("A"), QString()},
+      {"the first, deleted by hand, decides nothing", QStringLiteral("I"), 0, QStringLiteral("I"), QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ReviewTables t;
+    t.records(4);
+    t.pair(1, 2, 100);
+    t.pair(3, 4, 100);
+    t.finish();
+    if (!c.firstFlag.isEmpty()) t.setWorkValue(2, QStringLiteral("DELFLAG"), c.firstFlag);
+    t.setWorkValue(3, QStringLiteral("UNIQUE_REF"), testing::ref(2));
+    ScorePrompt prompt;
+    prompt.score = 80;
+    TParameters parameters(prompt);
+    TDeleteMatches deleter(prompt);
+    deleter.Connect({t.results.get(), t.status.get(), nullptr, &parameters, t.work.get(), t.status.get()});
+    EXPECT_EQ(deleter.GlobalDelete(), c.count);
+    tables::Table* work = t.work->WorkTable1();
+    const int delFlag = work->fieldIndex(QStringLiteral("DELFLAG"));
+    EXPECT_EQ(work->read(2).text(delFlag), c.second);
+    EXPECT_EQ(work->read(3).text(delFlag), c.third);
+    EXPECT_EQ(work->read(4).text(delFlag), QString());  // its pair's first reference is gone
+  }
+}
+
 TEST_F(DeleteMatchesTest, TheScorePromptStartsAtTheMinimumScore) {
   build(4, {{1, 2, 100}, {3, 4, 90}});
   parameters_.SetMinimumScore(85);
