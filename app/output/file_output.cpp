@@ -3,6 +3,8 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "import/source_format.h"
 #include "import/work_table.h"
@@ -93,6 +95,24 @@ QString fitDbfWidths(tables::Table& table, int fieldCount, int delflag, bool all
     }
   }
   return QString();
+}
+
+// Whether a stored value is blank as QString::trimmed sees it (nothing but
+// white space); plain ASCII is decided on its bytes.
+bool isBlank(std::string_view utf8) {
+  for (const char ch : utf8) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b >= 0x80) return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).trimmed().isEmpty();
+    if (b != ' ' && (b < '\t' || b > '\r')) return false;
+  }
+  return true;
+}
+
+// The length of a stored value as a QString counts it (UTF-16 code units).
+qsizetype textLength(std::string_view utf8) {
+  for (const char ch : utf8)
+    if (static_cast<unsigned char>(ch) >= 0x80) return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).size();
+  return static_cast<qsizetype>(utf8.size());
 }
 
 }  // namespace
@@ -237,7 +257,9 @@ void TFileOutput::writeAll(tables::Table& table, RecordSink& sink, const RecordC
   const qint64 count = table.recordCount();
   if (progress_) progress_->BeginStep(services::Step::Export, 100, 0);
   int shownPercent = -1;
-  QStringList values;
+  // The values go to the sink as the table's UTF-8 bytes, valid until the
+  // cursor moves.
+  std::vector<std::string_view> values(static_cast<std::size_t>(fieldCount));
   // The source's columns and the few the statistics look at; not the
   // generated ones.
   std::vector<int> read;
@@ -248,19 +270,19 @@ void TFileOutput::writeAll(tables::Table& table, RecordSink& sink, const RecordC
   for (; !cursor.atEnd(); cursor.next()) {
     if (progress_ && progress_->StopRequested()) break;
     ++stats_.read;
-    const bool deleted = c.delflag >= 0 && !cursor.text(c.delflag).trimmed().isEmpty();
+    const bool deleted = c.delflag >= 0 && !isBlank(cursor.utf8(c.delflag));
     if (withMarker || deleted == wantDeleted) {
-      values.clear();
       bool full = false;
       for (int k = 0; k < fieldCount; ++k) {
-        values << cursor.text(k);
-        if (!values.back().isEmpty() && values.back().size() >= c.widths[static_cast<std::size_t>(k)]) full = true;
+        const std::string_view v = cursor.utf8(k);
+        values[static_cast<std::size_t>(k)] = v;
+        if (!v.empty() && textLength(v) >= c.widths[static_cast<std::size_t>(k)]) full = true;
       }
-      sink.Write(values, deleted);
+      sink.WriteUtf8(values, deleted);
       ++stats_.written;
-      if (c.name >= 0 && cursor.text(c.name).trimmed().isEmpty()) ++stats_.blankNames;
-      if (c.postcode >= 0 && cursor.text(c.postcode).trimmed().isEmpty()) ++stats_.blankPostcodes;
-      if (c.address1 >= 0 && cursor.text(c.address1).trimmed().isEmpty()) ++stats_.blankAddress1;
+      if (c.name >= 0 && isBlank(cursor.utf8(c.name))) ++stats_.blankNames;
+      if (c.postcode >= 0 && isBlank(cursor.utf8(c.postcode))) ++stats_.blankPostcodes;
+      if (c.address1 >= 0 && isBlank(cursor.utf8(c.address1))) ++stats_.blankAddress1;
       if (full) ++stats_.truncation;
     } else {
       ++stats_.skipped;

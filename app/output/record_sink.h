@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
 #include <vector>
 
 #include "import/text_encoding.h"
@@ -42,7 +43,18 @@ class RecordSink {
  public:
   virtual ~RecordSink() = default;
   virtual void Write(const QStringList& values, bool deleted) = 0;
+  // The same record with its values as UTF-8 bytes, as the work table holds
+  // them. This takes them as QStrings; a text sink writes a record of plain
+  // ASCII values from the bytes themselves, to the same bytes.
+  virtual void WriteUtf8(const std::vector<std::string_view>& values, bool deleted) {
+    utf8Values_.clear();
+    for (const std::string_view v : values) utf8Values_ << QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+    Write(utf8Values_, deleted);
+  }
   virtual void Finish() = 0;
+
+ private:
+  QStringList utf8Values_;
 };
 
 }  // namespace twinsift::output

@@ -1,18 +1,28 @@
 #include "output/table_csv.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "output/replacing_file.h"
 #include "tables/table.h"
 
 namespace twinsift::output {
 namespace {
 
-void appendCsvValue(const QString& v, QString* line) {
-  if (!v.contains(QLatin1Char(',')) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\n')) &&
-      !v.contains(QLatin1Char('\r'))) {
+// The value as the table holds it in UTF-8, where a comma, a quote and the
+// line breaks are single bytes that never occur inside another character.
+void appendCsvValue(std::string_view v, std::string* line) {
+  if (v.find_first_of(",\"\n\r") == std::string_view::npos) {
     *line += v;
     return;
   }
-  *line += QLatin1Char('"') + QString(v).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+  *line += '"';
+  for (const char ch : v) {
+    if (ch == '"') *line += '"';
+    *line += ch;
+  }
+  *line += '"';
 }
 
 }  // namespace
@@ -26,16 +36,16 @@ void WriteTableCsv(tables::Table& table, const QStringList& columns, const QStri
   }
   ReplacingWriter out(file);
   out.Write(columns.join(QLatin1Char(',')).toUtf8() + '\n');
-  QString line;
+  std::string line;
   tables::Cursor cur = table.cursor(QString(), index);
   for (cur.first(); !cur.atEnd(); cur.next()) {
     line.clear();
     for (std::size_t k = 0; k < index.size(); ++k) {
-      if (k) line += QLatin1Char(',');
-      appendCsvValue(cur.text(index[k]), &line);
+      if (k) line += ',';
+      appendCsvValue(cur.utf8(index[k]), &line);
     }
-    line += QLatin1Char('\n');
-    out.Write(line.toUtf8());
+    line += '\n';
+    out.Write(line.data(), static_cast<qsizetype>(line.size()));
   }
   out.Commit();
 }

@@ -3,6 +3,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "output/replacing_file.h"
 #include "tables/code_page_1252.h"
@@ -13,6 +16,17 @@ namespace twinsift::output {
 namespace {
 
 bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
+
+bool isAscii(std::string_view bytes) {
+  for (const char ch : bytes)
+    if (static_cast<unsigned char>(ch) >= 0x80) return false;
+  return true;
+}
+bool allAscii(const std::vector<std::string_view>& values) {
+  for (const std::string_view v : values)
+    if (!isAscii(v)) return false;
+  return true;
+}
 
 // A text file on a temporary name, renamed into place at Finish.
 class TextSink : public RecordSink {
@@ -26,6 +40,11 @@ class TextSink : public RecordSink {
  protected:
   void writeRawLine(const QByteArray& bytes) {
     out_.Write(bytes);
+    out_.Write("\r\n", 2);
+  }
+  // A line of plain ASCII is the same bytes in either encoding.
+  void writeAsciiLine(const std::string& line) {
+    out_.Write(line.data(), static_cast<qsizetype>(line.size()));
     out_.Write("\r\n", 2);
   }
   void writeLine(const QString& line) {
@@ -66,8 +85,49 @@ class DelimitedSink : public TextSink {
     writeLine(line_);
   }
 
+  // Write's line, made from the bytes when the values, the delimiter and the
+  // quote character are all plain ASCII (DelimitedField's rules on bytes).
+  void WriteUtf8(const std::vector<std::string_view>& values, bool deleted) override {
+    if (!asciiLayout_ || !allAscii(values)) {
+      RecordSink::WriteUtf8(values, deleted);
+      return;
+    }
+    bytes_.clear();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) bytes_ += delimiter_;
+      appendField(values[i], layout_.quotedText);
+    }
+    if (layout_.withMarker) {
+      bytes_ += delimiter_;
+      appendField(deleted ? std::string_view("D") : std::string_view(), layout_.quotedText);
+    }
+    writeAsciiLine(bytes_);
+  }
+
  private:
+  void appendField(std::string_view value, bool quotedText) {
+    const bool needed = quotedText || value.find(',') != std::string_view::npos ||
+                        value.find(delimiter_) != std::string_view::npos ||
+                        (!value.empty() && (value.front() == ' ' || value.front() == '"' || value.front() == '\''));
+    if (!needed) {
+      bytes_ += value;
+      return;
+    }
+    char quote = quote_;
+    if (value.find(quote) != std::string_view::npos) {
+      const char other = quote == '"' ? '\'' : '"';
+      if (value.find(other) == std::string_view::npos) quote = other;
+    }
+    bytes_ += quote;
+    bytes_ += value;
+    bytes_ += quote;
+  }
+
   QString line_;
+  const bool asciiLayout_ = layout_.delimiter.unicode() < 0x80 && layout_.quoteChar.unicode() < 0x80;
+  const char delimiter_ = static_cast<char>(layout_.delimiter.unicode());
+  const char quote_ = isQuote(layout_.quoteChar) ? static_cast<char>(layout_.quoteChar.unicode()) : '"';
+  std::string bytes_;
 };
 
 class FixedWidthSink : public TextSink {
@@ -84,9 +144,45 @@ class FixedWidthSink : public TextSink {
     writeLine(line_);
   }
 
+  // Write's line, made from the bytes when the values are plain ASCII (one
+  // byte a character, so padToWidth's cut and padding count bytes).
+  void WriteUtf8(const std::vector<std::string_view>& values, bool deleted) override {
+    if (!allAscii(values)) {
+      RecordSink::WriteUtf8(values, deleted);
+      return;
+    }
+    bytes_.clear();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const std::string_view v = values[i];
+      const int width = layout_.widths[i];
+      if (static_cast<qsizetype>(v.size()) >= width) {
+        bytes_ += width < 0 ? v : v.substr(0, static_cast<std::size_t>(width));
+      } else {
+        bytes_ += v;
+        bytes_.append(static_cast<std::size_t>(width) - v.size(), ' ');
+      }
+    }
+    if (layout_.withMarker && deleted) bytes_ += 'D';
+    writeAsciiLine(bytes_);
+  }
+
  private:
   QString line_;
+  std::string bytes_;
 };
+
+// Whether the rest of the file holds a byte above 0x7F.
+bool holdsByteAbove7F(QFile& in) {
+  std::vector<char> block(1 << 20);
+  for (;;) {
+    const qint64 got = in.read(block.data(), static_cast<qint64>(block.size()));
+    if (got == 0) return false;
+    if (got < 0) return true;  // the line reader meets the error as before
+    unsigned char bits = 0;  // a loop without an exit, which the compiler vectorises
+    for (qint64 i = 0; i < got; ++i) bits |= static_cast<unsigned char>(block[static_cast<std::size_t>(i)]);
+    if (bits >= 0x80) return true;
+  }
+}
 
 }  // namespace
 
@@ -126,7 +222,13 @@ SourceTextFacts ReadSourceTextFacts(const QString& sourcePath) {
   if (cut >= 0) first.truncate(cut);
   facts.firstLine = first;
   if (facts.encoding == import::TextEncoding::Ascii) {
-    // The readers settled the encoding at the first line with another byte.
+    // The readers settled the encoding at the first line with another byte;
+    // a file of nothing but ASCII never settles it, and is told by its bytes.
+    in.seek(probe.bomBytes);
+    if (!holdsByteAbove7F(in)) {
+      facts.encoding = import::TextEncoding::Windows1252;
+      return facts;
+    }
     in.seek(probe.bomBytes);
     import::TextLineReader reader(&in, import::TextEncoding::Ascii, 0);
     QString line;

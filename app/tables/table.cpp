@@ -608,6 +608,11 @@ QString Cursor::text(int column) const {
   return columnText(stmt_, column + 1);
 }
 
+std::string_view Cursor::utf8(int column) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column + 1));
+  return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column + 1))) : std::string_view();
+}
+
 QString Cursor::padded(int column) const {
   return padToWidth(text(column), table_->columns_.at(static_cast<std::size_t>(column)).width);
 }

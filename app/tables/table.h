@@ -42,6 +42,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/column.h"
@@ -102,6 +103,10 @@ class Cursor {
   qint64 rowId() const;
   QString text(int column) const;    // as stored: no trailing spaces
   QString padded(int column) const;  // right-padded to the column width
+  // The stored text as UTF-8 (an integer column's number in decimal, a
+  // column not read empty), without a QString between: for a walk that
+  // writes the bytes out. Valid until the cursor moves.
+  std::string_view utf8(int column) const;
   qint64 integer(int column) const;
   Record record() const;
   // The index key of the current row (full length), and its group key: the

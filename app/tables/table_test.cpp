@@ -35,7 +35,7 @@ const Row kRows[] = {
 TEST(TableValues, ReadBackIsWhatACursorGivesForAValueWritten) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("values.db"));
-  const Columns columns = {character("CUT", 4), wholeCharacter("WHOLE", 4)};
+  const Columns columns = {character("CUT", 4), wholeCharacter("WHOLE", 4), integer("N")};
   const QString values[] = {
       QStringLiteral("abc"),       QStringLiteral("abcdef"),   QStringLiteral("ab  "),   QStringLiteral("  a b   "),
       QString(),                   QStringLiteral("\u00e9t\u00e9 caf\u00e9"),
@@ -45,20 +45,28 @@ TEST(TableValues, ReadBackIsWhatACursorGivesForAValueWritten) {
   Table::create(path, columns);
   {
     auto t = Table::open(path, Table::Mode::Exclusive);
+    qint64 n = 0;
     for (const QString& v : values) {
       Record r = t->newRecord();
       r.setText(0, v);
       r.setText(1, v);
+      r.setInt(2, n++ * -4099);
       t->append(r);
     }
     t->markComplete();
   }
   auto t = Table::open(path, Table::Mode::Shared);
   Cursor c = t->cursor(QString());
+  qint64 n = 0;
   for (const QString& v : values) {
     ASSERT_FALSE(c.atEnd());
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < 2; ++k) {
       EXPECT_EQ(c.text(k), readBack(columns[static_cast<std::size_t>(k)], v)) << v.toStdString() << " column " << k;
+      // The bytes a writer takes without a QString are that text's UTF-8.
+      const std::string_view bytes = c.utf8(k);
+      EXPECT_EQ(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), c.text(k).toUtf8()) << " column " << k;
+    }
+    EXPECT_EQ(std::string(c.utf8(2)), std::to_string(n++ * -4099));
     c.next();
   }
 }
@@ -248,6 +256,8 @@ TEST_F(TableTest, ACursorReadingSomeColumnsReadsTheOthersAsEmpty) {
     EXPECT_EQ(some.text(name1), all.text(name1));
     EXPECT_EQ(some.text(ref), all.text(ref));
     EXPECT_EQ(some.text(t->fieldIndex(QStringLiteral("POSTCODE"))), QString());
+    EXPECT_TRUE(some.utf8(t->fieldIndex(QStringLiteral("POSTCODE"))).empty());
+    EXPECT_EQ(some.utf8(ref), all.text(ref).toStdString());
     if (n == 3) third = some.bookmark();
   }
   EXPECT_TRUE(some.atEnd());
