@@ -241,8 +241,10 @@ HRESULT Lorvex2::WipeInputFields() {
     set_last_error(kNotInitialised);
     return com::E_FAIL;
   }
-  current().Input = blank_input_;
-  current().Working = blank_working_;
+  // Blanked in place: a block copy of the blank copies (8 KB) costs about
+  // twice as much as clearing and writing back their few bytes that are not zero.
+  blank_in_place(current().Input);
+  blank_in_place(current().Working);
   return com::S_OK;
 }
 
@@ -252,7 +254,7 @@ HRESULT Lorvex2::WipeOutputFields() {
     set_last_error(kNotInitialised);
     return com::E_FAIL;
   }
-  current().Working = blank_working_;
+  blank_in_place(current().Working);
   return com::S_OK;
 }
 
@@ -280,7 +282,7 @@ HRESULT Lorvex2::Generate() {
     presence_ = presence_of(slot.Input);
     return com::S_OK;
   }
-  slot.Working = blank_working_;
+  blank_in_place(slot.Working);
   generate_record(slot.Input, slot.Working, settings_.generation, reference_, presence_, workspace_);
   if (current_slot_ == 2) generate_memo_.keep(key, slot.Input, settings_.generation, slot.Working);
   return com::S_OK;

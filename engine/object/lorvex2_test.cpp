@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -194,6 +195,11 @@ TEST_F(InitialisedObject, WipeInputFieldsBlanksBothCopiesOfTheCurrentSlotOnly) {
   EXPECT_EQ(s.Input.Fields.Address.AddressLineCodes.view(), "---------");
   EXPECT_EQ(s.Input.Fields.NameWordPositions[3][24], -1);
   EXPECT_EQ(s.Working.Carried.Number, -1);
+  // Byte for byte: Generate's memo of the records it made compares input copies as bytes.
+  const InputCopy blank_input = make_blank_input_copy();
+  const WorkingCopy blank_working = make_blank_working_copy();
+  EXPECT_EQ(std::memcmp(&s.Input, &blank_input, sizeof blank_input), 0);
+  EXPECT_EQ(std::memcmp(&s.Working, &blank_working, sizeof blank_working), 0);
   o_->put_CurrentRecord(2);
   EXPECT_EQ(get_text(*o_, "Surname"), "Smith");  // the other slot is untouched
 }
@@ -207,6 +213,8 @@ TEST_F(InitialisedObject, WipeOutputFieldsBlanksTheWorkingCopyAndKeepsTheInputCo
   const RecordSlot& s = static_cast<Lorvex2*>(o_.get())->slot(1);
   EXPECT_EQ(s.Input.Fields.Surname.text.view(), "Smith");
   EXPECT_EQ(s.Input.Fields.Surname.given, 1);
+  const WorkingCopy blank_working = make_blank_working_copy();
+  EXPECT_EQ(std::memcmp(&s.Working, &blank_working, sizeof blank_working), 0);
 }
 
 TEST_F(InitialisedObject, WipeResultsAndTheClearingOperationsEmptyLastError) {
