@@ -2,10 +2,17 @@
 
 #include <QFileInfo>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "enginehost/engine_workers.h"
 #include "import/source_format.h"
 #include "import/work_table.h"
 #include "matching/results.h"
@@ -114,6 +121,138 @@ qsizetype textLength(std::string_view utf8) {
     if (static_cast<unsigned char>(ch) >= 0x80) return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).size();
   return static_cast<qsizetype>(utf8.size());
 }
+
+// Takes the records to the sink on a thread of its own, in batches, so that
+// reading the table and making the lines each have a core. The sink is used
+// by that thread alone until Finish, which waits for it and finishes the
+// sink; what the sink throws comes back from a later Write or from Finish.
+// Without the thread (`onThread` false) each record goes to the sink at once.
+class SinkFeeder {
+ public:
+  SinkFeeder(RecordSink& sink, bool onThread) : sink_(sink) {
+    if (onThread) thread_ = std::thread([this] { run(); });
+  }
+  ~SinkFeeder() {
+    if (!thread_.joinable()) return;
+    {
+      const std::lock_guard lock(mutex_);
+      full_.clear();  // left unwritten: the sink is dropped unfinished
+      ending_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  SinkFeeder(const SinkFeeder&) = delete;
+  SinkFeeder& operator=(const SinkFeeder&) = delete;
+
+  // The values are copied before Write returns.
+  void Write(const std::vector<std::string_view>& values, bool deleted) {
+    if (!thread_.joinable()) {
+      sink_.WriteUtf8(values, deleted);
+      return;
+    }
+    for (const std::string_view v : values) {
+      current_.bytes.append(v);
+      current_.ends.push_back(current_.bytes.size());
+    }
+    current_.fields = values.size();
+    current_.deleted.push_back(deleted);
+    if (current_.deleted.size() >= kBatchRecords) hand();
+  }
+
+  void Finish() {
+    if (thread_.joinable()) {
+      if (!current_.deleted.empty()) hand();
+      {
+        const std::lock_guard lock(mutex_);
+        ending_ = true;
+      }
+      changed_.notify_all();
+      thread_.join();
+      if (failed_) std::rethrow_exception(failed_);
+    }
+    sink_.Finish();
+  }
+
+ private:
+  static constexpr std::size_t kBatchRecords = 1024;
+  static constexpr std::size_t kBatchesAhead = 8;
+
+  // Records with their values laid end to end.
+  struct Batch {
+    std::string bytes;
+    std::vector<std::size_t> ends;  // where each value ends
+    std::vector<bool> deleted;      // one a record
+    std::size_t fields = 0;         // values a record
+    void clear() {
+      bytes.clear();
+      ends.clear();
+      deleted.clear();
+    }
+  };
+
+  void hand() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return full_.size() < kBatchesAhead || failed_; });
+    if (failed_) std::rethrow_exception(failed_);
+    full_.push_back(std::move(current_));
+    if (spare_.empty()) {
+      current_ = Batch{};
+    } else {
+      current_ = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    lock.unlock();
+    changed_.notify_all();
+  }
+
+  void run() {
+    std::vector<std::string_view> values;
+    for (;;) {
+      Batch batch;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !full_.empty() || ending_; });
+        if (full_.empty()) return;
+        batch = std::move(full_.front());
+        full_.pop_front();
+      }
+      changed_.notify_all();
+      try {
+        values.resize(batch.fields);
+        std::size_t value = 0, start = 0;
+        for (std::size_t r = 0; r < batch.deleted.size(); ++r) {
+          for (std::size_t k = 0; k < batch.fields; ++k, ++value) {
+            values[k] = std::string_view(batch.bytes).substr(start, batch.ends[value] - start);
+            start = batch.ends[value];
+          }
+          sink_.WriteUtf8(values, batch.deleted[r]);
+        }
+      } catch (...) {
+        {
+          const std::lock_guard lock(mutex_);
+          failed_ = std::current_exception();
+          full_.clear();
+        }
+        changed_.notify_all();
+        return;
+      }
+      batch.clear();
+      const std::lock_guard lock(mutex_);
+      spare_.push_back(std::move(batch));
+    }
+  }
+
+  RecordSink& sink_;
+  Batch current_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Batch> full_;    // handed, not yet written
+  std::vector<Batch> spare_;  // written, for reuse
+  bool ending_ = false;
+  std::exception_ptr failed_;
+  std::thread thread_;
+};
 
 }  // namespace
 
@@ -267,6 +406,7 @@ void TFileOutput::writeAll(tables::Table& table, RecordSink& sink, const RecordC
   for (const int k : {c.delflag, c.name, c.postcode, c.address1})
     if (k >= 0) read.push_back(k);
   tables::Cursor cursor = table.cursor(QString(), read);
+  SinkFeeder feeder(sink, EngineWorkers::DefaultCount() > 0);
   for (; !cursor.atEnd(); cursor.next()) {
     if (progress_ && progress_->StopRequested()) break;
     ++stats_.read;
@@ -278,7 +418,7 @@ void TFileOutput::writeAll(tables::Table& table, RecordSink& sink, const RecordC
         values[static_cast<std::size_t>(k)] = v;
         if (!v.empty() && textLength(v) >= c.widths[static_cast<std::size_t>(k)]) full = true;
       }
-      sink.WriteUtf8(values, deleted);
+      feeder.Write(values, deleted);
       ++stats_.written;
       if (c.name >= 0 && isBlank(cursor.utf8(c.name))) ++stats_.blankNames;
       if (c.postcode >= 0 && isBlank(cursor.utf8(c.postcode))) ++stats_.blankPostcodes;
@@ -294,7 +434,7 @@ void TFileOutput::writeAll(tables::Table& table, RecordSink& sink, const RecordC
     }
   }
   showProgress(shownPercent < 0 ? 0 : shownPercent);
-  sink.Finish();
+  feeder.Finish();
 }
 
 QString TFileOutput::completionText(const QString& target, bool headerLost) const {

@@ -1,5 +1,6 @@
 #include "output/table_csv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -45,6 +46,11 @@ class TableCsvTest : public ::testing::Test {
     t->markComplete();
   }
   QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
+  // The temporary files left in the folder.
+  QStringList temporaryFiles() const {
+    return QDir(dir_.path()).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+  }
+
   QTemporaryDir dir_;
   QString table_;
   const QStringList columns_{QStringLiteral("Note"), QStringLiteral("Score"), QStringLiteral("Ref")};
@@ -64,6 +70,34 @@ TEST_F(TableCsvTest, EveryRowInAppendOrderQuotedWhereNeeded) {
   EXPECT_EQ(readAll(path("out.csv")), expected_);
   EXPECT_THROW(WriteTableCsv(*t, {QStringLiteral("Ref"), QStringLiteral("Nothing")}, path("bad.csv")), OutputError);
   EXPECT_FALSE(QFile::exists(path("bad.csv")));
+}
+
+TEST_F(TableCsvTest, InTheBackgroundTheFileIsPutInPlaceOnlyByCommit) {
+  for (const bool onThread : {true, false}) {
+    SCOPED_TRACE(onThread ? "on a thread" : "on the caller's thread");
+    const QString out = path("pairs.csv");
+    QFile::remove(out);
+    {
+      QFile older(out);
+      ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+      older.write("an older output");
+    }
+    auto shared = tables::Table::open(table_, tables::Table::Mode::Shared);  // the caller's own handle stays open
+    {
+      BackgroundTableCsv dropped(table_, columns_, out, onThread);
+    }
+    EXPECT_EQ(readAll(out), QByteArray("an older output"));
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+
+    BackgroundTableCsv csv(table_, columns_, out, onThread);
+    csv.Commit();
+    EXPECT_EQ(readAll(out), expected_);
+
+    BackgroundTableCsv missing(table_, {QStringLiteral("Ref"), QStringLiteral("Nothing")}, out, onThread);
+    EXPECT_THROW(missing.Commit(), OutputError);
+    EXPECT_EQ(readAll(out), expected_);
+  }
+  EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
 }  // namespace

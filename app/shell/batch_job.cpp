@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 
+#include "enginehost/engine_workers.h"
 #include "enginehost/matching_level.h"
 #include "enginehost/parameters.h"
 #include "import/import_wizard.h"
@@ -224,6 +225,17 @@ class BatchRun {
 
   // The trial at the minimum score, then the global deletion at the deletion score.
   Outcome deleteDuplicates() {
+    // The deletion marks records, never pairs: the pairs' CSV is written
+    // meanwhile (on a thread of its own, when the run has worker threads),
+    // and put in place with the other outputs.
+    if (!o_.pairsFile.isEmpty())
+      pairsCsv_ = std::make_unique<output::BackgroundTableCsv>(
+          workers_.results().TablePath(),
+          QStringList{QStringLiteral("Ref1"), QStringLiteral("Ref2"), QStringLiteral("MatchScore"), QStringLiteral("Run_Number"),
+                      QStringLiteral("Index_Name"), QStringLiteral("Index_Val"), QStringLiteral("NameScore"),
+                      QStringLiteral("AddrScore"), QStringLiteral("PostScore"), QStringLiteral("CoyScore"),
+                      QStringLiteral("PhoneScore"), QStringLiteral("RestScore"), QStringLiteral("DELFLAG")},
+          o_.pairsFile, EngineWorkers::DefaultCount() > 0);
     const std::int64_t trial = workers_.TrialDelete();
     const int deleteScore = o_.deleteScore ? *o_.deleteScore : parameters_.MinimumScore();
     prompt_.SetNumber(deleteScore);
@@ -253,15 +265,9 @@ class BatchRun {
       if (!out.WriteRecords(x.type, x.file)) return 3;  // the reason has been said
       say(QStringLiteral("%1 written to %2").arg(x.type, out.WrittenFile()));
     }
-    if (!o_.pairsFile.isEmpty()) {
+    if (pairsCsv_) {
       workers_.results().OpenTable(tables::Table::Mode::Shared);
-      output::WriteTableCsv(*workers_.results().TblMatches(),
-                            {QStringLiteral("Ref1"), QStringLiteral("Ref2"), QStringLiteral("MatchScore"),
-                             QStringLiteral("Run_Number"), QStringLiteral("Index_Name"), QStringLiteral("Index_Val"),
-                             QStringLiteral("NameScore"), QStringLiteral("AddrScore"), QStringLiteral("PostScore"),
-                             QStringLiteral("CoyScore"), QStringLiteral("PhoneScore"), QStringLiteral("RestScore"),
-                             QStringLiteral("DELFLAG")},
-                            o_.pairsFile);
+      pairsCsv_->Commit();
       say(QStringLiteral("pairs written to %1").arg(o_.pairsFile));
     }
     if (!o_.workFile.isEmpty()) {
@@ -296,6 +302,7 @@ class BatchRun {
   TParameters& parameters_;
   const QStringList workTables_;
   StepClock clock_;
+  std::unique_ptr<output::BackgroundTableCsv> pairsCsv_;  // from the deletion on
 };
 
 }  // namespace
