@@ -168,8 +168,10 @@ int TDeleteMatches::walkPairs(Mode mode, int score) {
   for (std::uint32_t i = 0; i < rows.size(); ++i)
     if (isSet(rows.delFlag(i))) marked.insert(rows.rowId(i));
   if (mode == Mode::Trial) {
+    std::vector<qint64> earlier;
     for (const auto& [row, value] : work.nonEmpty(trialFlag))
-      if (isSet(value)) work.setText(row, trialFlag, QString());
+      if (isSet(value)) earlier.push_back(row);
+    work.setTexts(earlier, trialFlag, QString());
   }
   work.post();
 
@@ -212,7 +214,7 @@ int TDeleteMatches::walkPairs(Mode mode, int score) {
   // order, so that each page of the table is written once, not once for
   // every record of it the pairs reach in their order.
   std::sort(toMark.begin(), toMark.end());
-  for (const qint64 row : toMark) work.setText(row, flag, kMark);
+  work.setTexts(toMark, flag, kMark);
   work.post();
   return count;
 }
@@ -227,14 +229,17 @@ int TDeleteMatches::copyTrial() {
   const auto total = static_cast<qint64>(flagged.size());
   qint64 walked = 0;
   int count = 0;
+  // Decided first, then written together (in row order, as they come).
+  std::vector<qint64> toMark;
   for (const auto& [row, value] : flagged) {
     ++walked;
     if (value == kMark) {
-      work.setText(row, delFlag, kMark);
+      toMark.push_back(row);
       ++count;
     }
     if (progress(walked, total, count)) break;
   }
+  work.setTexts(toMark, delFlag, kMark);
   work.post();
   return count;
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 #include <sqlite3.h>
@@ -384,6 +385,33 @@ void Table::setText(qint64 rowId, int column, const QString& value) {
 }
 
 void Table::setInt(qint64 rowId, int column, qint64 value) { setText(rowId, column, QString::number(value)); }
+
+void Table::setTexts(const std::vector<qint64>& rowIds, int column, const QString& value) {
+  if (rowIds.empty()) return;
+  const Column& c = columns_.at(static_cast<std::size_t>(column));
+  QStringList rows;
+  for (int k = 0; k < kRowsPerStatement; ++k) rows << QStringLiteral("?%1").arg(k + 2);
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(
+      prepare(QStringLiteral("UPDATE records SET %1=?1 WHERE rowid IN (%2)").arg(quoted(c.name), rows.join(QLatin1Char(',')))),
+      sqlite3_finalize);
+  sqlite3_stmt* stmt = statement.get();
+  // The value stays bound from statement to statement.
+  if (c.type == ColumnType::Integer) sqlite3_bind_int64(stmt, 1, value.toLongLong()); else bindText(stmt, 1, storedValue(c, value));
+  for (std::size_t done = 0; done < rowIds.size();) {
+    beginChange();
+    // No statement crosses the end of a batch; a short one repeats its last row.
+    const std::size_t n = std::min({static_cast<std::size_t>(kRowsPerStatement), rowIds.size() - done,
+                                    static_cast<std::size_t>(kBatchRows - pending_)});
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kRowsPerStatement); ++k)
+      sqlite3_bind_int64(stmt, static_cast<int>(k) + 2, rowIds[done + std::min(k, n - 1)]);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) fail(QStringLiteral("cannot change rows"));
+    done += n;
+    pending_ += static_cast<int>(n);
+    if (pending_ >= kBatchRows) post();
+  }
+}
 
 void Table::post() {
   if (!inTransaction_) return;

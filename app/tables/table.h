@@ -174,6 +174,11 @@ class Table {
   // Changes one value of the row `rowId`.
   void setText(qint64 rowId, int column, const QString& value);
   void setInt(qint64 rowId, int column, qint64 value);
+  // setText(row, column, value) for every row of `rowIds` (in ascending
+  // order, so that each page is written once), in the same batches, with one
+  // statement for up to kRowsPerStatement rows instead of one a row.
+  void setTexts(const std::vector<qint64>& rowIds, int column, const QString& value);
+  static constexpr int kRowsPerStatement = 256;
   // Commits the open batch.
   void post();
   // Marks the table complete in the transaction of the last changes and posts.

@@ -223,6 +223,55 @@ TEST_F(TableTest, FindsByUniqueRefAndByRef1PlusRef2) {
 
 // nonEmpty: the rows with a value in one column, in row order, the handle's
 // own unposted changes included; integer and unknown columns refused.
+TEST(TableEdits, SetTextsIsSetTextForEachRow) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("edits.db"));
+  Table::create(path, {character("FLAG", 1), character("NOTE", 8), integer("N")});
+  auto t = Table::open(path, Table::Mode::Exclusive);
+  const int rows = 3 * Table::kRowsPerStatement + 7;
+  for (int i = 1; i <= rows; ++i) {
+    Record r = t->newRecord();
+    r.setText(0, i % 5 == 0 ? QStringLiteral("X") : QString());
+    r.setText(1, QStringLiteral("row %1").arg(i));
+    r.setInt(2, i);
+    t->append(r);
+  }
+  t->post();
+  struct Case {
+    const char* why;
+    std::vector<qint64> rowIds;
+    int column;
+    QString value;
+  };
+  std::vector<qint64> every3rd, all;
+  for (qint64 i = 1; i <= rows; i += 3) every3rd.push_back(i);
+  for (qint64 i = 1; i <= rows; ++i) all.push_back(i);
+  const Case cases[] = {
+      {"none", {}, 0, QStringLiteral("A")},
+      {"one row", {7}, 0, QStringLiteral("A")},
+      {"a short statement, a row twice, a row that is not there", {2, 4, 4, 9, rows + 5}, 0, QStringLiteral("B")},
+      {"several statements", every3rd, 0, QStringLiteral("C")},
+      {"every row cleared", all, 0, QString()},
+      {"cut to the width", {1, 2, rows}, 1, QStringLiteral("a long note")},
+      {"an integer column", every3rd, 2, QStringLiteral("-12")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<QString> expected;
+    for (Cursor k = t->cursor(); !k.atEnd(); k.next()) expected.push_back(k.text(c.column));
+    const Column& column = t->columns()[static_cast<std::size_t>(c.column)];
+    const QString stored =
+        column.type == ColumnType::Integer ? QString::number(c.value.toLongLong()) : readBack(column, c.value);
+    for (const qint64 row : c.rowIds)
+      if (row <= rows) expected[static_cast<std::size_t>(row - 1)] = stored;
+    t->setTexts(c.rowIds, c.column, c.value);
+    std::vector<QString> got;
+    for (Cursor k = t->cursor(); !k.atEnd(); k.next()) got.push_back(k.text(c.column));
+    EXPECT_EQ(got, expected);
+  }
+  EXPECT_EQ(t->recordCount(), rows);
+}
+
 TEST_F(TableTest, NonEmptyGivesTheRowsWithAValueInRowOrder) {
   auto t = Table::open(path_, Table::Mode::Exclusive);
   const int coy = t->fieldIndex(QStringLiteral("COY_KEY"));
