@@ -119,15 +119,16 @@ Job& jobFor(int records) {
   j->params = std::make_unique<TParameters>(j->prompt);
   j->params->Setup(j->host.get(), j->status.get());
   j->work = std::make_unique<import::TWorkTable>(j->dir.path(), j->dir.path());
-  j->work->Connect(j->host.get(), j->status.get());
-  j->params->SetWorkTable(j->work.get());
+  j->work->Connect(j->host.get(), j->status.get(), j->status.get());
+  const import::TWorkTable* table = j->work.get();
+  j->params->SetFieldLookup([table](const QString& name) { return table->HasField(name); });
   j->params->ApplyMatchingLevel();
   matching::sample::loadSample(*j->work, j->host->Engine(),
                                matching::sample::sampleUkRecords(records, 2026, 0.10, benchLists()),
                                j->dir.filePath("list.txt"));
   j->results = std::make_unique<matching::TResults>(j->dir.path());
   j->run = std::make_unique<TFindMatches>(j->prompt);
-  j->run->Connect(j->results.get(), j->status.get(), j->host.get(), j->params.get(), j->work.get());
+  j->run->Connect({j->results.get(), j->status.get(), j->host.get(), j->params.get(), j->work.get(), j->status.get()});
   return *j;
 }
 
@@ -143,6 +144,7 @@ void findMatches(benchmark::State& state, TFindMatches::EngineLoading loading) {
   state.counters["pairs"] = pairs;
   state.counters["comparisons"] = static_cast<double>(j.run->Comparisons());
   state.counters["generates"] = static_cast<double>(j.run->GenerateCalls());
+  state.counters["restores"] = static_cast<double>(j.run->Restores());
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
 }
