@@ -45,7 +45,6 @@
 #include <QString>
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <vector>
 

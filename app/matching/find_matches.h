@@ -80,9 +80,6 @@
 
 #include <QString>
 
-#include <chrono>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <span>
 #include <vector>

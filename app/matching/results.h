@@ -21,10 +21,8 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 #include <unordered_set>
-#include <vector>
 
 #include "tables/table.h"
 
