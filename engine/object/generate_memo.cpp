@@ -2,42 +2,14 @@
 
 #include <cstring>
 
+#include "refdata/byte_hash.h"
+
 namespace lorvex {
-
-namespace {
-
-std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
-  h = (h ^ w) * 0x9e3779b97f4a7c15ULL;
-  return (h << 29) | (h >> 35);
-}
-
-// Thirty-two bytes at a time in four independent lanes (the processor runs
-// them side by side), then the rest, then mixed.
-std::uint64_t hash_bytes(const void* data, std::size_t size, std::uint64_t seed) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  std::uint64_t lane[4] = {seed, seed + 1, seed + 2, seed + 3};
-  std::size_t i = 0;
-  for (; i + 32 <= size; i += 32)
-    for (int k = 0; k < 4; ++k) {
-      std::uint64_t w;
-      std::memcpy(&w, p + i + 8 * k, 8);
-      lane[k] = mix(lane[k], w);
-    }
-  std::uint64_t h = mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]);
-  for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
-  h ^= size;
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  h ^= h >> 33;
-  return h;
-}
-
-}  // namespace
 
 GenerateMemo::GenerateMemo() : entries_(new Entry[kCapacity]), index_(kIndexSize, 0) {}
 
 std::uint64_t GenerateMemo::hash_of(const InputCopy& input, const GenerationSettings& settings) {
-  return hash_bytes(&input, sizeof input, hash_bytes(&settings, sizeof settings, 0x243f6a8885a308d3ULL));
+  return hash_bytes64(&input, sizeof input, hash_bytes64(&settings, sizeof settings, 0x243f6a8885a308d3ULL));
 }
 
 const WorkingCopy* GenerateMemo::find(std::uint64_t h, const InputCopy& input, const GenerationSettings& settings) const {

@@ -1,6 +1,7 @@
 // hash_bytes64: a fast 64-bit hash of a block of bytes, for telling contents
-// apart: the identity of the reference files an object loaded and the check
-// of a saved working copy. It tells accidental differences apart (another
+// apart: the identity of the reference files an object loaded, the check
+// of a saved working copy, and the Generate memo's index (which compares
+// the bytes themselves on a match). It tells accidental differences apart (another
 // file, a damaged or cut-off string), not differences made on purpose.
 //
 // Thirty-two bytes at a time in four independent lanes (the processor runs
