@@ -26,6 +26,7 @@
 
 #include "enginehost/lorvex_control.h"
 #include "enginehost/parameters.h"
+#include "import/import_source.h"
 #include "import/work_table.h"
 #include "matching/find_matches.h"
 #include "matching/matching_sample.h"
@@ -92,6 +93,7 @@ struct Job {
   std::unique_ptr<TLorvexControl> host;
   std::unique_ptr<TParameters> params;
   std::unique_ptr<import::TWorkTable> work;
+  import::ImportSource source;
   std::unique_ptr<matching::TResults> results;
   std::unique_ptr<TFindMatches> run;
 };
@@ -118,17 +120,16 @@ Job& jobFor(int records) {
   j->host->InitialiseEngine(QString::fromStdString(dataFolder().string()));
   j->params = std::make_unique<TParameters>(j->prompt);
   j->params->Setup(j->host.get(), j->status.get());
-  j->work = std::make_unique<import::TWorkTable>(j->dir.path(), j->dir.path());
-  j->work->Connect(j->host.get(), j->status.get(), j->status.get());
+  j->work = std::make_unique<import::TWorkTable>(j->dir.path());
   const import::TWorkTable* table = j->work.get();
   j->params->SetFieldLookup([table](const QString& name) { return table->HasField(name); });
   j->params->ApplyMatchingLevel();
-  matching::sample::loadSample(*j->work, j->host->Engine(),
+  matching::sample::loadSample(*j->work, j->source, *j->host,
                                matching::sample::sampleUkRecords(records, 2026, 0.10, benchLists()),
                                j->dir.filePath("list.txt"));
   j->results = std::make_unique<matching::TResults>(j->dir.path());
   j->run = std::make_unique<TFindMatches>(j->prompt);
-  j->run->Connect({j->results.get(), j->status.get(), j->host.get(), j->params.get(), j->work.get(), j->status.get()});
+  j->run->Connect({j->results.get(), j->status.get(), j->host.get(), j->params.get(), j->work.get(), j->status.get(), &j->source});
   return *j;
 }
 

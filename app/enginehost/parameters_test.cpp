@@ -7,6 +7,7 @@
 
 #include "enginehost/parameters_test_fixture.h"
 #include "import/work_table.h"
+#include "import/work_table_columns.h"
 #include "support/qt_test_application.h"
 
 namespace twinsift {
@@ -133,13 +134,9 @@ TEST_F(ParametersTest, TheWorkTableChoosesThePostcodeField) {
   EXPECT_EQ(params_->PostcodeField(), QStringLiteral("POSTCODE"));  // UK, no file yet
 
   QTemporaryDir work;
-  import::TWorkTable table(work.path(), work.path());
-  table.Connect(host_.get(), status_.get(), status_.get());
-  table.layout.FieldCount = 2;
-  table.layout.RoleNames[1] = QStringLiteral("SURNAME");
-  table.layout.RoleNames[2] = QStringLiteral("ZIP");
-  table.layout.FieldWidths[1] = table.layout.FieldWidths[2] = 30;
-  table.CreateTable(work.filePath(QStringLiteral("source.csv")), QStringLiteral("UK"));
+  import::TWorkTable table(work.path());
+  const import::SourceColumnNames names = import::NameSourceColumns({QStringLiteral("SURNAME"), QStringLiteral("ZIP")});
+  table.CreateTable(import::WorkTableColumns(names, {30, 30}, QStringLiteral("UK")));
   params_->SetFieldLookup([&table](const QString& name) { return table.HasField(name); });
   params_->ApplyMatchingLevel();
   EXPECT_EQ(params_->PostcodeField(), QStringLiteral("ZIP"));

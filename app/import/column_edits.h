@@ -12,7 +12,7 @@
 
 #include <QString>
 
-#include "import/work_table.h"
+#include "import/import_source.h"
 
 namespace twinsift::import {
 

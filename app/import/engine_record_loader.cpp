@@ -1,14 +1,18 @@
 #include "import/engine_record_loader.h"
 
+#include <QFileInfo>
+
 #include <climits>
 #include <cstring>
 #include <string>
 
 #include "enginehost/engine_calls.h"
+#include "enginehost/engine_record.h"
 #include "enginehost/ordered_batches.h"
 #include "enginehost/lorvex_control.h"
 #include "enginehost/saved_working_copy.h"
-#include "import/work_table.h"
+#include "import/import_source.h"
+#include "import/source_format.h"
 #include "matching/engine_input.h"
 #include "services/progress.h"
 #include "tables/row_blobs.h"
@@ -17,41 +21,27 @@ namespace twinsift::import {
 namespace {
 
 using lorvex::ILorvex2;
-using Get = com::HRESULT (COM_CALL ILorvex2::*)(com::BSTR*);
-using Put = com::HRESULT (COM_CALL ILorvex2::*)(com::BSTR);
+using lorvex::TextField;
 
 constexpr int kRecordsPerEstimate = 1000;
 
-constexpr Put kAddressPuts[] = {&ILorvex2::put_Address1, &ILorvex2::put_Address2, &ILorvex2::put_Address3,
-                                &ILorvex2::put_Address4, &ILorvex2::put_Address5, &ILorvex2::put_Address6,
-                                &ILorvex2::put_Address7, &ILorvex2::put_Address8, &ILorvex2::put_Address9};
-constexpr const char* kAddressNames[] = {"Address1", "Address2", "Address3", "Address4", "Address5",
-                                         "Address6", "Address7", "Address8", "Address9"};
-
 bool present(const QString& v) { return !v.isEmpty() && v.front() != QLatin1Char(' '); }
-
-// Text goes to and from the engine as UTF-16, as QString holds it: no
-// conversion through UTF-8 and no string but the engine's own BSTR.
-QString read(ILorvex2& e, Get get, const char* name) {
-  com::Bstr b;
-  check(e, (e.*get)(b.out()), name);
-  const std::u16string_view v = b.view();
-  return QString::fromUtf16(v.data(), static_cast<qsizetype>(v.size()));
-}
 
 }  // namespace
 
 // A record's values as they will be put into a worker's engine: every BSTR
 // laid out in one block (its byte length, its characters, a NUL), in the
-// order the reader handed them over; its row and what Generate made of it.
+// order the reader handed them over; its name parts, its row and what
+// Generate made of it.
 struct EngineRecordLoader::PendingRecord {
   struct Value {
-    Put put;
-    const char* name;
+    TextField field;
     std::size_t offset;  // of the first character in block
   };
   std::u16string block;
   std::vector<Value> values;
+  QString prefix, forenames, initials, surname;
+  bool addresseeGiven = false;
   int record = 0;
   qint64 bytesRead = 0;
   tables::Record row;
@@ -62,23 +52,31 @@ struct EngineRecordLoader::PendingRecord {
   void reset() {
     block.clear();
     values.clear();
+    prefix.clear();
+    forenames.clear();
+    initials.clear();
+    surname.clear();
+    addresseeGiven = false;
     record = 0;
     bytesRead = 0;
     for (QString& c : generated.column) c.clear();
     generated.surname.clear();
   }
-  void add(Put p, const char* name, const QString& v) {
+  void add(TextField field, const QString& v) {
     const std::uint32_t bytes = static_cast<std::uint32_t>(v.size()) * sizeof(char16_t);
-    char16_t prefix[2];
-    std::memcpy(prefix, &bytes, sizeof bytes);
-    block.append(prefix, 2);
-    values.push_back({p, name, block.size()});
+    char16_t length[2];
+    std::memcpy(length, &bytes, sizeof bytes);
+    block.append(length, 2);
+    values.push_back({field, block.size()});
     block.append(reinterpret_cast<const char16_t*>(v.utf16()), static_cast<std::size_t>(v.size()));
     block.push_back(u'\0');
   }
   void load(ILorvex2& e) const {
     check(e, e.WipeInputFields(), "WipeInputFields");
-    for (const Value& v : values) check(e, (e.*v.put)(const_cast<char16_t*>(block.data()) + v.offset), v.name);
+    for (const Value& v : values) {
+      const lorvex::TextProperty& p = lorvex::text_property(v.field);
+      check(e, (e.*p.put)(const_cast<char16_t*>(block.data()) + v.offset), p.name);
+    }
   }
 };
 
@@ -91,156 +89,159 @@ EngineRecordLoader::EngineRecordLoader(TWorkTable& work, TLorvexControl& engineH
 
 EngineRecordLoader::~EngineRecordLoader() = default;
 
-void EngineRecordLoader::Start(bool uk) {
+int EngineRecordLoader::Load(ImportSource& source, SourceReaders& readers, bool uk) {
+  source_ = &source;
+  source.counters = ImportCounters{};
+  work_.BeginLoading();
+  const QFileInfo info(source.SourceFile);
+  source.FileSize = info.exists() ? info.size() : 0;
+  if (progress_) {
+    progress_->BeginJob(source.SourceFile);
+    progress_->BeginStep(services::Step::Import, source.FileSize, source.FileSize > kFineResolutionBytes ? 1 : 0);
+    progress_->RecordCount(-1, /*estimate=*/true);
+  }
+  start(uk);
+  int count = 0;
+  if (source.FileSize > 0) {
+    const SourceFormatRow& format = RowOf(SourceFormatNamed(source.layout.FormatName).value_or(SourceFormat::Delimited));
+    try {
+      count = (readers.*format.read)(source, *this);
+      submitBatch();
+      batches_->drain();
+    } catch (...) {
+      release();
+      work_.AbandonLoading();
+      source_ = nullptr;
+      throw;
+    }
+  }
+  release();
+  work_.FinishLoading();
+  if (progress_) {
+    progress_->RecordCount(count, /*estimate=*/false);
+    if (lastBytes_ >= 0 && lastBytes_ != lastBytesSet_) {
+      lastBytesSet_ = lastBytes_;
+      progress_->StepDone(lastBytes_);
+    }
+  }
+  source_ = nullptr;
+  return count;
+}
+
+void EngineRecordLoader::start(bool uk) {
   uk_ = uk;
   lastPercent_ = 0;
   lastEstimate_ = 0;
   lastStepShown_ = lastBytes_ = lastBytesSet_ = -1;
-  const RoleColumns& r = work_.roleColumns;
-  roles_.assign(static_cast<std::size_t>(std::max(work_.layout.FieldCount, 0)) + 1, ColumnRole{});
-  auto set = [&](int column, Action a, int line = 0) {
-    if (column >= 1 && static_cast<std::size_t>(column) < roles_.size()) roles_[static_cast<std::size_t>(column)] = {a, line};
+  const RoleColumns& r = source_->roleColumns;
+  roles_.assign(static_cast<std::size_t>(std::clamp(source_->layout.FieldCount, 0, kMaxFields)), ColumnRole{});
+  auto set = [&](int column, Action a, TextField field = TextField::Addressee, qint32 ImportCounters::*count = nullptr) {
+    if (column >= 1 && static_cast<std::size_t>(column) <= roles_.size()) roles_[static_cast<std::size_t>(column - 1)] = {a, field, count};
   };
   set(r.addressee, Action::Addressee);
   set(r.prefix, Action::Prefix);
   set(r.forenames, Action::Forenames);
   set(r.initials, Action::Initials);
   set(r.surname, Action::Surname);
-  set(r.postcode, Action::Postcode);
-  set(r.zip, Action::Zip);
-  set(r.company, Action::Company);
-  set(r.telephone, Action::Telephone);
-  set(r.fax, Action::Fax);
+  set(r.postcode, Action::Put, TextField::Postcode, &ImportCounters::postcodePresent);
+  set(r.zip, Action::Put, TextField::Zipcode, &ImportCounters::zipPresent);
+  set(r.company, Action::Put, TextField::Company, &ImportCounters::companyPresent);
+  set(r.telephone, Action::Put, TextField::TelephoneNumber, &ImportCounters::telephonePresent);
+  set(r.fax, Action::Put, TextField::FaxNumber);
   for (int n = 1; n <= std::min(r.addressCount, kMaxEngineAddressLines); ++n)
-    set(r.address[static_cast<std::size_t>(n)], Action::Address, n);
+    set(r.address[static_cast<std::size_t>(n)], Action::Put, lorvex::address_line(n), n == 1 ? &ImportCounters::address1Present : nullptr);
 
-  wantedKnown_ = false;
-  Release();
+  // The work table found its generated columns when the load opened it.
+  for (std::size_t g = 0; g < wanted_.size(); ++g) wanted_[g] = work_.GeneratedPosition(static_cast<Generated>(g)) >= 0;
+  tableColumns_ = work_.Columns();
+  inputColumns_ = matching::EngineInputColumns::resolve(tableColumns_);
+
+  release();
   batches_ = std::make_unique<OrderedBatches<RecordBatch>>(
       host_, workerThreads_, [this](RecordBatch& b, ILorvex2& e) { generate(b, e); },
       [this](RecordBatch& b) { takeBack(b); });
-  // On one thread each record is done as its row is posted.
+  // On one thread each record is done as it is taken.
   batchRecords_ = batches_->threaded() ? kBatchRecords : 1;
-  work_.SetRowHolder(this);
 }
 
-void EngineRecordLoader::BeginRecord() {
-  if (!wantedKnown_) {
-    // The work table finds its generated columns when the load opens it.
-    for (std::size_t g = 0; g < wanted_.size(); ++g) wanted_[g] = work_.GeneratedPosition(static_cast<Generated>(g)) >= 0;
-    tableColumns_ = work_.Columns();
-    inputColumns_ = matching::EngineInputColumns::resolve(tableColumns_);
-    wantedKnown_ = true;
-  }
+void EngineRecordLoader::Take(const SourceRecord& source) {
+  std::unique_ptr<PendingRecord> pending;
   if (spare_.empty()) {
-    pending_ = std::make_unique<PendingRecord>();
+    pending = std::make_unique<PendingRecord>();
   } else {
-    pending_ = std::move(spare_.back());
+    pending = std::move(spare_.back());
     spare_.pop_back();
   }
-  work_.currentName = CurrentName{};
-}
-
-void EngineRecordLoader::PassField(int column) {
-  if (column < 1 || static_cast<std::size_t>(column) >= roles_.size()) return;
-  const ColumnRole role = roles_[static_cast<std::size_t>(column)];
-  if (role.action == Action::None) return;
-  const QString value = work_.SourceValue(column);
-  if (value.isEmpty()) return;
-  auto send = [this](Put p, const QString& v, const char* propertyName) { pending_->add(p, propertyName, v); };
-  CurrentName& name = work_.currentName;
-  ImportCounters& counts = work_.counters;
-  switch (role.action) {
-    case Action::Addressee:
-      send(&ILorvex2::put_Addressee, value, "Addressee");
-      if (!value.trimmed().isEmpty()) name.addresseeGiven = true;
-      break;
-    case Action::Prefix:
-      if (!name.addresseeGiven) name.prefix = value;
-      break;
-    case Action::Forenames:
-      if (!name.addresseeGiven) name.forenames = value;
-      break;
-    case Action::Initials:
-      if (!name.addresseeGiven) name.initials = value;
-      break;
-    case Action::Surname:
-      if (!name.addresseeGiven) name.surname = value;
-      break;
-    case Action::Address:
-      send(kAddressPuts[role.addressLine - 1], value, kAddressNames[role.addressLine - 1]);
-      if (role.addressLine == 1 && present(value)) ++counts.address1Present;
-      break;
-    case Action::Postcode:
-      send(&ILorvex2::put_Postcode, value, "Postcode");
-      if (present(value)) ++counts.postcodePresent;
-      break;
-    case Action::Zip:
-      send(&ILorvex2::put_Zipcode, value, "Zipcode");
-      if (present(value)) ++counts.zipPresent;
-      break;
-    case Action::Company:
-      send(&ILorvex2::put_Company, value, "Company");
-      if (present(value)) ++counts.companyPresent;
-      break;
-    case Action::Telephone:
-      send(&ILorvex2::put_TelephoneNumber, value, "TelephoneNumber");
-      if (present(value)) ++counts.telephonePresent;
-      break;
-    case Action::Fax:
-      send(&ILorvex2::put_FaxNumber, value, "FaxNumber");
-      break;
-    case Action::None:
-      break;
-  }
-}
-
-void EngineRecordLoader::FinishRecord(int record, qint64 bytesRead) {
-  CurrentName& name = work_.currentName;
-  QString addressee;
-  if (!name.addresseeGiven) {
-    QStringList parts;
-    for (const QString* part : {&name.prefix, &name.forenames, &name.initials, &name.surname}) {
-      const QString t = part->trimmed();
-      if (!t.isEmpty()) parts << t;
+  PendingRecord& r = *pending;
+  if (r.row.texts().size() != tableColumns_.size())
+    r.row = work_.WorkTable1()->newRecord();
+  else
+    r.row.clear();
+  ImportCounters& counts = source_->counters;
+  const std::size_t n = std::min(source.fields.size(), roles_.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    const QString& value = source.fields[k];
+    r.row.setText(static_cast<int>(k), value);
+    const ColumnRole& role = roles_[k];
+    if (role.action == Action::None || value.isEmpty()) continue;
+    switch (role.action) {
+      case Action::Addressee:
+        r.add(TextField::Addressee, value);
+        if (!value.trimmed().isEmpty()) r.addresseeGiven = true;
+        break;
+      case Action::Prefix:
+        r.prefix = value;
+        break;
+      case Action::Forenames:
+        r.forenames = value;
+        break;
+      case Action::Initials:
+        r.initials = value;
+        break;
+      case Action::Surname:
+        r.surname = value;
+        break;
+      case Action::Put:
+        r.add(role.field, value);
+        if (role.present && present(value)) ++(counts.*role.present);
+        break;
+      case Action::None:
+        break;
     }
-    addressee = parts.join(QLatin1Char(' '));
   }
-  // The record waits for its row (PostRow) and goes to the engine with its batch.
-  if (!name.addresseeGiven) pending_->add(&ILorvex2::put_Addressee, "Addressee", addressee);
-  pending_->record = record;
-  pending_->bytesRead = bytesRead;
+  if (!r.addresseeGiven)
+    r.add(TextField::Addressee,
+          engine_record::AssembleAddressee({&r.prefix, &r.forenames, &r.initials, &r.surname},
+                                           engine_record::AddresseeJoin::SkippingEmptyParts));
+  r.record = source.number;
+  r.bytesRead = source.bytesRead;
+
+  if (!filling_) {
+    filling_ = std::make_shared<RecordBatch>();
+    filling_->records.reserve(batchRecords_);
+  }
+  filling_->records.push_back(std::move(pending));
+  if (filling_->records.size() >= batchRecords_) submitBatch();
 }
 
 void EngineRecordLoader::readGenerated(ILorvex2& e, const GeneratedWanted& wanted, GeneratedValues& out) {
-  const struct {
-    Generated column;
-    Get get;
-    const char* name;
-  } generated[] = {
-      {Generated::Name, &ILorvex2::get_NAME_field, "NAME_field"},
-      {Generated::Name1, &ILorvex2::get_NAME1, "NAME1"},
-      {Generated::Name2, &ILorvex2::get_NAME2, "NAME2"},
-      {Generated::Name3, &ILorvex2::get_NAME3, "NAME3"},
-      {Generated::NameKey, &ILorvex2::get_NAMEKEY, "NAMEKEY"},
-      {Generated::CoyName, &ILorvex2::get_COY_NAME, "COY_NAME"},
-      {Generated::CoyKey, &ILorvex2::get_COMPANYKEY, "COMPANYKEY"},
-      {Generated::AddKey, &ILorvex2::get_ADDRESSKEY, "ADDRESSKEY"},
-      {Generated::PostOut, &ILorvex2::get_PostOut, "PostOut"},
-      {Generated::PostIn, &ILorvex2::get_PostIn, "PostIn"},
-      {Generated::AreaTel, &ILorvex2::get_TelAreaCode, "TelAreaCode"},
-      {Generated::LocalTel, &ILorvex2::get_TelLocalCode, "TelLocalCode"},
-      {Generated::AreaFax, &ILorvex2::get_FaxAreaCode, "FaxAreaCode"},
-      {Generated::LocalFax, &ILorvex2::get_FaxLocalCode, "FaxLocalCode"},
-      {Generated::Flag, &ILorvex2::get_DATAFLAG, "DATAFLAG"},
+  const std::pair<Generated, TextField> generated[] = {
+      {Generated::Name, TextField::NAME_field},    {Generated::Name1, TextField::NAME1},
+      {Generated::Name2, TextField::NAME2},        {Generated::Name3, TextField::NAME3},
+      {Generated::NameKey, TextField::NAMEKEY},    {Generated::CoyName, TextField::COY_NAME},
+      {Generated::CoyKey, TextField::COMPANYKEY},  {Generated::AddKey, TextField::ADDRESSKEY},
+      {Generated::PostOut, TextField::PostOut},    {Generated::PostIn, TextField::PostIn},
+      {Generated::AreaTel, TextField::TelAreaCode}, {Generated::LocalTel, TextField::TelLocalCode},
+      {Generated::AreaFax, TextField::FaxAreaCode}, {Generated::LocalFax, TextField::FaxLocalCode},
+      {Generated::Flag, TextField::DATAFLAG},
   };
   auto at = [&out](Generated g) -> QString& { return out.column[static_cast<std::size_t>(g)]; };
-  for (const auto& g : generated)
-    if (wanted[static_cast<std::size_t>(g.column)]) at(g.column) = read(e, g.get, g.name);
+  for (const auto& [column, field] : generated)
+    if (wanted[static_cast<std::size_t>(column)]) at(column) = engine_record::Get(e, field);
   // SEX and NAME2FOUND feed the statistics as well as their columns.
-  at(Generated::Sex) = read(e, &ILorvex2::get_SEX, "SEX");
-  at(Generated::Name2Found) = read(e, &ILorvex2::get_NAME2FOUND, "NAME2FOUND");
-  out.surname = read(e, &ILorvex2::get_Surname, "Surname");
+  at(Generated::Sex) = engine_record::Get(e, TextField::SEX);
+  at(Generated::Name2Found) = engine_record::Get(e, TextField::NAME2FOUND);
+  out.surname = engine_record::Get(e, TextField::Surname);
 }
 
 void EngineRecordLoader::completeRow(const TWorkTable& work, const GeneratedValues& values, int record,
@@ -261,7 +262,7 @@ void EngineRecordLoader::saveForMatching(ILorvex2& e, SavedWorkingCopy& copies, 
 void EngineRecordLoader::count(const GeneratedValues& values) {
   const QString& sex = values.column[static_cast<std::size_t>(Generated::Sex)];
   const QString& found = values.column[static_cast<std::size_t>(Generated::Name2Found)];
-  ImportCounters& counts = work_.counters;
+  ImportCounters& counts = source_->counters;
   if (sex.startsWith(QLatin1Char('M')))
     ++counts.male;
   else if (sex.startsWith(QLatin1Char('F')))
@@ -270,27 +271,6 @@ void EngineRecordLoader::count(const GeneratedValues& values) {
     ++counts.sexUnknown;
   if (found.startsWith(QLatin1Char('Y'))) ++counts.forenamesFound;
   if (present(values.surname)) ++counts.surnamesFound;
-}
-
-void EngineRecordLoader::appendRow(const tables::Record& row, const std::vector<std::uint8_t>* saved) {
-  const qint64 id = work_.AppendRow(row);
-  if (saved) work_.SavedRecords()->put(id, *saved);
-}
-
-void EngineRecordLoader::HoldRow(tables::Record& row) {
-  if (!pending_) {
-    // Not a record this loader read: appended in its place.
-    FlushRows();
-    appendRow(row, nullptr);
-    return;
-  }
-  std::swap(pending_->row, row);
-  if (!filling_) {
-    filling_ = std::make_shared<RecordBatch>();
-    filling_->records.reserve(batchRecords_);
-  }
-  filling_->records.push_back(std::move(pending_));
-  if (filling_->records.size() >= batchRecords_) submitBatch();
 }
 
 void EngineRecordLoader::submitBatch() {
@@ -317,33 +297,17 @@ void EngineRecordLoader::generate(RecordBatch& batch, ILorvex2& e) const {
 void EngineRecordLoader::takeBack(RecordBatch& batch) {
   for (std::unique_ptr<PendingRecord>& r : batch.records) {
     count(r->generated);
-    appendRow(r->row, &r->saved);
+    work_.SavedRecords()->put(work_.AppendRow(r->row), r->saved);
     showProgress(r->record, r->bytesRead);
     r->reset();
     spare_.push_back(std::move(r));
   }
 }
 
-void EngineRecordLoader::FlushRows() {
-  if (!batches_) return;
-  submitBatch();
-  batches_->drain();
-}
-
-void EngineRecordLoader::Release() {
+void EngineRecordLoader::release() {
   filling_.reset();
   batches_.reset();
-  pending_.reset();
   spare_.clear();
-  work_.SetRowHolder(nullptr);
-}
-
-void EngineRecordLoader::Finish() {
-  Release();
-  if (progress_ && lastBytes_ >= 0 && lastBytes_ != lastBytesSet_) {
-    lastBytesSet_ = lastBytes_;
-    progress_->StepDone(lastBytes_);
-  }
 }
 
 void EngineRecordLoader::showProgress(int record, qint64 bytesRead) {
@@ -351,14 +315,15 @@ void EngineRecordLoader::showProgress(int record, qint64 bytesRead) {
   lastBytes_ = bytesRead;
   // The step bar is set when what it can show changes (setting it also
   // reads the clock for the time estimate), not for every record.
-  const qint64 shown = work_.FileSize > 0 ? bytesRead * 1000 / work_.FileSize : bytesRead;
-  if (shown != lastStepShown_ || bytesRead >= work_.FileSize) {
+  const qint64 fileSize = source_->FileSize;
+  const qint64 shown = fileSize > 0 ? bytesRead * 1000 / fileSize : bytesRead;
+  if (shown != lastStepShown_ || bytesRead >= fileSize) {
     lastStepShown_ = shown;
     lastBytesSet_ = bytesRead;
     progress_->StepDone(bytesRead);
   }
-  if (work_.FileSize <= 0) return;
-  const int percent = static_cast<int>(bytesRead * 100 / work_.FileSize);
+  if (fileSize <= 0) return;
+  const int percent = static_cast<int>(bytesRead * 100 / fileSize);
   if (percent == lastPercent_) return;
   lastPercent_ = percent;
   progress_->JobDone(percent / 4);
@@ -368,7 +333,7 @@ void EngineRecordLoader::showProgress(int record, qint64 bytesRead) {
     lastEstimate_ = record;
     progress_->RecordCount(static_cast<qint64>(record) * 100 / percent, /*estimate=*/true);
   }
-  const ImportCounters& c = work_.counters;
+  const ImportCounters& c = source_->counters;
   using services::Counter;
   const std::pair<Counter, int> counts[] = {
       {Counter::Surname, c.surnamesFound},       {Counter::Male, c.male},

@@ -1,45 +1,49 @@
-// EngineRecordLoader: the loading of one record through the engine, as the
-// source readers drive it (see record_loader.h).
+// EngineRecordLoader: the import of a source into the work table. It drives
+// the source's reader (source_record.h), makes each record's row, has the
+// engine generate it, and appends the row with its saved engine record.
 //
-// BeginRecord starts a record: its name parts cleared, its puts empty.
-// PassField keeps the stored value of a source column for the engine by the
-// column's role (the work table's RoleColumns): ADDRESSEE to Addressee (a
-// value not blank once trimmed marks the addressee as supplied); PREFIX,
-// FORENAMES, INITIALS and SURNAME are kept as name parts while no addressee
-// is supplied; ADDRESS1..9 to Address1..9; POSTCODE, ZIP, COMPANY,
-// TELEPHONE and FAX to their engine fields; other columns to nothing. Only a
-// value that is not empty is handed over, as read (not trimmed); a present
-// count rises for a value whose first character is not a space.
-// FinishRecord assembles the Addressee from the name parts (prefix,
-// forenames, initials, surname, each trimmed, joined by single spaces) when
-// none was supplied. The work table then hands the record's row over
-// (TWorkTable's RowHolder: the loader holds it), and the record goes to the
-// engine with its batch (OrderedBatches): WipeInputFields, the puts,
-// Generate, the generated columns and UNIQUE_REF (the record number in 10
-// digits) written into its row; then the complete row generated once more
-// as the matching run reads it (EngineInput over the values the table will
-// store) and that record saved. When its batch is taken back, in source
-// order, the statistics are counted, the row appended with its saved
-// record beside it (TWorkTable::SavedRecords), and the progress display
-// updated: the step bar whenever the share read it can show (a tenth of a
-// percent) changes and at the end of the file, the rest when the whole
-// percentage changes. Finish sets the step bar to the last record's
-// position when it is not shown yet (a reader whose positions never reach
-// the file's size, such as a dBase or Access one).
+// Load empties the work table (TWorkTable::BeginLoading) and reads the
+// ImportSource's file through the reader of its format (a layout of no known
+// format is read as delimited text). Of each SourceRecord the reader yields
+// (Take), the values go to the row's source columns, in order, and to the
+// engine by their column's role (the ImportSource's RoleColumns): ADDRESSEE
+// to Addressee (a value not blank once trimmed marks the addressee as
+// supplied); PREFIX, FORENAMES, INITIALS and SURNAME are kept as name parts;
+// ADDRESS1..9 to Address1..9; POSTCODE, ZIP, COMPANY, TELEPHONE and FAX to
+// their engine fields; other columns to nothing. Only a value that is not
+// empty is handed over, as read (not trimmed); a present count rises for a
+// value whose first character is not a space. When no addressee was
+// supplied it is assembled from the name parts (engine_record.h,
+// SkippingEmptyParts).
+//
+// The record then goes to the engine with its batch (OrderedBatches):
+// WipeInputFields, the puts, Generate, the generated columns and UNIQUE_REF
+// (the record number in 10 digits) written into its row; then the complete
+// row generated once more as the matching run reads it (EngineInput over the
+// values the table will store) and that record saved. When its batch is
+// taken back, in source order, the statistics are counted (the
+// ImportSource's counters), the row appended with its saved record beside it
+// (TWorkTable::SavedRecords), and the progress display updated: the step
+// bar whenever the share read it can show (a tenth of a percent) changes and
+// at the end of the file, the rest when the whole percentage changes; after
+// the load the step bar is set to the last record's position when it is not
+// shown yet (a reader whose positions never reach the file's size, such as
+// a dBase or Access one).
 //
 // Worker threads. With SetWorkerThreads(n > 0) (the default is
 // EngineWorkers::DefaultCount(), one worker on a two-core machine) the
 // batches of kBatchRecords go to n workers, each with a replica of the
-// engine made at Start, and come back in the order they were made, so the
-// table is exactly the one thread's; with none, each record is a batch of
-// its own, done on this thread as its row is posted. The work table takes
-// back the rows still held when the reader ends (FlushRows). An engine
-// refusal on a worker reaches the caller when its batch comes back.
+// engine made when the load starts, and come back in the order they were
+// made, so the table is exactly the one thread's; with none, each record is
+// a batch of its own, done on this thread as it is taken.
 //
-// Start must be called before each load (it takes the role columns of the
-// table just created). Holds (does not own) the work table, the engine host
-// and the progress (which may be null). Engine refusals reach the
-// caller as EngineError. User-interface thread only.
+// Only an orderly end (a user's stop included) marks the table usable
+// (TWorkTable::FinishLoading). An exception from the reader
+// (import::SourceError for bad input, already shown to the user) or the
+// engine (EngineError, reaching the caller when its batch comes back)
+// leaves the work table closed and incomplete, and propagates. Holds (does
+// not own) the work table, the engine host and the progress (which may be
+// null). User-interface thread only.
 #pragma once
 
 #include <QString>
@@ -48,8 +52,9 @@
 #include <memory>
 #include <vector>
 
-#include "import/record_loader.h"
+#include "import/source_record.h"
 #include "import/work_table.h"
+#include "lorvex_properties.h"
 #include "matching/engine_input.h"
 
 namespace lorvex {
@@ -67,30 +72,26 @@ class Progress;
 
 namespace twinsift::import {
 
-class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
+struct ImportCounters;
+struct ImportSource;
+
+class EngineRecordLoader : private RecordSink {
  public:
   static constexpr std::size_t kBatchRecords = 256;
+  // Files above this size show the step bar with one decimal.
+  static constexpr qint64 kFineResolutionBytes = 20'000'000;
 
   EngineRecordLoader(TWorkTable& work, TLorvexControl& engineHost, services::Progress* progress);
   ~EngineRecordLoader() override;
 
-  // Worker threads for the next Start; 0: the engine work on this thread.
+  // Worker threads for the next Load; 0: the engine work on this thread.
   void SetWorkerThreads(int count) { workerThreads_ = count; }
 
-  // Before each load: the column roles from the work table, the progress
-  // state cleared; `uk` picks the postcode (else the zip) bar.
-  void Start(bool uk);
-
-  void BeginRecord() override;
-  void PassField(int column) override;
-  void FinishRecord(int record, qint64 bytesRead) override;
-  // After the load: the step bar shows the last record's position; the
-  // workers are released.
-  void Finish();
-  // After a load that failed: the workers and the rows held are released.
-  // Start and Finish or Release come in pairs: the work table refers to the
-  // loader in between.
-  void Release();
+  // Loads `source` into the work table, which CreateTable made for it;
+  // `uk` picks the postcode (else the zip) count for the display. Sets the
+  // source's FileSize and counts afresh (its counters). Returns the lines or rows read, 0 when
+  // the file has no bytes or cannot be found.
+  int Load(ImportSource& source, SourceReaders& readers, bool uk);
 
  private:
   struct PendingRecord;
@@ -102,11 +103,18 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
     std::array<QString, static_cast<std::size_t>(Generated::Count)> column;
     QString surname;
   };
-  enum class Action { None, Addressee, Prefix, Forenames, Initials, Surname, Address, Postcode, Zip, Company, Telephone, Fax };
+  enum class Action { None, Addressee, Prefix, Forenames, Initials, Surname, Put };
   struct ColumnRole {
     Action action = Action::None;
-    int addressLine = 0;  // 1..9 for Action::Address
+    lorvex::TextField field = lorvex::TextField::Addressee;  // for Action::Put
+    qint32 ImportCounters::*present = nullptr;            // the count a present value raises
   };
+
+  void Take(const SourceRecord& record) override;
+  // Before the reader starts: the roles, the workers.
+  void start(bool uk);
+  // The workers and the records held released.
+  void release();
   void showProgress(int record, qint64 bytesRead);
   static void readGenerated(lorvex::ILorvex2& engine, const GeneratedWanted& wanted, GeneratedValues& out);
   // The generated columns and UNIQUE_REF into `row` (any thread).
@@ -119,10 +127,6 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
                               std::vector<std::uint8_t>& out);
   // The statistics of a record generated.
   void count(const GeneratedValues& values);
-  // Appends the row, and its saved record when there is one, beside it.
-  void appendRow(const tables::Record& row, const std::vector<std::uint8_t>* saved);
-  void HoldRow(tables::Record& row) override;
-  void FlushRows() override;
   void submitBatch();
   void generate(RecordBatch& batch, lorvex::ILorvex2& e) const;
   void takeBack(RecordBatch& batch);
@@ -130,7 +134,8 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
   TWorkTable& work_;
   TLorvexControl& host_;
   services::Progress* progress_;
-  std::vector<ColumnRole> roles_;  // by 1-based column
+  ImportSource* source_ = nullptr;  // during a Load
+  std::vector<ColumnRole> roles_;   // by 0-based source column
   bool uk_ = true;
   int lastPercent_ = 0;
   int lastEstimate_ = 0;  // the record count of the last estimate
@@ -139,15 +144,13 @@ class EngineRecordLoader : public RecordLoader, private TWorkTable::RowHolder {
   qint64 lastBytesSet_ = -1;
 
   GeneratedWanted wanted_{};
-  bool wantedKnown_ = false;
   tables::Columns tableColumns_;                // of the table being loaded
   matching::EngineInputColumns inputColumns_;   // the matching run's mapping over them
 
   int workerThreads_;
-  std::unique_ptr<OrderedBatches<RecordBatch>> batches_;  // from Start to Finish
+  std::unique_ptr<OrderedBatches<RecordBatch>> batches_;  // during a Load
   std::size_t batchRecords_ = kBatchRecords;
   std::shared_ptr<RecordBatch> filling_;                  // the batch being made
-  std::unique_ptr<PendingRecord> pending_;         // the record being read
   std::vector<std::unique_ptr<PendingRecord>> spare_;  // taken back, kept for the next records
 };
 

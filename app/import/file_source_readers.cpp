@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 
 #include "import/database_source.h"
 #include "import/delimited_splitter.h"
+#include "import/import_source.h"
 #include "import/source_format.h"
 #include "import/source_error.h"
 #include "import/text_line_reader.h"
@@ -16,33 +18,41 @@
 #include "tables/dbf_file.h"
 
 namespace twinsift::import {
-void FileSourceReaders::begin() {
+void FileSourceReaders::begin(const ImportSource& source) {
   extraLines_ = 0;
   firstExtraLine_ = 0;
   extraInLine_ = false;
+  fieldCount_ = std::clamp(source.layout.FieldCount, 0, kMaxFields);
+  record_.fields.reserve(static_cast<std::size_t>(fieldCount_));
 }
 
-void FileSourceReaders::store(TWorkTable& work, int field, const QString& value) {
-  if (field > work.layout.FieldCount) {
+void FileSourceReaders::newRecord(int number) {
+  record_.number = number;
+  record_.fields.clear();
+}
+
+void FileSourceReaders::store(const QString& value) {
+  if (static_cast<int>(record_.fields.size()) >= fieldCount_) {
     extraInLine_ = true;
     return;
   }
-  work.SetSourceValue(field, value);
-  loader_->PassField(field);
+  record_.fields.push_back(value);
 }
 
-bool FileSourceReaders::poll() {
+bool FileSourceReaders::yield(RecordSink& sink, qint64 bytesRead) {
+  record_.bytesRead = bytesRead;
+  sink.Take(record_);
   return progress_ && progress_->StopRequested();
 }
 
-int FileSourceReaders::end(TWorkTable& work, int count) {
+int FileSourceReaders::end(const ImportSource& source, int count) {
   if (extraLines_ > 0 && prompt_)
     prompt_->message(QStringLiteral("%1 %2 more than the file's columns (the first is line %3). What lies past the last "
                                     "column is not imported and is not written back out.\n\n%4")
                          .arg(extraLines_)
                          .arg(extraLines_ == 1 ? QStringLiteral("line holds") : QStringLiteral("lines hold"))
                          .arg(firstExtraLine_)
-                         .arg(FileDetail(work.SourceFile)),
+                         .arg(FileDetail(source.SourceFile)),
                      QStringLiteral("Import"), services::Prompt::Icon::Warning);
   return count;
 }
@@ -54,15 +64,15 @@ void FileSourceReaders::fail(const QString& text, const QString& detail) {
 }
 
 template <typename PerLine>
-int FileSourceReaders::readText(TWorkTable& work, PerLine&& perLine) {
-  begin();
-  const QString& path = work.SourceFile;
+int FileSourceReaders::readText(const ImportSource& source, RecordSink& sink, PerLine&& perLine) {
+  begin(source);
+  const QString& path = source.SourceFile;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("Twinsift cannot read this file."), FileDetail(path, file.errorString() + QLatin1Char('.')));
   const TextProbe probe = ProbeText(file.read(kProbeBytes));
   file.seek(0);
   TextLineReader reader(&file, probe.encoding, probe.bomBytes);
-  const bool header = work.layout.HeaderFlag;
+  const bool header = source.layout.HeaderFlag;
   QString line;
   int count = 0;
   for (;;) {
@@ -81,8 +91,7 @@ int FileSourceReaders::readText(TWorkTable& work, PerLine&& perLine) {
     ++count;
     // A header line takes its number but gives no row.
     if (count == 1 && header) continue;
-    work.NewRow();
-    loader_->BeginRecord();
+    newRecord(count);
     if (!perLine(line))
       fail(QStringLiteral("Twinsift cannot read this file because a line has a quote that is not closed."),
            FileDetail(path, QStringLiteral("Line %1 opens a quote and ends inside it.").arg(count)));
@@ -90,27 +99,25 @@ int FileSourceReaders::readText(TWorkTable& work, PerLine&& perLine) {
       if (extraLines_++ == 0) firstExtraLine_ = count;
       extraInLine_ = false;
     }
-    loader_->FinishRecord(count, reader.BytesRead());
-    work.PostRow();
-    if (poll()) break;
+    if (yield(sink, reader.BytesRead())) break;
   }
-  return end(work, count);
+  return end(source, count);
 }
 
-int FileSourceReaders::ReadDelimited(TWorkTable& work) {
+int FileSourceReaders::ReadDelimited(const ImportSource& source, RecordSink& sink) {
   QString field;
-  const QChar delimiter = work.layout.Delimiter;
-  return readText(work, [&](const QString& line) {
-    return SplitDelimited(line, delimiter, &field, [&](int k, const QString& value) { store(work, k, value); });
+  const QChar delimiter = source.layout.Delimiter;
+  return readText(source, sink, [&](const QString& line) {
+    return SplitDelimited(line, delimiter, &field, [&](int, const QString& value) { store(value); });
   });
 }
 
-int FileSourceReaders::ReadFixedWidth(TWorkTable& work) {
-  return readText(work, [&](const QString& line) {
+int FileSourceReaders::ReadFixedWidth(const ImportSource& source, RecordSink& sink) {
+  return readText(source, sink, [&](const QString& line) {
     qsizetype position = 0;
-    for (int k = 1; k <= work.layout.FieldCount; ++k) {
-      const int width = work.layout.FieldWidths[static_cast<std::size_t>(k)];
-      store(work, k, line.mid(position, width));
+    for (int k = 1; k <= fieldCount_; ++k) {
+      const int width = source.layout.FieldWidths[static_cast<std::size_t>(k)];
+      store(line.mid(position, width));
       position += width;
     }
     // What lies past the layout's last column (beyond trailing spaces) has
@@ -124,10 +131,10 @@ int FileSourceReaders::ReadFixedWidth(TWorkTable& work) {
   });
 }
 
-int FileSourceReaders::ReadDBase(TWorkTable& work) {
-  begin();
-  const QString& path = work.SourceFile;
-  // Only the dBase file's own errors are this reader's; the work table's reach the caller.
+int FileSourceReaders::ReadDBase(const ImportSource& source, RecordSink& sink) {
+  begin(source);
+  const QString& path = source.SourceFile;
+  // Only the dBase file's own errors are this reader's; the sink's reach the caller.
   auto failed = [&](const tables::TableError& e) { fail(QStringLiteral("Twinsift cannot read this dBase table."), FileDetail(path, e.message())); };
   std::unique_ptr<tables::DbfReader> dbf;
   try {
@@ -147,30 +154,27 @@ int FileSourceReaders::ReadDBase(TWorkTable& work) {
       failed(e);
     }
     ++count;
-    work.NewRow();
-    loader_->BeginRecord();
-    for (int k = 1; k <= values.size(); ++k) {
-      bytes += values[k - 1].size();
-      store(work, k, values[k - 1]);
+    newRecord(count);
+    for (const QString& value : values) {
+      bytes += value.size();
+      store(value);
     }
-    loader_->FinishRecord(count, bytes);
-    work.PostRow();
-    if (poll()) break;
+    if (yield(sink, bytes)) break;
   }
-  return end(work, count);
+  return end(source, count);
 }
 
-int FileSourceReaders::ReadDatabase(TWorkTable& work) {
-  begin();
-  const QString& path = work.SourceFile;
+int FileSourceReaders::ReadDatabase(const ImportSource& source, RecordSink& sink) {
+  begin(source);
+  const QString& path = source.SourceFile;
   DatabaseSource::Kind kind = DatabaseSource::Kind::Access;
-  if (SourceFormatNamed(work.layout.FormatName) == SourceFormat::Excel && !DatabaseKindOf(path, &kind)) kind = DatabaseSource::Kind::Xls;
-  std::unique_ptr<DatabaseSource> source;
+  if (SourceFormatNamed(source.layout.FormatName) == SourceFormat::Excel && !DatabaseKindOf(path, &kind)) kind = DatabaseSource::Kind::Xls;
+  std::unique_ptr<DatabaseSource> database;
   int count = 0;
   try {
-    source = OpenDatabaseSource(path, kind);
-    source->OpenTable(work.SourceTable);
-    count = source->HeaderRows();
+    database = OpenDatabaseSource(path, kind);
+    database->OpenTable(source.SourceTable);
+    count = database->HeaderRows();
   } catch (const SourceError& e) {
     fail(e.text(), e.detail());
   }
@@ -178,22 +182,19 @@ int FileSourceReaders::ReadDatabase(TWorkTable& work) {
   std::vector<QString> values;
   for (;;) {
     try {
-      if (!source->NextRow(&values)) break;
+      if (!database->NextRow(&values)) break;
     } catch (const SourceError& e) {
       fail(e.text(), e.detail() + QStringLiteral("\nAt row %1.").arg(count + 1));
     }
     ++count;
-    work.NewRow();
-    loader_->BeginRecord();
-    for (int k = 1; k <= static_cast<int>(values.size()); ++k) {
-      bytes += values[static_cast<std::size_t>(k - 1)].size();
-      store(work, k, values[static_cast<std::size_t>(k - 1)]);
+    newRecord(count);
+    for (const QString& value : values) {
+      bytes += value.size();
+      store(value);
     }
-    loader_->FinishRecord(count, bytes);
-    work.PostRow();
-    if (poll()) break;
+    if (yield(sink, bytes)) break;
   }
-  return end(work, count);
+  return end(source, count);
 }
 
 }  // namespace twinsift::import

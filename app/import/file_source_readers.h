@@ -1,5 +1,6 @@
-// FileSourceReaders: the readers TWorkTable::LoadFile dispatches to, one per
-// source kind, reading SourceFile with the layout the recognition described.
+// FileSourceReaders: the readers the record loader dispatches to, one per
+// source kind, reading the ImportSource's SourceFile with the layout the
+// recognition described.
 //
 // Every reader streams its source: a text file line by line through
 // TextLineReader (LF, CR LF or CR line ends, one kind throughout; UTF-8 converted, else Windows-1252,
@@ -7,10 +8,10 @@
 // (deleted records are passed over), an Access table or Excel sheet row by
 // row. Per record it keeps the record number (from 1; a skipped header line
 // of a text file and the name row of an Excel sheet are counted, so numbers
-// are the source's line or row numbers) and the bytes read, and drives the
-// RecordLoader (see record_loader.h). Values go to the source columns in
-// source order; a record's values beyond FieldCount have no column and are
-// dropped. A value longer than 254 characters (the most a column holds) is
+// are the source's line or row numbers) and the bytes read, and yields the
+// record to the sink (see source_record.h). Values go to the source columns
+// in source order; a record's values beyond FieldCount have no column and
+// are dropped. A value longer than 254 characters (the most a column holds) is
 // cut to its column's width like any other, and counted: after the load a
 // message tells how many were cut. After each record the user interface
 // is asked whether the user wants to stop (Progress::StopRequested, which
@@ -22,13 +23,12 @@
 // thrown as SourceError: the load ends there and the work table is left
 // incomplete, so it cannot be used half-made.
 //
-// Holds (does not own) the loader, the prompt and the progress; any may
-// be null but the loader. User-interface thread only.
+// Holds (does not own) the prompt and the progress; either may be null.
+// User-interface thread only.
 #pragma once
 
 
-#include "import/record_loader.h"
-#include "import/work_table.h"
+#include "import/source_record.h"
 
 namespace twinsift::services {
 class Prompt;
@@ -39,13 +39,12 @@ namespace twinsift::import {
 
 class FileSourceReaders : public SourceReaders {
  public:
-  FileSourceReaders(RecordLoader* loader, services::Prompt* prompt, services::Progress* progress)
-      : loader_(loader), prompt_(prompt), progress_(progress) {}
+  FileSourceReaders(services::Prompt* prompt, services::Progress* progress) : prompt_(prompt), progress_(progress) {}
 
-  int ReadDelimited(TWorkTable& work) override;
-  int ReadFixedWidth(TWorkTable& work) override;
-  int ReadDBase(TWorkTable& work) override;
-  int ReadDatabase(TWorkTable& work) override;
+  int ReadDelimited(const ImportSource& source, RecordSink& sink) override;
+  int ReadFixedWidth(const ImportSource& source, RecordSink& sink) override;
+  int ReadDBase(const ImportSource& source, RecordSink& sink) override;
+  int ReadDatabase(const ImportSource& source, RecordSink& sink) override;
 
   // Lines of the last load holding more than the layout's columns (values
   // past the last column of a delimited line, text past the last field of a
@@ -55,15 +54,20 @@ class FileSourceReaders : public SourceReaders {
 
  private:
   template <typename PerLine>
-  int readText(TWorkTable& work, PerLine&& perLine);
-  void begin();
-  void store(TWorkTable& work, int field, const QString& value);
-  // True when the loop must end (a stop request).
-  bool poll();
-  int end(TWorkTable& work, int count);
+  int readText(const ImportSource& source, RecordSink& sink, PerLine&& perLine);
+  // Ready for a load of `source`.
+  void begin(const ImportSource& source);
+  // A new record: no values yet.
+  void newRecord(int number);
+  // The next value of the record (source column fields.size() + 1).
+  void store(const QString& value);
+  // The record to the sink; true when the loop must end (a stop request).
+  bool yield(RecordSink& sink, qint64 bytesRead);
+  int end(const ImportSource& source, int count);
   [[noreturn]] void fail(const QString& text, const QString& detail);
 
-  RecordLoader* loader_;
+  int fieldCount_ = 0;
+  SourceRecord record_;
   services::Prompt* prompt_;
   services::Progress* progress_;
   int extraLines_ = 0;

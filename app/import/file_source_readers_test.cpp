@@ -19,8 +19,8 @@ class ReadersTest : public ImportTest {
   int recogniseAndLoad(const QString& file, bool header = false) {
     const Recognition r = recognise(file);
     EXPECT_EQ(r.result, 0) << lastShown().toStdString();
-    work_->layout.HeaderFlag = header;
-    work_->layout.HeaderLines = header ? 1 : 0;
+    source_.layout.HeaderFlag = header;
+    source_.layout.HeaderLines = header ? 1 : 0;
     return load(file);
   }
 };
@@ -29,7 +29,7 @@ TEST_F(ReadersTest, DelimitedLinesWithAHeaderAndEitherLineEnd) {
   for (const char* eol : {"\r\n", "\n"}) {
     const QString file = path("list.csv");
     writeBytes(file, "Title,First,Last,Address,Town,Postcode,Note" + QByteArray(eol) + lines(150, personCsv, eol));
-    *loader_ = testing::RecordingLoader(work_.get());
+    *loader_ = testing::RecordingSink(work_.get());
     EXPECT_EQ(recogniseAndLoad(file, true), 151) << eol;
     // The header takes reference 1 and gives no row.
     EXPECT_EQ(work_->WorkTable1()->recordCount(), 150);
@@ -56,8 +56,8 @@ TEST_F(ReadersTest, ExtraValuesHaveNoColumnAndAreReportedLongValuesAreKeptWhole)
                return personCsv(i);
              }));
   EXPECT_EQ(recogniseAndLoad(file), 260);
-  EXPECT_EQ(work_->layout.FieldCount, 7);
-  EXPECT_EQ(work_->layout.FieldWidths[1], 254);
+  EXPECT_EQ(source_.layout.FieldCount, 7);
+  EXPECT_EQ(source_.layout.FieldWidths[1], 254);
   EXPECT_EQ(loader_->passed.size(), 260u * 7);
   EXPECT_EQ(stored(250, 7), QStringLiteral("Customer since 2019"));
   // A column is shown 254 wide at most, but keeps the value whole.
@@ -77,7 +77,7 @@ TEST_F(ReadersTest, FixedWidthFieldsByTheirWidths) {
                return QStringLiteral("%1  %2  %3").arg(QStringLiteral("SMITH J%1").arg(i % 10), -10).arg(QStringLiteral("HIGH ST"), -10).arg(QStringLiteral("BS8 1AB")).toLatin1();
              }));
   EXPECT_EQ(recogniseAndLoad(file), 130);
-  EXPECT_EQ(work_->layout.FormatName, QStringLiteral("Fixed Width"));
+  EXPECT_EQ(source_.layout.FormatName, QStringLiteral("Fixed Width"));
   EXPECT_EQ(stored(3, 1), QStringLiteral("SMITH J3"));  // trailing spaces are not kept
   EXPECT_EQ(stored(3, 2), QStringLiteral("HIGH ST"));
   EXPECT_EQ(stored(3, 3), QStringLiteral("BS8 1AB"));
@@ -178,7 +178,7 @@ TEST_F(ReadersTest, ExcelRowsAreNumberedAsTheSheetsRows) {
   for (bool inlineStrings : {false, true}) {
     const QString file = path("book.xlsx");
     testing::writeXlsx(file, {{"People", rows}}, inlineStrings);
-    *loader_ = testing::RecordingLoader(work_.get());
+    *loader_ = testing::RecordingSink(work_.get());
     // The name row is row 1; a row missing from the sheet is an empty record.
     EXPECT_EQ(recogniseAndLoad(file), 46);
     EXPECT_EQ(loader_->records.front(), 2);
@@ -232,7 +232,7 @@ TEST_F(ReadersTest, AccessRows) {
   EXPECT_EQ(stored(150, 4), QStringLiteral("1500"));
   // A memo column is shown as wide as its longest sampled value allows (127
   // of it, half as wide again); the long memo is kept whole.
-  EXPECT_EQ(work_->layout.FieldWidths[3], 190);
+  EXPECT_EQ(source_.layout.FieldWidths[3], 190);
   EXPECT_EQ(stored(150, 3), QString(300, QLatin1Char('n')));
   EXPECT_TRUE(prompt_.shown().empty());
 }
@@ -253,10 +253,10 @@ TEST_F(ReadersTest, AnAccessSourceThatCannotBeOpenedStopsTheLoad) {
   // The database was replaced by a file that is not one after the wizard.
   const QString file = path("list.mdb");
   writeBytes(file, lines(60, personCsv));
-  work_->Reset();
-  work_->layout.FormatName = QStringLiteral("Access");
-  work_->layout.FieldCount = 2;
-  work_->SourceTable = QStringLiteral("People");
+  source_.Reset();
+  source_.layout.FormatName = QStringLiteral("Access");
+  source_.layout.FieldCount = 2;
+  source_.SourceTable = QStringLiteral("People");
   EXPECT_THROW(load(file), SourceError);
   EXPECT_EQ(lastCaption(), QStringLiteral("Error reading file"));
   EXPECT_TRUE(lastShown().contains(QStringLiteral("not an Access database")));

@@ -1,8 +1,8 @@
 // Test support for the import sources: source files made by the tests
 // themselves (text, dBase through shapelib, .xlsx through libxlsxwriter,
-// Access databases through jet_test_database.h), a
-// RecordLoader that records what the readers drive, and a work table with
-// its status object, prompt and message catalogue in a temporary folder.
+// Access databases through jet_test_database.h), a record sink that records
+// what the readers yield, and a work table and source description with the
+// status object, prompt and message catalogue in a temporary folder.
 #pragma once
 
 #include <QFile>
@@ -18,7 +18,9 @@
 
 #include "import/file_source_readers.h"
 #include "import/jet_test_database.h"
-#include "import/record_loader.h"
+#include "import/import_source.h"
+#include "import/source_format.h"
+#include "import/source_record.h"
 #include "import/source_recognition.h"
 #include "import/text_line_reader.h"
 #include "import/work_table.h"
@@ -110,16 +112,22 @@ inline void writeXlsx(const QString& path, const std::vector<Sheet>& sheets, boo
   ASSERT_EQ(QProcess::execute(QStringLiteral(TWINSIFT_MAKE_XLSX), args), 0) << path.toStdString();
 }
 
-// Records what a reader drives and writes the record number as UNIQUE_REF.
-class RecordingLoader : public RecordLoader {
+// Records what a reader yields and appends each record's row (its source
+// values and the record number as UNIQUE_REF) to the work table.
+class RecordingSink : public RecordSink {
  public:
-  explicit RecordingLoader(TWorkTable* work) : work_(work) {}
-  void BeginRecord() override { ++begun; }
-  void PassField(int column) override { passed.push_back(column); }
-  void FinishRecord(int record, qint64 bytesRead) override {
-    records.push_back(record);
-    lastBytes = bytesRead;
-    work_->SetGenerated(Generated::UniqueRef, QStringLiteral("%1").arg(record, 10, 10, QLatin1Char('0')));
+  explicit RecordingSink(TWorkTable* work) : work_(work) {}
+  void Take(const SourceRecord& record) override {
+    ++begun;
+    tables::Record row = work_->WorkTable1()->newRecord();
+    for (std::size_t k = 0; k < record.fields.size(); ++k) {
+      passed.push_back(static_cast<int>(k) + 1);
+      row.setText(static_cast<int>(k), record.fields[k]);
+    }
+    records.push_back(record.number);
+    lastBytes = record.bytesRead;
+    work_->SetGenerated(row, Generated::UniqueRef, QStringLiteral("%1").arg(record.number, 10, 10, QLatin1Char('0')));
+    work_->AppendRow(row);
     if (stopAfter > 0 && static_cast<int>(records.size()) == stopAfter && status) status->StopClick();
   }
   int begun = 0;
@@ -140,12 +148,10 @@ class ImportTest : public ::testing::Test {
     status_ = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>(
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
         std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
-    work_ = std::make_unique<TWorkTable>(dir_.path(), dir_.path());
-    work_->Connect(nullptr, status_.get(), status_.get());
-    loader_ = std::make_unique<RecordingLoader>(work_.get());
+    work_ = std::make_unique<TWorkTable>(dir_.path());
+    loader_ = std::make_unique<RecordingSink>(work_.get());
     loader_->status = status_.get();
-    readers_ = std::make_unique<FileSourceReaders>(loader_.get(), &prompt_, status_.get());
-    work_->SetReaders(readers_.get());
+    readers_ = std::make_unique<FileSourceReaders>(&prompt_, status_.get());
     messages_.Open(QStringLiteral(TWINSIFT_BIN_DIR "/Messages"));
     ctx_.prompt = &prompt_;
     ctx_.messages = &messages_;
@@ -155,17 +161,35 @@ class ImportTest : public ::testing::Test {
   QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
 
   Recognition recognise(const QString& file) {
-    work_->Reset();
+    source_.Reset();
     prompt_.clearShown();
-    return RecogniseSource(file, *work_, ctx_);
+    return RecogniseSource(file, source_, ctx_);
   }
 
-  // Every field OTHER; the table created; the file loaded.
+  // Every field OTHER; the table created; the file loaded (loadAsDescribed).
   int load(const QString& file) {
-    for (int k = 1; k <= work_->layout.FieldCount; ++k) work_->layout.RoleNames[static_cast<std::size_t>(k)] = QStringLiteral("OTHER");
-    work_->CreateTable(file, QStringLiteral("UK"));
-    work_->SourceFile = file;
-    return work_->LoadFile();
+    for (int k = 1; k <= source_.layout.FieldCount; ++k) source_.layout.RoleNames[static_cast<std::size_t>(k)] = QStringLiteral("OTHER");
+    return loadAsDescribed(file);
+  }
+  // The table created for the roles as they stand; the file loaded through
+  // the reader of its format. A reader's exception leaves the table
+  // abandoned, as the record loader leaves it.
+  int loadAsDescribed(const QString& file) {
+    std::vector<int> widths;
+    const SourceColumnNames names = source_.NameColumns(&widths);
+    work_->CreateTable(WorkTableColumns(names, widths, QStringLiteral("UK")));
+    source_.SourceFile = file;
+    work_->BeginLoading();
+    const SourceFormatRow& format = RowOf(SourceFormatNamed(source_.layout.FormatName).value_or(SourceFormat::Delimited));
+    int count = 0;
+    try {
+      count = (readers_.get()->*format.read)(source_, *loader_);
+    } catch (...) {
+      work_->AbandonLoading();
+      throw;
+    }
+    work_->FinishLoading();
+    return count;
   }
 
   // The stored value of source field k (1-based) of the record numbered `ref`.
@@ -184,7 +208,8 @@ class ImportTest : public ::testing::Test {
   QTemporaryDir dir_;
   std::unique_ptr<services::TStatus> status_;
   std::unique_ptr<TWorkTable> work_;
-  std::unique_ptr<RecordingLoader> loader_;
+  ImportSource source_;
+  std::unique_ptr<RecordingSink> loader_;
   std::unique_ptr<FileSourceReaders> readers_;
   services::ScriptedPrompt prompt_;
   services::TTWMessage messages_{&prompt_};

@@ -9,6 +9,7 @@
 #include "import/source_error.h"
 #include "import/source_format.h"
 #include "services/prompt.h"
+#include "services/status.h"
 
 namespace twinsift::import {
 namespace {
@@ -108,26 +109,22 @@ void ImportWizard::Connect(const JobContext& job, services::Prompt* prompt, cons
   engineHost_ = job.engineHost;
   parameters_ = job.parameters;
   work_ = job.workTable;
+  source_ = job.source;
   prompt_ = prompt;
   messages_ = messages;
   tableChoice_ = tableChoice;
-  work_->Connect(engineHost_, status_, progress_);
   engineClassifier_ = std::make_unique<EngineWordClassifier>(*engineHost_);
   loader_ = std::make_unique<EngineRecordLoader>(*work_, *engineHost_, progress_);
   if (workerThreads_) loader_->SetWorkerThreads(*workerThreads_);
-  readers_ = std::make_unique<FileSourceReaders>(loader_.get(), prompt_, progress_);
-  work_->SetReaders(readers_.get());
+  readers_ = std::make_unique<FileSourceReaders>(prompt_, progress_);
 }
-
-LayoutDescription& ImportWizard::Layout() { return work_->layout; }
-const LayoutDescription& ImportWizard::Layout() const { return work_->layout; }
 
 int ImportWizard::Open(const QString& file) {
   sampleLines_.clear();
   sourcePath_.clear();
   lastMessage_.clear();
   guess_ = GuessResult{};
-  work_->Reset();
+  source_->Reset();
 
   const QString nationality = parameters_ ? parameters_->GetNationality() : QStringLiteral("UK");
   uk_ = IsUkNationality(nationality);
@@ -158,16 +155,16 @@ int ImportWizard::Open(const QString& file) {
   ctx.tableChoice = tableChoice_;
   ctx.status = status_;
   if (parameters_) ctx.previewRecords = parameters_->PreviewRecords();
-  Recognition rec = RecogniseSource(path, *work_, ctx);
+  Recognition rec = RecogniseSource(path, *source_, ctx);
   lastMessage_ = rec.lastMessage;
   if (rec.result != 0) return rec.result;
   sampleLines_ = rec.sampleLines;
   sourcePath_ = path;
 
   WordClassifier& classifier = classifier_ ? *classifier_ : *engineClassifier_;
-  guess_ = GuessRoles(work_->layout, sampleLines_, classifier, uk_);
-  if (work_->layout.FormatName == QLatin1String(kFormatDelimited)) WidenFieldsByRole(work_->layout);
-  work_->layout.CurrentColumn = 1;
+  guess_ = GuessRoles(Layout(), sampleLines_, classifier, uk_);
+  if (Layout().FormatName == QLatin1String(kFormatDelimited)) WidenFieldsByRole(Layout());
+  Layout().CurrentColumn = 1;
   return 0;
 }
 
@@ -233,7 +230,11 @@ int ImportWizard::Load(bool askLevel, bool adjustLevel) {
 }
 
 int ImportWizard::CreateTable() {
-  work_->CreateTable(sourcePath_, parameters_ ? parameters_->GetNationality() : QStringLiteral("UK"));
+  std::vector<int> widths;
+  const SourceColumnNames names = source_->NameColumns(&widths);
+  source_->SourceFile = sourcePath_;
+  if (status_) status_->AddLatestFile(sourcePath_);
+  work_->CreateTable(WorkTableColumns(names, widths, parameters_ ? parameters_->GetNationality() : QStringLiteral("UK")));
   return 0;
 }
 
@@ -243,14 +244,7 @@ void ImportWizard::SetWorkerThreads(int count) {
 }
 
 int ImportWizard::ImportRecords() {
-  loader_->Start(uk_);
-  try {
-    work_->LoadFile();
-  } catch (...) {
-    loader_->Release();
-    throw;
-  }
-  loader_->Finish();
+  loader_->Load(*source_, *readers_, uk_);
   return 0;
 }
 

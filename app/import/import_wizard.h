@@ -3,7 +3,7 @@
 // over it; the batch mode drives it directly.
 //
 // An import runs in this order:
-//   Open(file)        clears the last import (TWorkTable::Reset), puts the
+//   Open(file)        clears the last import (ImportSource::Reset), puts the
 //                     data's nationality into the engine (nationality_of_data
 //                     "UK", or "US" for any other), asks for the file through
 //                     the prompt when none is given, recognises and samples
@@ -28,8 +28,8 @@
 //                     CreateTable, ImportRecords; 0 when loaded.
 //
 // Holds (does not own) the status object, the engine host, the parameters,
-// the work table, the prompt, the message catalogue and the table choice;
-// owns the record loader and the source readers it gives the work table.
+// the work table, the import source, the prompt, the message catalogue and
+// the table choice; owns the record loader and the source readers.
 // Table-layer, engine and reader errors propagate (the job controller
 // catches them). User-interface thread only.
 #pragma once
@@ -45,6 +45,7 @@
 #include "import/column_edits.h"
 #include "import/engine_record_loader.h"
 #include "import/file_source_readers.h"
+#include "import/import_source.h"
 #include "import/role_guess.h"
 #include "import/source_recognition.h"
 
@@ -91,9 +92,8 @@ class ImportWizard {
   ImportWizard(const ImportWizard&) = delete;
   ImportWizard& operator=(const ImportWizard&) = delete;
 
-  // Stores the references, connects the work table (TWorkTable::Connect)
-  // and gives it this wizard's readers. `tableChoice` may be null (the
-  // first table is taken).
+  // Stores the references and makes the record loader and the readers.
+  // `tableChoice` may be null (the first table is taken).
   void Connect(const JobContext& job, services::Prompt* prompt, const services::TTWMessage* messages,
                TableChoice* tableChoice);
   // Replaces the engine's classifier for the guess (tests); null restores it.
@@ -111,8 +111,9 @@ class ImportWizard {
   bool Uk() const { return uk_; }
   QStringList Roles() const { return RoleList(uk_); }
   const GuessResult& Guess() const { return guess_; }
-  LayoutDescription& Layout();
-  const LayoutDescription& Layout() const;
+  LayoutDescription& Layout() { return source_->layout; }
+  const LayoutDescription& Layout() const { return source_->layout; }
+  const ImportSource& Source() const { return *source_; }
 
   EditResult SetRole(int column, const QString& role) { return SetColumnRole(Layout(), column, role); }
   int SetWidth(int column, int width) { return SetColumnWidth(Layout(), column, width); }
@@ -140,7 +141,8 @@ class ImportWizard {
   // Without one, nothing is asked.
   void SetLevelQuestion(std::function<bool()> ask) { askLevel_ = std::move(ask); }
   int Load(bool askLevel, bool adjustLevel = true);
-  // Builds the work table for the source; returns 0.
+  // Names the source's columns after their roles, records the file among
+  // the recent ones and builds the work table for it; returns 0.
   int CreateTable();
   // Loads the source; returns 0 when the load finished.
   int ImportRecords();
@@ -152,6 +154,7 @@ class ImportWizard {
   TParameters* parameters_ = nullptr;
   std::function<bool()> askLevel_;
   TWorkTable* work_ = nullptr;
+  ImportSource* source_ = nullptr;
   services::Prompt* prompt_ = nullptr;
   const services::TTWMessage* messages_ = nullptr;
   TableChoice* tableChoice_ = nullptr;

@@ -1,5 +1,6 @@
 // Test fixture for the import wizard: the status object, the engine
-// (linked in, with DATUK), the parameters, the work table, a scripted prompt
+// (linked in, with DATUK), the parameters, the work table and the source
+// description, a scripted prompt
 // and the message catalogue, all in a temporary folder.
 #pragma once
 
@@ -37,10 +38,11 @@ class WizardTest : public ::testing::Test {
     parameters_ = std::make_unique<TParameters>(prompt_);
     parameters_->Setup(engine_.get(), status_.get());
     parameters_->SetNationality(nationality_);
-    work_ = std::make_unique<TWorkTable>(dir_.path(), dir_.path());
+    work_ = std::make_unique<TWorkTable>(dir_.path());
     parameters_->SetFieldLookup([this](const QString& name) { return work_->HasField(name); });
     messages_.Open(QStringLiteral(TWINSIFT_BIN_DIR "/Messages"));
-    wizard_.Connect({nullptr, status_.get(), engine_.get(), parameters_.get(), work_.get(), status_.get()}, &prompt_, &messages_, nullptr);
+    wizard_.Connect({nullptr, status_.get(), engine_.get(), parameters_.get(), work_.get(), status_.get(), &source_}, &prompt_,
+                    &messages_, nullptr);
     wizard_.SetLevelQuestion(levelQuestion());
   }
 
@@ -59,7 +61,7 @@ class WizardTest : public ::testing::Test {
 
   QStringList roles() const {
     QStringList out;
-    for (int k = 1; k <= work_->layout.FieldCount; ++k) out << work_->layout.RoleNames[static_cast<std::size_t>(k)];
+    for (int k = 1; k <= source_.layout.FieldCount; ++k) out << source_.layout.RoleNames[static_cast<std::size_t>(k)];
     return out;
   }
 
@@ -72,6 +74,7 @@ class WizardTest : public ::testing::Test {
   std::unique_ptr<TLorvexControl> engine_;
   std::unique_ptr<TParameters> parameters_;
   std::unique_ptr<TWorkTable> work_;
+  ImportSource source_;
   ImportWizard wizard_;
 };
 

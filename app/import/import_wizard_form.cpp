@@ -102,7 +102,6 @@ TImportWizard::TImportWizard(services::Prompt& prompt, const services::TTWMessag
 }
 
 void TImportWizard::Connect(const JobContext& job, const QString& nationality, TInputInformationForm* /*inputInformation*/) {
-  work_ = job.workTable;
   wizard_.Connect(job, &prompt_, messages_, tableChoice_);
   mnu_RenameField->clear();
   for (const QString& caption : RenameMenuCaptions(IsUkNationality(nationality))) {
@@ -145,7 +144,7 @@ void TImportWizard::fillFieldNames() {
 
 void TImportWizard::showFileInformation() {
   const LayoutDescription& layout = wizard_.Layout();
-  const FileInformation info = FileInformationFor(layout.FormatName, work_ ? work_->SourceTable : QString(), splitCombine_);
+  const FileInformation info = FileInformationFor(layout.FormatName, wizard_.Source().SourceTable, splitCombine_);
   txt_NumFields->setText(QString::number(layout.FieldCount));
   txt_Format->setText(info.formatShown);
   edt_FileInfo->setPlainText(QStringList(info.lines.begin(), info.lines.end()).join(QLatin1Char('\n')));

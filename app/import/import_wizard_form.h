@@ -123,7 +123,6 @@ class TImportWizard : public QDialog {
   services::ModalRunner run_;
   services::ModalRunner splitRun_;
   std::function<void(const QString&)> textViewer_;
-  TWorkTable* work_ = nullptr;
   bool busy_ = false;
   bool splitCombine_ = false;
   int pressRow_ = 0;

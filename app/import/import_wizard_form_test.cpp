@@ -38,29 +38,43 @@ class WizardFormTest : public testing::WizardTest {
   void SetUp() override {
     WizardTest::SetUp();
     form_ = std::make_unique<TImportWizard>(prompt_, &messages_, nullptr, [this](QDialog& d) { return act_(d); });
-    form_->Connect({nullptr, status_.get(), engine_.get(), parameters_.get(), work_.get(), status_.get()}, nationality_, nullptr);
+    form_->Connect({nullptr, status_.get(), engine_.get(), parameters_.get(), work_.get(), status_.get(), &source_}, nationality_, nullptr);
     form_->Wizard().SetLevelQuestion(levelQuestion());
   }
 
-  // An empty table open for a load of one-column records, as a reader has it.
-  void openForLoading() {
-    work_->Reset();
-    work_->layout.FieldCount = 1;
-    work_->layout.RoleNames[1] = QStringLiteral("ADDRESS");
-    work_->layout.FieldWidths[1] = 30;
-    work_->CreateTable(path("list.txt"), nationality_);
-    work_->OpenForLoading(path("list.txt"));
+  // Readers of every format that run `read`.
+  struct ScriptedReaders : SourceReaders {
+    std::function<int(RecordSink&)> read;
+    int ReadDelimited(const ImportSource&, RecordSink& sink) override { return read(sink); }
+    int ReadFixedWidth(const ImportSource&, RecordSink& sink) override { return read(sink); }
+    int ReadDBase(const ImportSource&, RecordSink& sink) override { return read(sink); }
+    int ReadDatabase(const ImportSource&, RecordSink& sink) override { return read(sink); }
+  };
+  // The table for one-column records (ADDRESS), and a source file of
+  // `bytes` bytes (sparse: only its size matters).
+  void defineSource(qint64 bytes) {
+    source_.Reset();
+    source_.layout.FieldCount = 1;
+    source_.layout.RoleNames[1] = QStringLiteral("ADDRESS");
+    source_.layout.FieldWidths[1] = 30;
+    std::vector<int> widths;
+    const SourceColumnNames names = source_.NameColumns(&widths);
+    work_->CreateTable(WorkTableColumns(names, widths, nationality_));
+    source_.SourceFile = path("list.txt");
+    QFile f(source_.SourceFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(f.resize(bytes));
   }
-  // One record read, as a reader hands it over: its row posted after it.
-  void load(EngineRecordLoader& loader, int record, qint64 bytes) {
-    work_->NewRow();
-    loader.BeginRecord();
-    loader.FinishRecord(record, bytes);
-    work_->PostRow();
+  // One record read, as a reader hands it over: empty, with its position.
+  static void take(RecordSink& sink, int record, qint64 bytes) {
+    SourceRecord r;
+    r.number = record;
+    r.bytesRead = bytes;
+    sink.Take(r);
   }
 
-  QString role(int k) const { return work_->layout.RoleNames[static_cast<std::size_t>(k)]; }
-  int width(int k) const { return work_->layout.FieldWidths[static_cast<std::size_t>(k)]; }
+  QString role(int k) const { return source_.layout.RoleNames[static_cast<std::size_t>(k)]; }
+  int width(int k) const { return source_.layout.FieldWidths[static_cast<std::size_t>(k)]; }
   QString lastShown() const { return prompt_.shown().empty() ? QString() : prompt_.shown().back().text; }
   QString lastCaption() const { return prompt_.shown().empty() ? QString() : prompt_.shown().back().caption; }
 
@@ -107,7 +121,7 @@ TEST_F(WizardFormTest, OpenChangeARoleCombineAndSplitThenBegin) {
     EXPECT_TRUE(f.mnu_CombineRight->isEnabled());
     EXPECT_TRUE(f.mnu_SplitField->isEnabled());
     f.mnu_CombineRight->trigger();
-    EXPECT_EQ(work_->layout.FieldCount, 3);
+    EXPECT_EQ(source_.layout.FieldCount, 3);
     EXPECT_EQ(role(2), QStringLiteral("ADDRESS"));
     EXPECT_EQ(width(2), 50);
     EXPECT_EQ(f.FileDataView->columnCount(), 4);
@@ -130,7 +144,7 @@ TEST_F(WizardFormTest, OpenChangeARoleCombineAndSplitThenBegin) {
       return split.result();
     });
     f.mnu_SplitField->trigger();
-    EXPECT_EQ(work_->layout.FieldCount, 4);
+    EXPECT_EQ(source_.layout.FieldCount, 4);
     EXPECT_EQ(width(1), 12);
     EXPECT_EQ(width(2), 18);
     EXPECT_EQ(role(1), QStringLiteral("ADDRESSEE"));
@@ -142,7 +156,7 @@ TEST_F(WizardFormTest, OpenChangeARoleCombineAndSplitThenBegin) {
     for (QAction* a : f.mnu_RenameField->actions())
       if (a->text() == QStringLiteral("Other")) a->trigger();
     EXPECT_EQ(role(2), QStringLiteral("OTHER"));
-    EXPECT_EQ(work_->layout.CurrentColumn, 2);
+    EXPECT_EQ(source_.layout.CurrentColumn, 2);
     EXPECT_EQ(f.cbo_FieldName->currentText(), QStringLiteral("OTHER"));
 
     f.cmd_Begin->click();
@@ -151,7 +165,7 @@ TEST_F(WizardFormTest, OpenChangeARoleCombineAndSplitThenBegin) {
   EXPECT_EQ(f.Run(path("list.sdf")), 0);
   ASSERT_NE(work_->WorkTable1(), nullptr);
   EXPECT_EQ(work_->WorkTable1()->recordCount(), 60);
-  EXPECT_EQ(work_->layout.TableFieldNames[1], QStringLiteral("ADDRESSEE"));
+  EXPECT_EQ(source_.layout.TableFieldNames[1], QStringLiteral("ADDRESSEE"));
   const auto row = work_->WorkTable1()->find(QStringLiteral("UNIQUE_REF"), {QStringLiteral("0000000001")});
   ASSERT_TRUE(row.has_value());
   const tables::Record r = work_->WorkTable1()->read(*row);
@@ -160,7 +174,7 @@ TEST_F(WizardFormTest, OpenChangeARoleCombineAndSplitThenBegin) {
 
   // The input information tells what the import made of the file.
   TInputInformationForm info;
-  info.ShowFor(*work_);
+  info.ShowFor(source_);
   const QString text = info.edt_Information->toPlainText();
   EXPECT_TRUE(text.contains(path("list.sdf")));
   EXPECT_TRUE(text.contains(QStringLiteral("Format: Fixed Width")));
@@ -188,7 +202,7 @@ TEST_F(WizardFormTest, TheLineNumberColumnAndNarrowColumnsAreRefused) {
       EXPECT_EQ(lastShown(), QLatin1String(c.text));
       EXPECT_EQ(lastCaption(), QLatin1String(c.caption));
     }
-    EXPECT_EQ(work_->layout.FieldCount, 4);
+    EXPECT_EQ(source_.layout.FieldCount, 4);
     // A column one character wide cannot be split.
     f.FileDataViewClick(1);
     f.spn_FieldWidth->setValue(1);
@@ -274,45 +288,48 @@ TEST_F(WizardFormTest, AlwaysAskingForTheLevelCancelledLeavesNoTable) {
 
 TEST_F(WizardFormTest, ProgressShowsTheShareReadAndEstimatesTheRecords) {
   // The loader alone: 2000 records of 5 bytes in a file of 10000 bytes.
-  openForLoading();
+  defineSource(10000);
   EngineRecordLoader loader(*work_, *engine_, status_.get());
-  loader.SetWorkerThreads(0);  // each record shown as it is finished
-  work_->FileSize = 10000;
-  status_->SetStepBarMax(10000);
-  loader.Start(true);
+  loader.SetWorkerThreads(0);  // each record shown as it is taken
+  ScriptedReaders readers;
   QStringList estimates;
-  QString last = status_->display().recordCount;
-  for (int r = 1; r <= 2000; ++r) {
-    load(loader, r, r * 5);
-    if (status_->display().recordCount != last) estimates << (last = status_->display().recordCount);
-    if (r == 600) {
-      EXPECT_EQ(status_->display().jobGauge, 7);  // 30% read: a quarter of it
-      EXPECT_EQ(status_->display().recordsSoFar, QStringLiteral("600"));
+  readers.read = [&](RecordSink& sink) {
+    QString last = status_->display().recordCount;
+    for (int r = 1; r <= 2000; ++r) {
+      take(sink, r, r * 5);
+      if (status_->display().recordCount != last) estimates << (last = status_->display().recordCount);
+      if (r == 600) {
+        EXPECT_EQ(status_->display().jobGauge, 7);  // 30% read: a quarter of it
+        EXPECT_EQ(status_->display().recordsSoFar, QStringLiteral("600"));
+      }
     }
-  }
+    return 2000;
+  };
+  EXPECT_EQ(loader.Load(source_, readers, true), 2000);
   // Estimated once more than 1000 records were read, at the next percent: 1020 at 51%.
   EXPECT_EQ(estimates, QStringList{QStringLiteral("2000")});
   EXPECT_EQ(status_->display().jobGauge, 25);
   EXPECT_EQ(status_->display().stepBar.value, 10000);
   EXPECT_EQ(status_->display().bar(services::ImportBar::Unknown).maxValue, 2000);
-  EXPECT_EQ(work_->counters.sexUnknown, 2000);  // no names at all
-  EXPECT_EQ(work_->counters.surnamesFound, 0);
+  EXPECT_EQ(source_.counters.sexUnknown, 2000);  // no names at all
+  EXPECT_EQ(source_.counters.surnamesFound, 0);
+  EXPECT_EQ(work_->WorkTable1()->recordCount(), 2000);
 
   // A file so large that the share read stays under 1%: no estimate at all.
-  work_->FileSize = 1'000'000'000;
-  loader.Start(true);
-  status_->SetMaxRecords(7);
-  for (int r = 1; r <= 1500; ++r) load(loader, r, r * 5);
-  EXPECT_EQ(status_->display().recordCount, QStringLiteral("7"));
+  defineSource(1'000'000'000);
+  readers.read = [&](RecordSink& sink) {
+    status_->SetMaxRecords(7);
+    for (int r = 1; r <= 1500; ++r) take(sink, r, r * 5);
+    EXPECT_EQ(status_->display().recordCount, QStringLiteral("7"));
+    return 1500;
+  };
+  loader.Load(source_, readers, true);
 }
 
 TEST_F(WizardFormTest, StepBarIsSetWhenItsTenthOfAPercentChangesAndAtTheEnd) {
-  openForLoading();
+  defineSource(100'000);
   EngineRecordLoader loader(*work_, *engine_, status_.get());
-  loader.SetWorkerThreads(0);  // each record shown as it is finished
-  work_->FileSize = 100'000;
-  status_->SetStepBarMax(100'000);
-  loader.Start(true);
+  loader.SetWorkerThreads(0);  // each record shown as it is taken
   // Positions are table rows: {record, bytes read, the step bar after it}.
   const struct {
     int record;
@@ -328,16 +345,24 @@ TEST_F(WizardFormTest, StepBarIsSetWhenItsTenthOfAPercentChangesAndAtTheEnd) {
       {7, 99'990, 99'990},  // 99.9%
       {8, 100'000, 100'000},  // the end of the file is always shown
   };
-  for (const auto& c : cases) {
-    load(loader, c.record, c.bytes);
-    EXPECT_EQ(status_->display().stepBar.value, c.shown) << "record " << c.record;
-  }
+  ScriptedReaders readers;
+  readers.read = [&](RecordSink& sink) {
+    for (const auto& c : cases) {
+      take(sink, c.record, c.bytes);
+      EXPECT_EQ(status_->display().stepBar.value, c.shown) << "record " << c.record;
+    }
+    return 8;
+  };
+  loader.Load(source_, readers, true);
 
-  // A reader whose positions stop short of the size: Finish shows the last one.
-  loader.Start(true);
-  for (int r = 1; r <= 3; ++r) load(loader, r, 1000 + r);
-  EXPECT_EQ(status_->display().stepBar.value, 1001);
-  loader.Finish();
+  // A reader whose positions stop short of the size: the end of the load
+  // shows the last one.
+  readers.read = [&](RecordSink& sink) {
+    for (int r = 1; r <= 3; ++r) take(sink, r, 1000 + r);
+    EXPECT_EQ(status_->display().stepBar.value, 1001);
+    return 3;
+  };
+  loader.Load(source_, readers, true);
   EXPECT_EQ(status_->display().stepBar.value, 1003);
 }
 

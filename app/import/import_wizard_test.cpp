@@ -2,6 +2,7 @@
 
 #include "enginehost/engine_calls.h"
 #include "tables/dbf_file.h"
+#include "tables/row_blobs.h"
 #include "import/import_wizard_fixture.h"
 
 namespace twinsift::import {
@@ -54,8 +55,8 @@ TEST_F(GuessOnSamples, UkListsGetTheRolesAPersonWouldChoose) {
     SCOPED_TRACE(c.name);
     open("list.csv", c.text);
     EXPECT_EQ(roles(), c.roles);
-    EXPECT_EQ(work_->layout.HeaderFlag, c.header);
-    EXPECT_EQ(work_->layout.HeaderLines, c.header ? 1 : 0);
+    EXPECT_EQ(source_.layout.HeaderFlag, c.header);
+    EXPECT_EQ(source_.layout.HeaderLines, c.header ? 1 : 0);
     EXPECT_TRUE(wizard_.RolesSufficient());
   }
 }
@@ -76,7 +77,7 @@ TEST_F(UsGuess, UsListWithZipAndPhone) {
                                People::usCity(i), People::usState(i), People::zip(i), People::usPhone(i)});
                  }));
   EXPECT_EQ(roles(), (QStringList{"PREFIX", "FIRST NAMES", "LAST NAME", "ADDRESS", "ADDRESS", "ADDRESS", "ZIP", "TELEPHONE"}));
-  EXPECT_FALSE(work_->layout.HeaderFlag);
+  EXPECT_FALSE(source_.layout.HeaderFlag);
   EXPECT_EQ(wizard_.Roles().indexOf(QStringLiteral("FIRST NAMES")), wizard_.Roles().indexOf(QStringLiteral("OTHER")) - 2);
   EXPECT_EQ(get_text(engine_->Engine(), &lorvex::ILorvex2::get_nationality_of_data, "n"), "US");
 }
@@ -85,11 +86,11 @@ TEST_F(WizardTest, TheUkSampleListImportsEndToEnd) {
   const QString sample = QStringLiteral(TWINSIFT_SOURCE_DIR "/samples/import/uk_customers.csv");
   ASSERT_EQ(wizard_.Open(sample), 0);
   EXPECT_EQ(roles(), (QStringList{"PREFIX", "FORENAMES", "SURNAME", "ADDRESS", "ADDRESS", "ADDRESS", "POSTCODE", "TELEPHONE"}));
-  EXPECT_TRUE(work_->layout.HeaderFlag);
+  EXPECT_TRUE(source_.layout.HeaderFlag);
   ASSERT_EQ(wizard_.Load(false), 0);
   EXPECT_EQ(work_->WorkTable1()->recordCount(), 61);
-  EXPECT_EQ(work_->counters.postcodePresent, 61);
-  EXPECT_EQ(work_->counters.male + work_->counters.female + work_->counters.sexUnknown, 61);
+  EXPECT_EQ(source_.counters.postcodePresent, 61);
+  EXPECT_EQ(source_.counters.male + source_.counters.female + source_.counters.sexUnknown, 61);
   EXPECT_TRUE(work_->HasField(QStringLiteral("AREA_TEL")));
   EXPECT_TRUE(prompt_.shown().empty());
 }
@@ -104,7 +105,7 @@ TEST_F(WizardTest, WorkerThreadsLoadWhatOneThreadLoads) {
     EXPECT_EQ(wizard_.Load(false), 0);
     std::vector<std::vector<QString>> rows;
     for (tables::Cursor c = work_->WorkTable1()->cursor(); !c.atEnd(); c.next()) rows.push_back(c.record().texts());
-    const ImportCounters& k = work_->counters;
+    const ImportCounters& k = source_.counters;
     const services::StatusDisplay& d = status_->display();
     const std::vector<qint64> figures = {k.surnamesFound, k.forenamesFound, k.male, k.female, k.sexUnknown,
                                          k.companyPresent, k.address1Present, k.postcodePresent,
@@ -120,6 +121,82 @@ TEST_F(WizardTest, WorkerThreadsLoadWhatOneThreadLoads) {
     EXPECT_TRUE(withWorkers.first == alone.first) << workers << " workers";
     EXPECT_EQ(withWorkers.second, alone.second) << workers << " workers";
   }
+}
+
+// Readers that record which one the loader chose and yield two records.
+class FakeReaders : public SourceReaders {
+ public:
+  int ReadDelimited(const ImportSource&, RecordSink& sink) override { return read(sink, "Delimited"); }
+  int ReadFixedWidth(const ImportSource&, RecordSink& sink) override { return read(sink, "Fixed Width"); }
+  int ReadDBase(const ImportSource&, RecordSink& sink) override { return read(sink, "dBase"); }
+  int ReadDatabase(const ImportSource&, RecordSink& sink) override { return read(sink, "Database"); }
+  QString used;
+
+ private:
+  int read(RecordSink& sink, const char* which) {
+    used = QLatin1String(which);
+    SourceRecord r;
+    for (int ref = 1; ref <= 2; ++ref) {
+      r.number = ref + 1;  // after a header line
+      r.fields = {QStringLiteral("Mr John Smith %1").arg(ref), QStringLiteral("%1 High Street").arg(ref),
+                  QStringLiteral("BS8 1AB")};
+      sink.Take(r);
+    }
+    return 3;
+  }
+};
+
+TEST_F(WizardTest, TheLoaderReadsThroughTheFormatsReaderAndOwnsTheRows) {
+  source_.Reset();
+  source_.layout.FieldCount = 3;
+  const char* roles[] = {"ADDRESSEE", "ADDRESS", "POSTCODE"};
+  for (int i = 1; i <= 3; ++i) {
+    source_.layout.RoleNames[static_cast<std::size_t>(i)] = QLatin1String(roles[i - 1]);
+    source_.layout.FieldWidths[static_cast<std::size_t>(i)] = 30;
+  }
+  std::vector<int> widths;
+  const SourceColumnNames names = source_.NameColumns(&widths);
+  work_->CreateTable(WorkTableColumns(names, widths, QStringLiteral("UK")));
+  source_.SourceFile = path("list.txt");
+  testing::WriteText(source_.SourceFile, QStringLiteral("header\n"));
+
+  EngineRecordLoader loader(*work_, *engine_, status_.get());
+  FakeReaders readers;
+  const std::pair<const char*, const char*> dispatch[] = {
+      {"Fixed Width", "Fixed Width"}, {"FoxPro", "dBase"}, {"Access", "Database"}, {"Excel", "Database"},
+      {"Delimited", "Delimited"},     {"", "Delimited"}};
+  for (const auto& [format, reader] : dispatch) {
+    source_.layout.FormatName = QLatin1String(format);
+    EXPECT_EQ(loader.Load(source_, readers, true), 3) << format;
+    EXPECT_EQ(readers.used, QLatin1String(reader)) << format;
+  }
+  // Each load empties the table first; afterwards it is complete and shared,
+  // each row generated, referenced by its record number and saved.
+  tables::Table* t = work_->WorkTable1();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->mode(), tables::Table::Mode::Shared);
+  EXPECT_EQ(t->recordCount(), 2);
+  const auto row = t->find(QStringLiteral("UNIQUE_REF"), {QStringLiteral("0000000003")});
+  ASSERT_TRUE(row);
+  const tables::Record r = t->read(*row);
+  EXPECT_EQ(r.text(0), QStringLiteral("Mr John Smith 2"));
+  EXPECT_EQ(r.text(t->fieldIndex(QStringLiteral("POST_OUT"))), QStringLiteral("BS8"));
+  EXPECT_EQ(r.text(t->fieldIndex(QStringLiteral("SEX"))), QStringLiteral("M"));
+  ASSERT_NE(work_->SavedRecords(), nullptr);
+  EXPECT_TRUE(work_->SavedRecords()->has(*row));
+  EXPECT_EQ(work_->SavedRecords()->count(), 2);
+  EXPECT_EQ(source_.counters.postcodePresent, 2);
+  EXPECT_EQ(source_.counters.male, 2);
+  EXPECT_EQ(status_->display().recordCount, QStringLiteral("3"));
+  EXPECT_EQ(status_->display().stepType, QStringLiteral("Import"));
+
+  // A source that is gone loads nothing, and the reader is not asked.
+  source_.SourceFile = path("gone.txt");
+  readers.used.clear();
+  EXPECT_EQ(loader.Load(source_, readers, true), 0);
+  EXPECT_TRUE(readers.used.isEmpty());
+  EXPECT_EQ(source_.FileSize, 0);
+  EXPECT_EQ(work_->WorkTable1()->recordCount(), 0);
 }
 
 // A dBase table of people, with the given extra fields at the end.
@@ -142,36 +219,36 @@ void WriteDbf(const QString& file, int records, const std::vector<const char*>& 
 TEST_F(WizardTest, ADBaseTableByItsFieldNamesWithoutAHeaderLine) {
   WriteDbf(path("people.dbf"), 50);
   ASSERT_EQ(wizard_.Open(path("people.dbf")), 0);
-  EXPECT_EQ(work_->layout.FormatName, QStringLiteral("FoxPro"));
+  EXPECT_EQ(source_.layout.FormatName, QStringLiteral("FoxPro"));
   EXPECT_EQ(roles(), (QStringList{"ADDRESSEE", "ADDRESS", "ADDRESS", "POSTCODE"}));
-  EXPECT_FALSE(work_->layout.HeaderFlag);
-  EXPECT_EQ(work_->layout.FieldWidths[1], 40);  // a table's widths are its own
+  EXPECT_FALSE(source_.layout.HeaderFlag);
+  EXPECT_EQ(source_.layout.FieldWidths[1], 40);  // a table's widths are its own
   EXPECT_EQ(wizard_.HeaderNames(), (QStringList{"CUSTOMER", "STREET", "TOWN", "POSTCODE"}));
   QString error;
   EXPECT_TRUE(wizard_.SetRoleFor(QStringLiteral("town"), QStringLiteral("CITY"), &error)) << error.toStdString();
   ASSERT_EQ(wizard_.Load(false), 0);
   EXPECT_EQ(work_->WorkTable1()->recordCount(), 50);
   EXPECT_TRUE(work_->WorkTable1()->find(QStringLiteral("UNIQUE_REF"), {QStringLiteral("0000000001")}).has_value());
-  EXPECT_EQ(work_->counters.postcodePresent, 50);
-  EXPECT_EQ(work_->layout.TableFieldNames[3], QStringLiteral("ADDRESS2"));  // CITY is stored as an address line
+  EXPECT_EQ(source_.counters.postcodePresent, 50);
+  EXPECT_EQ(source_.layout.TableFieldNames[3], QStringLiteral("ADDRESS2"));  // CITY is stored as an address line
 }
 
 TEST_F(WizardTest, APreviouslyProcessedTableShowsItsGeneratedColumnsAsOther) {
   WriteDbf(path("done.dbf"), 50, {"NAME", "NAME1", "NAME2FOUND"});
   ASSERT_EQ(wizard_.Open(path("done.dbf")), 0);
-  ASSERT_TRUE(work_->layout.PreviouslyProcessed);
+  ASSERT_TRUE(source_.layout.PreviouslyProcessed);
   EXPECT_EQ(roles(), (QStringList{"ADDRESSEE", "ADDRESS", "ADDRESS", "POSTCODE", "OTHER", "OTHER", "OTHER"}));
 }
 
 TEST_F(WizardTest, DelimitedFieldsAreWidenedByRole) {
   open("list.csv", UkSplitNames(true));
-  const auto& w = work_->layout.FieldWidths;
+  const auto& w = source_.layout.FieldWidths;
   EXPECT_EQ(w[1], 30);  // PREFIX
   EXPECT_EQ(w[3], 30);  // SURNAME
   EXPECT_EQ(w[4], 50);  // ADDRESS
   EXPECT_EQ(w[7], 10);  // POSTCODE
   EXPECT_EQ(w[8], 30);  // TELEPHONE
-  EXPECT_EQ(work_->layout.CurrentColumn, 1);
+  EXPECT_EQ(source_.layout.CurrentColumn, 1);
 }
 
 TEST_F(WizardTest, LoadingFillsTheGeneratedColumnsAndTheStatistics) {
@@ -201,7 +278,7 @@ TEST_F(WizardTest, LoadingFillsTheGeneratedColumnsAndTheStatistics) {
   EXPECT_EQ(t->fieldIndex(QStringLiteral("COY_NAME")) >= 0, true);
   EXPECT_TRUE(value("COY_NAME").isEmpty());  // no COMPANY column
 
-  const ImportCounters& c = work_->counters;
+  const ImportCounters& c = source_.counters;
   EXPECT_EQ(c.male + c.female + c.sexUnknown, 120);
   EXPECT_GT(c.male, 0);
   EXPECT_GT(c.female, 0);
@@ -259,7 +336,7 @@ TEST_F(WizardTest, ACompanyOnlyListSwitchesTheLevelToCompany) {
   EXPECT_EQ(parameters_->MatchingLevel(), QStringLiteral("Company"));
   EXPECT_FALSE(parameters_->MatchGender());
   EXPECT_FALSE(parameters_->MatchPremise());
-  EXPECT_EQ(work_->counters.companyPresent, 120);
+  EXPECT_EQ(source_.counters.companyPresent, 120);
 
   // A batch run given its level keeps it.
   parameters_->SetMatchingLevel(QStringLiteral("Household (address)"));
@@ -345,7 +422,7 @@ TEST_F(WizardTest, BatchRolesByNumberOrHeaderNameAndTheHeaderOverride) {
   EXPECT_TRUE(error.startsWith(QStringLiteral("\"NICKNAME\" is not a role; the roles are: ADDRESS, ADDRESSEE")));
 
   wizard_.SetHeader(false);
-  EXPECT_EQ(work_->layout.HeaderLines, 0);
+  EXPECT_EQ(source_.layout.HeaderLines, 0);
   EXPECT_TRUE(wizard_.HeaderNames().isEmpty());
   EXPECT_FALSE(wizard_.SetRoleFor(QStringLiteral("Town"), QStringLiteral("CITY"), &error));
   EXPECT_EQ(error, QStringLiteral("There is no column named \"Town\": the file has no header line."));

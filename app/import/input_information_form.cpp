@@ -8,16 +8,16 @@
 #include <QVBoxLayout>
 
 #include "import/import_wizard.h"
-#include "import/work_table.h"
+#include "import/import_source.h"
 
 namespace twinsift::import {
 
-QString InputInformationText(const TWorkTable& work) {
-  const LayoutDescription& l = work.layout;
-  const FileInformation info = FileInformationFor(l.FormatName, work.SourceTable, false);
+QString InputInformationText(const ImportSource& source) {
+  const LayoutDescription& l = source.layout;
+  const FileInformation info = FileInformationFor(l.FormatName, source.SourceTable, false);
   QStringList out;
-  out << QStringLiteral("File: %1").arg(work.SourceFile);
-  if (!work.SourceTable.isEmpty()) out << QStringLiteral("Table: %1").arg(work.SourceTable);
+  out << QStringLiteral("File: %1").arg(source.SourceFile);
+  if (!source.SourceTable.isEmpty()) out << QStringLiteral("Table: %1").arg(source.SourceTable);
   out << QStringLiteral("Format: %1").arg(info.formatShown);
   out << QStringLiteral("Header lines: %1").arg(l.HeaderLines);
   out << QStringLiteral("Fields: %1").arg(l.FieldCount) << QString();
@@ -29,7 +29,7 @@ QString InputInformationText(const TWorkTable& work) {
                .arg(l.TableFieldNames[i].isEmpty() ? QString() : QStringLiteral("-> ") + l.TableFieldNames[i], -14)
                .arg(l.FieldWidths[i]);
   }
-  const ImportCounters& c = work.counters;
+  const ImportCounters& c = source.counters;
   out << QString() << QStringLiteral("Surnames found: %1").arg(c.surnamesFound)
       << QStringLiteral("Forenames found: %1").arg(c.forenamesFound) << QStringLiteral("Male: %1").arg(c.male)
       << QStringLiteral("Female: %1").arg(c.female) << QStringLiteral("Sex unknown: %1").arg(c.sexUnknown)
@@ -56,6 +56,6 @@ TInputInformationForm::TInputInformationForm(QWidget* parent) : QDialog(parent) 
   connect(cmd_Close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TInputInformationForm::ShowFor(const TWorkTable& work) { edt_Information->setPlainText(InputInformationText(work)); }
+void TInputInformationForm::ShowFor(const ImportSource& source) { edt_Information->setPlainText(InputInformationText(source)); }
 
 }  // namespace twinsift::import

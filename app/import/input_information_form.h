@@ -1,7 +1,7 @@
 // TInputInformationForm: "Input Information", what the last import made of
 // its source: the file, its format, each source column with its role and its
 // work table column, and the import statistics. The job controller creates
-// it and hands it to the wizard; it shows whatever the work table holds when
+// it and hands it to the wizard; it shows what the import source describes when
 // shown, and keeps no state of its own.
 //
 // InputInformationText is the same report as text, so that it can be
@@ -17,17 +17,17 @@ class QPushButton;
 
 namespace twinsift::import {
 
-class TWorkTable;
+struct ImportSource;
 
-QString InputInformationText(const TWorkTable& work);
+QString InputInformationText(const ImportSource& source);
 
 class TInputInformationForm : public QDialog {
   Q_OBJECT
  public:
   explicit TInputInformationForm(QWidget* parent = nullptr);
 
-  // Fills the report from `work`.
-  void ShowFor(const TWorkTable& work);
+  // Fills the report from `source`.
+  void ShowFor(const ImportSource& source);
 
   QPlainTextEdit* edt_Information;
   QPushButton* cmd_Close;

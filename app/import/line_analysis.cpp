@@ -1,7 +1,7 @@
 #include "import/line_analysis.h"
 
 #include "import/general_tools.h"
-#include "import/work_table.h"
+#include "import/import_source.h"
 
 namespace twinsift::import {
 namespace {

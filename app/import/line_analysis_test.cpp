@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "import/general_tools.h"
-#include "import/work_table.h"
+#include "import/import_source.h"
 
 namespace twinsift::import {
 namespace {

@@ -44,7 +44,7 @@
 #include <vector>
 
 #include "import/import_roles.h"
-#include "import/work_table.h"
+#include "import/import_source.h"
 
 namespace twinsift {
 class TLorvexControl;

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "import/line_analysis.h"
-#include "import/work_table.h"
+#include "import/source_record.h"
 
 namespace twinsift::import {
 namespace {

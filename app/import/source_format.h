@@ -2,7 +2,7 @@
 // description carries (LayoutDescription::FormatName, as the recognition
 // sets it), the name shown to the user, whether it is a table (dBase,
 // Access, Excel: read through a table layer, its widths fixed) or text, and
-// the reader of the work table's LoadFile. The file output keeps its own
+// the reader that loads it (source_record.h). The file output keeps its own
 // rows for the writing side (output/file_output.cpp), keyed by the same
 // enumeration. Plain data; any thread.
 #pragma once
@@ -13,8 +13,9 @@
 
 namespace twinsift::import {
 
+struct ImportSource;
+class RecordSink;
 class SourceReaders;
-class TWorkTable;
 
 enum class SourceFormat { Delimited, FixedWidth, FoxPro, Access, Excel };
 
@@ -23,7 +24,7 @@ struct SourceFormatRow {
   const char* name;   // FormatName
   const char* shown;  // what the wizard shows
   bool table;
-  int (SourceReaders::*read)(TWorkTable&);
+  int (SourceReaders::*read)(const ImportSource&, RecordSink&);
 };
 
 const SourceFormatRow& RowOf(SourceFormat format);

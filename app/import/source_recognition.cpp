@@ -8,7 +8,7 @@
 
 namespace twinsift::import {
 
-Recognition RecogniseSource(const QString& path, TWorkTable& work, const RecognitionContext& ctx) {
+Recognition RecogniseSource(const QString& path, ImportSource& description, const RecognitionContext& ctx) {
   // The hourglass while the file is analysed; every end restores the pointer.
   struct Hourglass {
     services::TStatus* status;
@@ -28,10 +28,10 @@ Recognition RecogniseSource(const QString& path, TWorkTable& work, const Recogni
     return RefuseNumbered(ctx, -6, 6, FileDetail(path));
 
   const QString ext = info.suffix().toUpper();
-  if (ext == QLatin1String("DBF")) return RecogniseDBase(path, work, ctx);
+  if (ext == QLatin1String("DBF")) return RecogniseDBase(path, description, ctx);
   DatabaseSource::Kind kind{};
-  if (DatabaseKindOf(path, &kind)) return RecogniseDatabase(path, work, ctx);
-  return RecogniseText(path, work, ctx);
+  if (DatabaseKindOf(path, &kind)) return RecogniseDatabase(path, description, ctx);
+  return RecogniseText(path, description, ctx);
 }
 
 }  // namespace twinsift::import

@@ -2,7 +2,7 @@
 //
 // RecogniseSource chooses the source kind by the file's extension (.DBF
 // dBase/FoxPro, .MDB Access, .XLS and .XLSX Excel, anything else text),
-// fills the layout description of the work table object (FormatName,
+// fills the source's layout description (ImportSource: FormatName,
 // Delimiter, QuoteChar, QuotedText, FieldCount, FieldWidths, SampleStarts,
 // SampleWidths, SourceFieldNames, PreviouslyProcessed, NameColumn,
 // SourceTable) and returns the sample lines the wizard shows and analyses.
@@ -20,7 +20,7 @@
 // Results: 0 recognised; 1 the user cancelled the table choice; -1 the file
 // cannot be read; -2 its format is not recognised; -6 it is the work table.
 //
-// The caller resets the work table object first (TWorkTable::Reset). Holds
+// The caller resets the source description first (ImportSource::Reset). Holds
 // no reference after returning. User-interface thread only.
 #pragma once
 
@@ -28,7 +28,7 @@
 #include <QStringList>
 
 #include "import/text_encoding.h"
-#include "import/work_table.h"
+#include "import/import_source.h"
 
 namespace twinsift::services {
 class Prompt;
@@ -67,12 +67,12 @@ inline constexpr int kMinSampleLines = 40;
 // A text file must have at least this many bytes.
 inline constexpr qint64 kMinTextBytes = 4000;
 
-Recognition RecogniseSource(const QString& path, TWorkTable& work, const RecognitionContext& ctx);
+Recognition RecogniseSource(const QString& path, ImportSource& description, const RecognitionContext& ctx);
 
 // The parts, for the wizard and for tests.
-Recognition RecogniseText(const QString& path, TWorkTable& work, const RecognitionContext& ctx);
-Recognition RecogniseDBase(const QString& path, TWorkTable& work, const RecognitionContext& ctx);
-Recognition RecogniseDatabase(const QString& path, TWorkTable& work, const RecognitionContext& ctx);
+Recognition RecogniseText(const QString& path, ImportSource& description, const RecognitionContext& ctx);
+Recognition RecogniseDBase(const QString& path, ImportSource& description, const RecognitionContext& ctx);
+Recognition RecogniseDatabase(const QString& path, ImportSource& description, const RecognitionContext& ctx);
 
 // Checks that `path` is a dBase table whose header agrees with its size;
 // false with the reason otherwise.

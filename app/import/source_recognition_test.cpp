@@ -34,7 +34,7 @@ TEST_F(RecognitionTest, ADelimitedFileWithCrLfLfOrCrLineEnds) {
     writeBytes(file, lines(60, personCsv, eol));
     const Recognition r = recognise(file);
     ASSERT_EQ(r.result, 0) << eol << lastShown().toStdString();
-    const LayoutDescription& l = work_->layout;
+    const LayoutDescription& l = source_.layout;
     EXPECT_EQ(l.FormatName, QStringLiteral("Delimited"));
     EXPECT_EQ(l.Delimiter, QLatin1Char(','));
     EXPECT_EQ(l.FieldCount, 7);
@@ -57,7 +57,7 @@ TEST_F(RecognitionTest, AtMostTwoHundredSampleLinesAndUtf8IsConverted) {
   EXPECT_EQ(r.encoding, TextEncoding::Utf8);
   EXPECT_EQ(r.sampleLines.size(), kMaxSampleLines);
   EXPECT_EQ(r.sampleLines[0], QString::fromUtf8("Zoë,Café,1,x,y"));
-  EXPECT_EQ(work_->layout.FieldWidths[2], 4);  // characters, not bytes
+  EXPECT_EQ(source_.layout.FieldWidths[2], 4);  // characters, not bytes
 }
 
 TEST_F(RecognitionTest, LinesOfEqualLengthAreFixedWidthEvenWithCommas) {
@@ -67,11 +67,11 @@ TEST_F(RecognitionTest, LinesOfEqualLengthAreFixedWidthEvenWithCommas) {
              }));
   const Recognition r = recognise(file);
   ASSERT_EQ(r.result, 0);
-  EXPECT_EQ(work_->layout.FormatName, QStringLiteral("Fixed Width"));
-  EXPECT_EQ(work_->layout.FieldCount, 3);
-  EXPECT_EQ(work_->layout.FieldWidths[1], 18);
-  EXPECT_EQ(work_->layout.FieldWidths[2], 12);
-  EXPECT_EQ(work_->layout.FieldWidths[3], 7);
+  EXPECT_EQ(source_.layout.FormatName, QStringLiteral("Fixed Width"));
+  EXPECT_EQ(source_.layout.FieldCount, 3);
+  EXPECT_EQ(source_.layout.FieldWidths[1], 18);
+  EXPECT_EQ(source_.layout.FieldWidths[2], 12);
+  EXPECT_EQ(source_.layout.FieldWidths[3], 7);
 }
 
 TEST_F(RecognitionTest, AValueWiderThanAColumnHoldsGetsWidth254) {
@@ -79,7 +79,7 @@ TEST_F(RecognitionTest, AValueWiderThanAColumnHoldsGetsWidth254) {
   writeBytes(file, lines(60, [](int i) { return personCsv(i) + (i == 7 ? "," + QByteArray(300, 'w') : ",short"); }));
   const Recognition r = recognise(file);
   ASSERT_EQ(r.result, 0);
-  EXPECT_EQ(work_->layout.FieldWidths[8], 254);
+  EXPECT_EQ(source_.layout.FieldWidths[8], 254);
   EXPECT_EQ(r.widthsCapped, 1);
 }
 
@@ -211,7 +211,7 @@ TEST_F(RecognitionTest, DBaseTablesAndTheOnesThisSystemWroteOut) {
     writePeopleDbf(file, c.fields, 45);
     const Recognition r = recognise(file);
     ASSERT_EQ(r.result, 0) << lastShown().toStdString();
-    const LayoutDescription& l = work_->layout;
+    const LayoutDescription& l = source_.layout;
     EXPECT_EQ(l.FormatName, QStringLiteral("FoxPro"));
     EXPECT_EQ(l.FieldCount, static_cast<int>(c.fields.size()));
     EXPECT_EQ(l.PreviouslyProcessed, c.previouslyProcessed);
@@ -259,9 +259,9 @@ TEST_F(RecognitionTest, AnExcelWorkbookWithOneSheetIsReadWithoutAsking) {
   const Recognition r = recognise(file);
   ASSERT_EQ(r.result, 0) << lastShown().toStdString();
   EXPECT_TRUE(choice.offered.isEmpty());
-  const LayoutDescription& l = work_->layout;
+  const LayoutDescription& l = source_.layout;
   EXPECT_EQ(l.FormatName, QStringLiteral("Excel"));
-  EXPECT_EQ(work_->SourceTable, QStringLiteral("People"));
+  EXPECT_EQ(source_.SourceTable, QStringLiteral("People"));
   EXPECT_EQ(l.SourceFieldNames, (std::vector<QString>{"Name", "F2", "Amount"}));
   // Sizeless columns: half as wide again as the longest sampled value, 10 to 127 of it.
   EXPECT_EQ(l.FieldWidths[1], 13 * 3 / 2);  // "John Smith 44"
@@ -283,7 +283,7 @@ TEST_F(RecognitionTest, AWorkbookWithTwoSheetsAsksWhichOne) {
     Recognition r = recognise(file);
     ASSERT_EQ(r.result, 0) << lastShown().toStdString();
     EXPECT_EQ(choice.offered, (QStringList{"First", "Second"}));  // a sheet with no cell is no table
-    EXPECT_EQ(work_->SourceTable, QStringLiteral("Second"));
+    EXPECT_EQ(source_.SourceTable, QStringLiteral("Second"));
     EXPECT_EQ(r.sampleLines.size(), 50);
     EXPECT_TRUE(r.sampleLines[49].startsWith(QStringLiteral("John Smith 50"))) << r.sampleLines[49].toStdString();
     choice.answer.clear();
@@ -295,8 +295,8 @@ TEST_F(RecognitionTest, AWorkbookWithTwoSheetsAsksWhichOne) {
 TEST_F(RecognitionTest, TheExcel97Fixture) {
   const Recognition r = recognise(testing::fixture("people.xls"));
   ASSERT_EQ(r.result, 0) << lastShown().toStdString();
-  EXPECT_EQ(work_->layout.FormatName, QStringLiteral("Excel"));
-  EXPECT_EQ(work_->layout.SourceFieldNames, (std::vector<QString>{"Name", "Address", "Town", "Postcode", "Amount"}));
+  EXPECT_EQ(source_.layout.FormatName, QStringLiteral("Excel"));
+  EXPECT_EQ(source_.layout.SourceFieldNames, (std::vector<QString>{"Name", "Address", "Town", "Postcode", "Amount"}));
   EXPECT_EQ(r.sampleLines.size(), 42);
   EXPECT_TRUE(r.sampleLines[0].startsWith(QString::fromUtf8("Zoë Café"))) << r.sampleLines[0].toStdString();
 }
@@ -314,9 +314,9 @@ TEST_F(RecognitionTest, AnAccessDatabaseOffersItsOwnTablesAndReadsTheChosenOne) 
     const Recognition r = recognise(file);
     ASSERT_EQ(r.result, 0) << lastShown().toStdString();
     EXPECT_EQ(choice.offered, (QStringList{"People", "Towns"}));  // the system catalog is not offered
-    const LayoutDescription& l = work_->layout;
+    const LayoutDescription& l = source_.layout;
     EXPECT_EQ(l.FormatName, QStringLiteral("Access"));
-    EXPECT_EQ(work_->SourceTable, QStringLiteral("People"));
+    EXPECT_EQ(source_.SourceTable, QStringLiteral("People"));
     EXPECT_EQ(l.SourceFieldNames, (std::vector<QString>{"Name", "Town", "Notes", "Amount"}));
     // Text columns keep their size in characters; the memo and the number have
     // none: half as wide again as the longest sampled value, 10 to 127 of it.
@@ -339,8 +339,8 @@ TEST_F(RecognitionTest, AnAccessDatabaseOffersItsOwnTablesAndReadsTheChosenOne) 
   choice.offered.clear();
   ASSERT_EQ(recognise(single).result, 0) << lastShown().toStdString();
   EXPECT_TRUE(choice.offered.isEmpty());
-  EXPECT_EQ(work_->SourceTable, QStringLiteral("Customers"));
-  EXPECT_FALSE(work_->layout.PreviouslyProcessed);
+  EXPECT_EQ(source_.SourceTable, QStringLiteral("Customers"));
+  EXPECT_FALSE(source_.layout.PreviouslyProcessed);
 
   // A table with this system's generated columns NAME, NAME1 and NAME2FOUND.
   using Type = testing::JetColumn::Type;
@@ -350,8 +350,8 @@ TEST_F(RecognitionTest, AnAccessDatabaseOffersItsOwnTablesAndReadsTheChosenOne) 
   for (int i = 1; i <= 40; ++i) processed.rows.push_back({"Smith", "J Smith", "SMITH", "N"});
   testing::writeMdb(path("processed.mdb"), {processed});
   ASSERT_EQ(recognise(path("processed.mdb")).result, 0) << lastShown().toStdString();
-  EXPECT_TRUE(work_->layout.PreviouslyProcessed);
-  EXPECT_EQ(work_->layout.NameColumn, 2);
+  EXPECT_TRUE(source_.layout.PreviouslyProcessed);
+  EXPECT_EQ(source_.layout.NameColumn, 2);
 }
 
 TEST_F(RecognitionTest, BadWorkbooksAndDatabases) {

@@ -100,7 +100,7 @@ bool CheckDBaseHeader(const QString& path, QString* reason) {
   return true;
 }
 
-Recognition RecogniseDBase(const QString& path, TWorkTable& work, const RecognitionContext& ctx) {
+Recognition RecogniseDBase(const QString& path, ImportSource& description, const RecognitionContext& ctx) {
   const QString text = QStringLiteral("Twinsift cannot open this dBase table.");
   const QString error = QLatin1String(kErrorOpeningFile);
   QString reason;
@@ -128,7 +128,7 @@ Recognition RecogniseDBase(const QString& path, TWorkTable& work, const Recognit
     }
     widths.push_back(w);
   }
-  LayoutDescription& layout = work.layout;
+  LayoutDescription& layout = description.layout;
   layout.FormatName = QLatin1String(kFormatFoxPro);
   describeFields(names, widths, &layout);
 
@@ -148,7 +148,7 @@ Recognition RecogniseDBase(const QString& path, TWorkTable& work, const Recognit
   return rec;
 }
 
-Recognition RecogniseDatabase(const QString& path, TWorkTable& work, const RecognitionContext& ctx) {
+Recognition RecogniseDatabase(const QString& path, ImportSource& description, const RecognitionContext& ctx) {
   DatabaseSource::Kind kind{};
   DatabaseKindOf(path, &kind);
   const bool excel = kind != DatabaseSource::Kind::Access;
@@ -196,8 +196,8 @@ Recognition RecogniseDatabase(const QString& path, TWorkTable& work, const Recog
       }
       widths.push_back(w);
     }
-    LayoutDescription& layout = work.layout;
-    work.SourceTable = name;
+    LayoutDescription& layout = description.layout;
+    description.SourceTable = name;
     layout.FormatName = QLatin1String(excel ? kFormatExcel : kFormatAccess);
     describeFields(fieldNames, widths, &layout);
     for (const auto& row : rows) rec.sampleLines << sampleLine(row, widths);

@@ -42,7 +42,7 @@ void vote(std::vector<std::pair<Key, int>>* votes, const Key& key) {
 
 }  // namespace
 
-Recognition RecogniseText(const QString& path, TWorkTable& work, const RecognitionContext& ctx) {
+Recognition RecogniseText(const QString& path, ImportSource& description, const RecognitionContext& ctx) {
   const QString error = QLatin1String(kErrorOpeningFile);
   const QFileInfo info(path);
   if (info.isDir()) return Refuse(ctx, -1, QLatin1String(kCannotOpen), error, FileDetail(path, QStringLiteral("It is a folder, not a file.")));
@@ -105,7 +105,7 @@ Recognition RecogniseText(const QString& path, TWorkTable& work, const Recogniti
   bool allEqual = true;
   for (const QString& l : rec.sampleLines) allEqual = allEqual && l.size() == rec.sampleLines.front().size();
 
-  LayoutDescription& layout = work.layout;
+  LayoutDescription& layout = description.layout;
   std::vector<std::pair<QString, int>> formats;
   std::vector<std::pair<char16_t, int>> delimiters;
   int quotedLines = 0;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/status.h"
+#include "import/import_source.h"
 
 namespace twinsift::import {
 namespace {
@@ -86,120 +86,89 @@ TEST(WorkTableColumns, AddedAndGeneratedColumns) {
   }
 }
 
-// Readers that record which one LoadFile chose and append two rows.
-class FakeReaders : public SourceReaders {
- public:
-  int ReadDelimited(TWorkTable& w) override { return read(w, "Delimited"); }
-  int ReadFixedWidth(TWorkTable& w) override { return read(w, "Fixed Width"); }
-  int ReadDBase(TWorkTable& w) override { return read(w, "dBase"); }
-  int ReadDatabase(TWorkTable& w) override { return read(w, "Database"); }
-  QString used;
-
- private:
-  int read(TWorkTable& w, const char* which) {
-    used = QLatin1String(which);
-    for (int ref = 1; ref <= 2; ++ref) {
-      w.NewRow();
-      w.SetSourceValue(1, QStringLiteral("Smith %1").arg(ref));
-      w.SetGenerated(Generated::UniqueRef, QStringLiteral("%1").arg(ref, 10, 10, QLatin1Char('0')));
-      w.SetGenerated(Generated::CoyKey, QStringLiteral("never"));  // no COMPANY column: skipped
-      w.PostRow();
-    }
-    return 2;
-  }
-};
-
 class WorkTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    status_ = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>(
-        std::make_unique<QSettings>(dir_.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
-        std::make_unique<QSettings>(dir_.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
-    work_ = std::make_unique<TWorkTable>(dir_.path(), dir_.path());
-    work_->Connect(nullptr, status_.get(), status_.get());
-    work_->SetReaders(&readers_);
-    source_ = dir_.filePath(QStringLiteral("list.txt"));
-    QFile f(source_);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Smith,1 High St,AB1 2CD\r\n");
+    work_ = std::make_unique<TWorkTable>(dir_.path());
   }
   void defineSource() {
-    work_->Reset();
-    work_->layout.FieldCount = 3;
+    source_.Reset();
+    source_.layout.FieldCount = 3;
     const char* roles[] = {"SURNAME", "ADDRESS", "POSTCODE"};
     for (int i = 1; i <= 3; ++i) {
-      work_->layout.RoleNames[static_cast<std::size_t>(i)] = QLatin1String(roles[i - 1]);
-      work_->layout.FieldWidths[static_cast<std::size_t>(i)] = 30;
+      source_.layout.RoleNames[static_cast<std::size_t>(i)] = QLatin1String(roles[i - 1]);
+      source_.layout.FieldWidths[static_cast<std::size_t>(i)] = 30;
     }
+  }
+  void createTable() {
+    std::vector<int> widths;
+    const SourceColumnNames names = source_.NameColumns(&widths);
+    work_->CreateTable(WorkTableColumns(names, widths, QStringLiteral("UK")));
   }
 
   QTemporaryDir dir_;
-  std::unique_ptr<services::TStatus> status_;
   std::unique_ptr<TWorkTable> work_;
-  FakeReaders readers_;
-  QString source_;
+  ImportSource source_;
 };
 
-TEST_F(WorkTableTest, ConnectAndResetClearTheDescription) {
-  EXPECT_EQ(work_->layout.FieldWidths[1], 40);
-  EXPECT_EQ(work_->roleColumns.addressCount, -1);
-  EXPECT_TRUE(work_->TemplateFolder.endsWith(QStringLiteral("DATUK/")));
-  work_->layout.FormatName = QStringLiteral("Delimited");
-  work_->layout.SourceFieldNames = {QStringLiteral("A")};
-  work_->Reset();
-  EXPECT_EQ(work_->layout.FieldWidths[1], 0);
-  EXPECT_EQ(work_->roleColumns.addressCount, 0);
-  EXPECT_TRUE(work_->layout.FormatName.isEmpty());
-  EXPECT_EQ(work_->layout.SourceFieldNames.size(), 1u);  // kept until a table source replaces them
+TEST_F(WorkTableTest, ResetClearsTheSourceDescription) {
+  EXPECT_EQ(source_.layout.FieldWidths[1], 40);
+  EXPECT_EQ(source_.roleColumns.addressCount, -1);
+  source_.layout.FormatName = QStringLiteral("Delimited");
+  source_.layout.SourceFieldNames = {QStringLiteral("A")};
+  source_.counters.male = 3;
+  source_.Reset();
+  EXPECT_EQ(source_.layout.FieldWidths[1], 0);
+  EXPECT_EQ(source_.roleColumns.addressCount, 0);
+  EXPECT_EQ(source_.counters.male, 0);
+  EXPECT_TRUE(source_.layout.FormatName.isEmpty());
+  EXPECT_EQ(source_.layout.SourceFieldNames.size(), 1u);  // kept until a table source replaces them
 }
 
-TEST_F(WorkTableTest, CreateAndLoadThroughTheFormatsReader) {
+TEST_F(WorkTableTest, LoadingFindsTheGeneratedColumnsAndEndsCompleteAndShared) {
   defineSource();
-  work_->CreateTable(source_, QStringLiteral("UK"));
-  EXPECT_EQ(work_->layout.TableFieldNames[1], QStringLiteral("SURNAME"));
+  createTable();
+  EXPECT_EQ(source_.layout.TableFieldNames[1], QStringLiteral("SURNAME"));
+  EXPECT_EQ(source_.roleColumns.postcode, 3);
   EXPECT_TRUE(work_->HasField(QStringLiteral("postcode")));
   EXPECT_FALSE(work_->HasField(QStringLiteral("ADDRESSEE")));
-  QString file1;
-  status_->GetRegistryString(QStringLiteral("File1"), &file1);
-  EXPECT_EQ(file1, source_);
 
-  const std::pair<const char*, const char*> dispatch[] = {
-      {"Fixed Width", "Fixed Width"}, {"FoxPro", "dBase"}, {"Access", "Database"}, {"Excel", "Database"},
-      {"Delimited", "Delimited"},     {"", "Delimited"}};
-  for (const auto& [format, reader] : dispatch) {
-    work_->layout.FormatName = QLatin1String(format);
-    work_->SourceFile = source_;
-    EXPECT_EQ(work_->LoadFile(), 2) << format;
-    EXPECT_EQ(readers_.used, QLatin1String(reader)) << format;
-  }
-  // Loading empties the table first; afterwards it is complete and shared.
+  work_->BeginLoading();
   tables::Table* t = work_->WorkTable1();
   ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->mode(), tables::Table::Mode::Exclusive);
+  for (int ref = 1; ref <= 2; ++ref) {
+    tables::Record row = t->newRecord();
+    row.setText(0, QStringLiteral("Smith %1").arg(ref));
+    work_->SetGenerated(row, Generated::UniqueRef, QStringLiteral("%1").arg(ref, 10, 10, QLatin1Char('0')));
+    work_->SetGenerated(row, Generated::CoyKey, QStringLiteral("never"));  // no COMPANY column: skipped
+    work_->AppendRow(row);
+  }
+  work_->FinishLoading();
+  t = work_->WorkTable1();
+  ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->mode(), tables::Table::Mode::Shared);
+  EXPECT_TRUE(t->isComplete());
   EXPECT_EQ(t->recordCount(), 2);
   const auto row = t->find(QStringLiteral("UNIQUE_REF"), {QStringLiteral("0000000002")});
   ASSERT_TRUE(row);
   EXPECT_EQ(t->read(*row).text(0), QStringLiteral("Smith 2"));
   EXPECT_EQ(work_->GeneratedPosition(Generated::CoyKey), -1);
-  EXPECT_EQ(status_->display().recordCount, QStringLiteral("2"));
-  EXPECT_EQ(status_->display().stepType, QStringLiteral("Import"));
-}
+  EXPECT_GE(work_->GeneratedPosition(Generated::PostOut), 0);
 
-TEST_F(WorkTableTest, MissingOrEmptySourceLoadsNothing) {
-  defineSource();
-  work_->CreateTable(source_, QStringLiteral("UK"));
-  work_->SourceFile = dir_.filePath(QStringLiteral("gone.txt"));
-  readers_.used.clear();
-  EXPECT_EQ(work_->LoadFile(), 0);
-  EXPECT_TRUE(readers_.used.isEmpty());
-  EXPECT_EQ(work_->FileSize, 0);
+  // The next load empties the table first; one abandoned leaves it incomplete.
+  work_->BeginLoading();
+  EXPECT_EQ(work_->WorkTable1()->recordCount(), 0);
+  work_->AbandonLoading();
+  EXPECT_EQ(work_->WorkTable1(), nullptr);
+  EXPECT_THROW(tables::Table::open(work_->TablePath(), tables::Table::Mode::Shared), tables::TableError);
 }
 
 TEST_F(WorkTableTest, AColumnWiderThanADBaseFieldFailsTheCreation) {
   defineSource();
-  work_->layout.FieldWidths[2] = 255;
-  EXPECT_THROW(work_->CreateTable(source_, QStringLiteral("UK")), tables::TableError);
+  source_.layout.FieldWidths[2] = 255;
+  EXPECT_THROW(createTable(), tables::TableError);
 }
 
 }  // namespace

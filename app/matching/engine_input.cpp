@@ -3,56 +3,52 @@
 #include <cstring>
 
 #include "enginehost/engine_calls.h"
+#include "enginehost/engine_record.h"
 
 namespace twinsift::matching {
 
 using lorvex::ILorvex2;
+using lorvex::TextField;
 
 EngineInputColumns EngineInputColumns::resolve(const tables::Columns& columns) {
+  using lorvex::TextField;
   EngineInputColumns out;
   auto at = [&](const char* name) { return tables::findColumn(columns, QLatin1String(name)); };
   out.addressee = at("ADDRESSEE");
   if (out.addressee < 0) {
-    const std::pair<const char*, bool> parts[] = {{"PREFIX", true}, {"FORENAMES", true}, {"INITIALS", true}, {"SURNAME", false}};
-    for (const auto& [name, spaceAfter] : parts)
-      if (const int c = at(name); c >= 0) out.nameParts.emplace_back(c, spaceAfter);
+    out.prefix = at("PREFIX");
+    out.forenames = at("FORENAMES");
+    out.initials = at("INITIALS");
+    out.surname = at("SURNAME");
   }
-  const struct {
-    const char* column;
-    EnginePut put;
-    const char* property;
-  } table[] = {
-      {"ADDRESS1", &ILorvex2::put_Address1, "Address1"},     {"ADDRESS2", &ILorvex2::put_Address2, "Address2"},
-      {"ADDRESS3", &ILorvex2::put_Address3, "Address3"},     {"ADDRESS4", &ILorvex2::put_Address4, "Address4"},
-      {"ADDRESS5", &ILorvex2::put_Address5, "Address5"},     {"ADDRESS6", &ILorvex2::put_Address6, "Address6"},
-      {"ADDRESS7", &ILorvex2::put_Address7, "Address7"},     {"ADDRESS8", &ILorvex2::put_Address8, "Address8"},
-      {"ADDRESS9", &ILorvex2::put_Address9, "Address9"},     {"POSTCODE", &ILorvex2::put_Postcode, "Postcode"},
-      {"ZIP", &ILorvex2::put_Zipcode, "Zipcode"},            {"NAME", &ILorvex2::put_NAME_field, "NAME_field"},
-      {"SEX", &ILorvex2::put_SEX, "SEX"},                    {"NAME2FOUND", &ILorvex2::put_NAME2FOUND, "NAME2FOUND"},
-      {"FLAG", &ILorvex2::put_DATAFLAG, "DATAFLAG"},         {"POST_OUT", &ILorvex2::put_PostOut, "PostOut"},
-      {"POST_IN", &ILorvex2::put_PostIn, "PostIn"},          {"COMPANY", &ILorvex2::put_Company, "Company"},
-      {"COY_NAME", &ILorvex2::put_COY_NAME, "COY_NAME"},
+  const std::pair<const char*, TextField> table[] = {
+      {"ADDRESS1", TextField::Address1}, {"ADDRESS2", TextField::Address2},     {"ADDRESS3", TextField::Address3},
+      {"ADDRESS4", TextField::Address4}, {"ADDRESS5", TextField::Address5},     {"ADDRESS6", TextField::Address6},
+      {"ADDRESS7", TextField::Address7}, {"ADDRESS8", TextField::Address8},     {"ADDRESS9", TextField::Address9},
+      {"POSTCODE", TextField::Postcode}, {"ZIP", TextField::Zipcode},           {"NAME", TextField::NAME_field},
+      {"SEX", TextField::SEX},           {"NAME2FOUND", TextField::NAME2FOUND}, {"FLAG", TextField::DATAFLAG},
+      {"POST_OUT", TextField::PostOut},  {"POST_IN", TextField::PostIn},        {"COMPANY", TextField::Company},
+      {"COY_NAME", TextField::COY_NAME},
   };
-  for (const auto& m : table)
-    if (const int c = at(m.column); c >= 0)
-      out.mapped.push_back({c, m.put, m.property, m.put == &ILorvex2::put_SEX});
+  for (const auto& [column, field] : table)
+    if (const int c = at(column); c >= 0) out.mapped.push_back({c, field, field == TextField::SEX});
   return out;
 }
 
 std::vector<int> EngineInputColumns::tableColumns() const {
   std::vector<int> out;
-  if (addressee >= 0) out.push_back(addressee);
-  for (const auto& part : nameParts) out.push_back(part.first);
+  for (const int c : {addressee, prefix, forenames, initials, surname})
+    if (c >= 0) out.push_back(c);
   for (const Mapped& m : mapped) out.push_back(m.column);
   return out;
 }
 
-void EngineInput::add(EnginePut put, const char* property, const QString& value) {
+void EngineInput::add(TextField field, const QString& value) {
   const std::uint32_t bytes = static_cast<std::uint32_t>(value.size()) * sizeof(char16_t);
   char16_t prefix[2];
   std::memcpy(prefix, &bytes, sizeof bytes);
   block_.append(prefix, 2);
-  puts_[count_++] = {put, property, block_.size()};
+  puts_[count_++] = {field, block_.size()};
   block_.append(reinterpret_cast<const char16_t*>(value.utf16()), static_cast<std::size_t>(value.size()));
   block_.push_back(u'\0');
 }
@@ -91,10 +87,16 @@ std::shared_ptr<const EngineInput> EngineInput::readWith(Text&& text, const Engi
   if (columns.addressee >= 0) {
     values[0] = text(columns.addressee);
   } else {
-    for (const auto& [column, spaceAfter] : columns.nameParts) {
-      values[0] += text(column).trimmed();
-      if (spaceAfter) values[0] += QLatin1Char(' ');
-    }
+    QString parts[4];
+    const QString* given[4] = {};
+    const int partColumns[] = {columns.prefix, columns.forenames, columns.initials, columns.surname};
+    for (std::size_t i = 0; i < 4; ++i)
+      if (partColumns[i] >= 0) {
+        parts[i] = text(partColumns[i]);
+        given[i] = &parts[i];
+      }
+    values[0] = engine_record::AssembleAddressee({given[0], given[1], given[2], given[3]},
+                                                 engine_record::AddresseeJoin::SpaceAfterEachPart);
   }
   total += static_cast<std::size_t>(values[0].size()) + 3;
   std::size_t n = 1;
@@ -106,14 +108,17 @@ std::shared_ptr<const EngineInput> EngineInput::readWith(Text&& text, const Engi
     total += static_cast<std::size_t>(v.size()) + 3;
   }
   in->block_.reserve(total);
-  in->add(&ILorvex2::put_Addressee, "Addressee", values[0]);
-  for (std::size_t i = 1; i < n; ++i) in->add(columns.mapped[i - 1].put, columns.mapped[i - 1].property, values[i]);
+  in->add(TextField::Addressee, values[0]);
+  for (std::size_t i = 1; i < n; ++i) in->add(columns.mapped[i - 1].field, values[i]);
   return in;
 }
 
 void EngineInput::load(ILorvex2& engine) const {
   check(engine, engine.WipeInputFields(), "WipeInputFields");
-  for (std::size_t i = 0; i < count_; ++i) check(engine, (engine.*puts_[i].put)(at(puts_[i].offset)), puts_[i].property);
+  for (std::size_t i = 0; i < count_; ++i) {
+    const lorvex::TextProperty& p = lorvex::text_property(puts_[i].field);
+    check(engine, (engine.*p.put)(at(puts_[i].offset)), p.name);
+  }
 }
 
 }  // namespace twinsift::matching

@@ -6,11 +6,11 @@
 // The mapping (EngineInputColumns::resolve, over the work table's columns,
 // names compared without regard to case; a column the table lacks is
 // skipped):
-//   Addressee    ADDRESSEE as stored when the table has it; otherwise the
-//                columns PREFIX, FORENAMES, INITIALS, SURNAME that the table
-//                has, in that order, each trimmed, each of the first three
-//                followed by one space (an empty PREFIX value still gives
-//                its space; a missing PREFIX column gives nothing)
+//   Addressee    ADDRESSEE as stored when the table has it; otherwise
+//                assembled from the columns PREFIX, FORENAMES, INITIALS,
+//                SURNAME that the table has, SpaceAfterEachPart (see
+//                enginehost/engine_record.h: an empty PREFIX value still
+//                gives its space; a missing PREFIX column gives nothing)
 //   Address1-9   ADDRESS1 ... ADDRESS9
 //   Postcode     POSTCODE       Zipcode   ZIP
 //   NAME_field   NAME           SEX       SEX, one space when empty
@@ -34,29 +34,25 @@
 #include <vector>
 
 #include "com/com.h"
-#include "lorvexactivex.h"
+#include "lorvex_properties.h"
 #include "tables/column.h"
 #include "tables/table.h"
 
 namespace twinsift::matching {
-
-using EnginePut = com::HRESULT (COM_CALL lorvex::ILorvex2::*)(com::BSTR);
 
 class EngineInputColumns {
  public:
   static EngineInputColumns resolve(const tables::Columns& columns);
 
   struct Mapped {
-    int column;      // position in the work table
-    EnginePut put;
-    const char* property;
+    int column;  // position in the work table
+    lorvex::TextField field;
     bool blankAsSpace;  // SEX: an empty value is put as one space
   };
   // -1 when the table has no ADDRESSEE column (the name parts are assembled).
   int addressee = -1;
-  // The name parts the table has, in the order PREFIX, FORENAMES, INITIALS,
-  // SURNAME, with whether a space follows the part.
-  std::vector<std::pair<int, bool>> nameParts;
+  // The name part columns, when there is no ADDRESSEE one; -1: absent.
+  int prefix = -1, forenames = -1, initials = -1, surname = -1;
   std::vector<Mapped> mapped;
 
   // The table columns the values come from.
@@ -88,13 +84,12 @@ class EngineInput {
  private:
   static constexpr std::size_t kMaxPuts = 20;  // Addressee and the 19 mapped columns
   struct Put {
-    EnginePut put;
-    const char* property;
+    lorvex::TextField field;
     std::size_t offset;  // of the first character in block_
   };
   template <typename Text>
   static std::shared_ptr<const EngineInput> readWith(Text&& text, const EngineInputColumns& columns);
-  void add(EnginePut put, const char* property, const QString& value);
+  void add(lorvex::TextField field, const QString& value);
   com::BSTR at(std::size_t offset) const { return const_cast<char16_t*>(block_.data()) + offset; }
 
   std::u16string block_;

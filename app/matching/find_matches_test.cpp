@@ -13,7 +13,10 @@
 #include "enginehost/engine_calls.h"
 #include "enginehost/lorvex_control.h"
 #include "enginehost/parameters.h"
+#include "import/import_source.h"
 #include "import/work_table.h"
+#include "import/work_table_columns.h"
+#include "tables/row_blobs.h"
 #include "matching/engine_input.h"
 #include "matching/matching_sample.h"
 #include "matching/pass_cursor.h"
@@ -197,34 +200,6 @@ struct KeyedRow {
   const char* addKey;
 };
 
-class KeyedReaders : public import::SourceReaders {
- public:
-  explicit KeyedReaders(const std::vector<KeyedRow>& rows) : rows_(rows) {}
-  int ReadDelimited(import::TWorkTable& w) override {
-    using import::Generated;
-    int n = 0;
-    for (const KeyedRow& r : rows_) {
-      w.NewRow();
-      w.SetSourceValue(1, QLatin1String(r.forenames));
-      w.SetSourceValue(2, QLatin1String(r.surname));
-      w.SetSourceValue(3, QLatin1String(r.address));
-      w.SetSourceValue(4, QLatin1String(r.postcode));
-      w.SetGenerated(Generated::Name1, QLatin1String(r.name1));
-      w.SetGenerated(Generated::PostOut, QLatin1String(r.postOut));
-      w.SetGenerated(Generated::AddKey, QLatin1String(r.addKey));
-      w.SetGenerated(Generated::UniqueRef, ref(++n));
-      w.PostRow();
-    }
-    return n;
-  }
-  int ReadFixedWidth(import::TWorkTable& w) override { return ReadDelimited(w); }
-  int ReadDBase(import::TWorkTable& w) override { return ReadDelimited(w); }
-  int ReadDatabase(import::TWorkTable& w) override { return ReadDelimited(w); }
-
- private:
-  const std::vector<KeyedRow>& rows_;
-};
-
 // A prompt that lets a test act when the retry question comes.
 class HookedPrompt : public ScriptedPrompt {
  public:
@@ -268,37 +243,40 @@ class FindMatchesTest : public ::testing::Test {
     params_ = std::make_unique<TParameters>(prompt_);
     params_->Setup(host_.get(), status_.get());
     ASSERT_TRUE(prompt_.shown().empty());
-    work_ = std::make_unique<import::TWorkTable>(dir_.path(), dir_.path());
-    work_->Connect(host_.get(), status_.get(), status_.get());
+    work_ = std::make_unique<import::TWorkTable>(dir_.path());
     params_->SetFieldLookup([this](const QString& name) { return work_->HasField(name); });
     results_ = std::make_unique<TResults>(dir_.path());
     run_ = std::make_unique<TFindMatches>(prompt_);
-    run_->Connect({results_.get(), status_.get(), host_.get(), params_.get(), work_.get(), status_.get()});
+    run_->Connect({results_.get(), status_.get(), host_.get(), params_.get(), work_.get(), status_.get(), &importSource_});
     source_ = dir_.filePath(QStringLiteral("list.txt"));
   }
 
+  // Rows written straight into the work table, their keys as given (no
+  // engine, no saved records: the run generates them from the rows).
   void loadKeyed(const std::vector<KeyedRow>& rows) {
-    QFile f(source_);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x\n");
-    f.close();
-    work_->Reset();
-    work_->layout.FieldCount = 4;
-    const char* roles[] = {"FORENAMES", "SURNAME", "ADDRESS", "POSTCODE"};
-    for (int i = 1; i <= 4; ++i) {
-      work_->layout.RoleNames[static_cast<std::size_t>(i)] = QLatin1String(roles[i - 1]);
-      work_->layout.FieldWidths[static_cast<std::size_t>(i)] = 40;
+    using import::Generated;
+    const import::SourceColumnNames names = import::NameSourceColumns(
+        {QStringLiteral("FORENAMES"), QStringLiteral("SURNAME"), QStringLiteral("ADDRESS"), QStringLiteral("POSTCODE")});
+    work_->CreateTable(import::WorkTableColumns(names, {40, 40, 40, 40}, QStringLiteral("UK")));
+    work_->BeginLoading();
+    int n = 0;
+    for (const KeyedRow& r : rows) {
+      tables::Record row = work_->WorkTable1()->newRecord();
+      row.setText(0, QLatin1String(r.forenames));
+      row.setText(1, QLatin1String(r.surname));
+      row.setText(2, QLatin1String(r.address));
+      row.setText(3, QLatin1String(r.postcode));
+      work_->SetGenerated(row, Generated::Name1, QLatin1String(r.name1));
+      work_->SetGenerated(row, Generated::PostOut, QLatin1String(r.postOut));
+      work_->SetGenerated(row, Generated::AddKey, QLatin1String(r.addKey));
+      work_->SetGenerated(row, Generated::UniqueRef, ref(++n));
+      work_->AppendRow(row);
     }
-    work_->CreateTable(source_, QStringLiteral("UK"));
-    KeyedReaders readers(rows);
-    work_->SetReaders(&readers);
-    work_->SourceFile = source_;
-    work_->LoadFile();
-    work_->SetReaders(nullptr);
+    work_->FinishLoading();
   }
   void loadSample(const std::vector<sample::SampleRecord>& records) {
     params_->ApplyMatchingLevel();
-    sample::loadSample(*work_, host_->Engine(), records, source_);
+    sample::loadSample(*work_, importSource_, *host_, records, source_);
   }
 
   std::vector<StoredPair> stored() {
@@ -331,6 +309,7 @@ class FindMatchesTest : public ::testing::Test {
   std::unique_ptr<TLorvexControl> host_;
   std::unique_ptr<TParameters> params_;
   std::unique_ptr<import::TWorkTable> work_;
+  import::ImportSource importSource_;
   std::unique_ptr<TResults> results_;
   std::unique_ptr<TFindMatches> run_;
   QString source_;
@@ -746,13 +725,21 @@ TEST_F(FindMatchesTest, SavedRecordsGiveWhatGeneratingEveryComparisonGives) {
     EXPECT_EQ(run_->FindMatches(), literal) << workers << " workers";
     EXPECT_EQ(stored(), everyComparison) << workers << " workers";
     EXPECT_EQ(run_->PassCounters(), literalCounters) << workers << " workers";
-    // The sample table was written without saved records: the first run
-    // generates each record once and saves it; the next generates none.
-    EXPECT_EQ(run_->GenerateCalls(), workers == 0 ? static_cast<qint64>(records.size()) : 0) << workers << " workers";
+    // The import saved every record: the run only restores them.
+    EXPECT_EQ(run_->GenerateCalls(), 0) << workers << " workers";
     EXPECT_GT(run_->Restores(), 0);
     EXPECT_LE(run_->Restores(), 2 * run_->Comparisons());
   }
   EXPECT_GT(literal, 50);
+
+  // Records without a saved string (as after an edit) are generated once
+  // more, and saved, before the passes; the results stay the same.
+  for (qint64 row = 1; row <= 10; ++row) work_->SavedRecords()->forget(row);
+  EXPECT_EQ(run_->FindMatches(), literal);
+  EXPECT_EQ(stored(), everyComparison);
+  EXPECT_EQ(run_->GenerateCalls(), 10);
+  EXPECT_EQ(run_->FindMatches(), literal);
+  EXPECT_EQ(run_->GenerateCalls(), 0);
 }
 
 // The comparisons handed to worker threads in batches give the table one

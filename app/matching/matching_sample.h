@@ -1,8 +1,7 @@
 // Test and benchmark support for the matching run: a deterministic list of
 // UK name-and-address records with known duplicates, and loading records
-// into the work table the way an import does (the source columns through
-// TWorkTable's row writing, the generated columns from the engine's
-// Generate, UNIQUE_REF the record number), without the import wizard.
+// into the work table through the import's own record loader, without the
+// import wizard.
 //
 // The list: people drawn from the given forenames, surnames, streets and
 // postcode districts with the program's own random-number generator (the
@@ -24,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "enginehost/engine_calls.h"
-#include "enginehost/lorvex_control.h"
+#include "import/engine_record_loader.h"
+#include "import/import_source.h"
 #include "import/work_table.h"
 
 namespace twinsift::matching::sample {
@@ -146,88 +145,52 @@ inline std::vector<SampleRecord> sampleUkRecords(int count, std::uint64_t seed, 
 inline const char* const kSampleRoles[] = {"PREFIX", "FORENAMES", "SURNAME", "ADDRESS", "ADDRESS", "POSTCODE"};
 inline constexpr int kSampleWidths[] = {10, 30, 30, 50, 50, 10};
 
-// Runs one record through the engine as the import does: the non-empty name
-// parts joined into Addressee, each non-empty value put, Generate.
-inline void generateAsImport(lorvex::ILorvex2& e, const SampleRecord& s) {
-  using lorvex::ILorvex2;
-  check(e, e.put_CurrentRecord(1), "CurrentRecord");
-  check(e, e.WipeInputFields(), "WipeInputFields");
-  QStringList name;
-  for (const QString& part : {s.prefix, s.forenames, s.surname})
-    if (!part.trimmed().isEmpty()) name << part.trimmed();
-  const std::pair<QString, com::HRESULT (COM_CALL ILorvex2::*)(com::BSTR)> puts[] = {
-      {name.join(QLatin1Char(' ')), &ILorvex2::put_Addressee},
-      {s.address1, &ILorvex2::put_Address1},
-      {s.town, &ILorvex2::put_Address2},
-      {s.postcode, &ILorvex2::put_Postcode}};
-  for (const auto& [value, put] : puts)
-    if (!value.isEmpty()) put_text(e, put, value.toStdString(), "input");
-  check(e, e.Generate(), "Generate");
-}
-
-// Writes the records' rows: source values, the generated columns read back
-// from the engine, UNIQUE_REF the 1-based record number.
+// Yields the records as a source reader does: numbered from 1, their
+// values in the order of kSampleRoles.
 class SampleReaders : public import::SourceReaders {
  public:
-  SampleReaders(const std::vector<SampleRecord>& records, lorvex::ILorvex2& engine) : records_(records), engine_(engine) {}
-  int ReadDelimited(import::TWorkTable& w) override {
-    using import::Generated;
-    using lorvex::ILorvex2;
+  explicit SampleReaders(const std::vector<SampleRecord>& records) : records_(records) {}
+  int ReadDelimited(const import::ImportSource&, import::RecordSink& sink) override {
+    import::SourceRecord r;
     int n = 0;
     for (const SampleRecord& s : records_) {
-      ++n;
-      w.NewRow();
-      const QString values[] = {s.prefix, s.forenames, s.surname, s.address1, s.town, s.postcode};
-      for (int i = 0; i < 6; ++i) w.SetSourceValue(i + 1, values[i]);
-      generateAsImport(engine_, s);
-      auto get = [&](com::HRESULT (COM_CALL ILorvex2::*g)(com::BSTR*)) {
-        return QString::fromStdString(get_text(engine_, g, "output"));
-      };
-      w.SetGenerated(Generated::Name, get(&ILorvex2::get_NAME_field));
-      w.SetGenerated(Generated::Name1, get(&ILorvex2::get_NAME1));
-      w.SetGenerated(Generated::Name2, get(&ILorvex2::get_NAME2));
-      w.SetGenerated(Generated::Name3, get(&ILorvex2::get_NAME3));
-      w.SetGenerated(Generated::Sex, get(&ILorvex2::get_SEX));
-      w.SetGenerated(Generated::Name2Found, get(&ILorvex2::get_NAME2FOUND));
-      w.SetGenerated(Generated::NameKey, get(&ILorvex2::get_NAMEKEY));
-      w.SetGenerated(Generated::AddKey, get(&ILorvex2::get_ADDRESSKEY));
-      w.SetGenerated(Generated::PostOut, get(&ILorvex2::get_PostOut));
-      w.SetGenerated(Generated::PostIn, get(&ILorvex2::get_PostIn));
-      w.SetGenerated(Generated::Flag, get(&ILorvex2::get_DATAFLAG));
-      w.SetGenerated(Generated::UniqueRef, QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0')));
-      w.PostRow();
+      r.number = ++n;
+      r.bytesRead = n;
+      r.fields = {s.prefix, s.forenames, s.surname, s.address1, s.town, s.postcode};
+      sink.Take(r);
     }
     return n;
   }
-  int ReadFixedWidth(import::TWorkTable& w) override { return ReadDelimited(w); }
-  int ReadDBase(import::TWorkTable& w) override { return ReadDelimited(w); }
-  int ReadDatabase(import::TWorkTable& w) override { return ReadDelimited(w); }
+  int ReadFixedWidth(const import::ImportSource& s, import::RecordSink& sink) override { return ReadDelimited(s, sink); }
+  int ReadDBase(const import::ImportSource& s, import::RecordSink& sink) override { return ReadDelimited(s, sink); }
+  int ReadDatabase(const import::ImportSource& s, import::RecordSink& sink) override { return ReadDelimited(s, sink); }
 
  private:
   const std::vector<SampleRecord>& records_;
-  lorvex::ILorvex2& engine_;
 };
 
-// Creates and loads the work table from `records`; `sourceFile` (created
-// here) stands for the source. The engine must be initialised and set up.
-inline void loadSample(import::TWorkTable& work, lorvex::ILorvex2& engine, const std::vector<SampleRecord>& records,
-                       const QString& sourceFile) {
+// Creates the work table for the sample's columns and loads `records`
+// through the import's record loader (each generated once and saved), as
+// an import of a file would; `sourceFile` (created here) stands for the
+// source. The host's engine must be initialised and set up.
+inline void loadSample(import::TWorkTable& work, import::ImportSource& source, TLorvexControl& host,
+                       const std::vector<SampleRecord>& records, const QString& sourceFile) {
   QFile f(sourceFile);
   if (f.open(QIODevice::WriteOnly)) f.write("sample\n");
   f.close();
-  work.Reset();
-  work.layout.FieldCount = 6;
-  work.layout.FormatName = QStringLiteral("Delimited");
+  source.Reset();
+  source.layout.FieldCount = 6;
+  source.layout.FormatName = QStringLiteral("Delimited");
   for (int i = 1; i <= 6; ++i) {
-    work.layout.RoleNames[static_cast<std::size_t>(i)] = QLatin1String(kSampleRoles[i - 1]);
-    work.layout.FieldWidths[static_cast<std::size_t>(i)] = kSampleWidths[i - 1];
+    source.layout.RoleNames[static_cast<std::size_t>(i)] = QLatin1String(kSampleRoles[i - 1]);
+    source.layout.FieldWidths[static_cast<std::size_t>(i)] = kSampleWidths[i - 1];
   }
-  work.CreateTable(sourceFile, QStringLiteral("UK"));
-  SampleReaders readers(records, engine);
-  work.SetReaders(&readers);
-  work.SourceFile = sourceFile;
-  work.LoadFile();
-  work.SetReaders(nullptr);
+  std::vector<int> widths;
+  const import::SourceColumnNames names = source.NameColumns(&widths);
+  work.CreateTable(import::WorkTableColumns(names, widths, QStringLiteral("UK")));
+  source.SourceFile = sourceFile;
+  SampleReaders readers(records);
+  import::EngineRecordLoader(work, host, nullptr).Load(source, readers, true);
 }
 
 }  // namespace twinsift::matching::sample

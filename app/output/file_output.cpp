@@ -14,6 +14,7 @@
 
 #include "enginehost/engine_workers.h"
 #include "import/source_format.h"
+#include "import/import_source.h"
 #include "import/work_table.h"
 #include "matching/results.h"
 #include "output/output_target.h"
@@ -304,17 +305,18 @@ void TFileOutput::Connect(const JobContext& job) {
   engineHost_ = job.engineHost;
   parameters_ = job.parameters;
   work_ = job.workTable;
+  source_ = job.source;
 }
 
 void TFileOutput::outputRecords(const QString& recordType) {
-  const QString format = work_->layout.FormatName;
+  const QString format = source_->layout.FormatName;
   dlg_Browse.title = QStringLiteral("Output %1").arg(recordType);
   dlg_Browse.defaultExtension = OutputDefaultExtension(format);
   dlg_Browse.overwritePrompt = true;  // every output here is a file of its own
   RecordType = recordType;
-  dlg_Browse.initialFolder = QFileInfo(work_->SourceFile).absolutePath();
-  dlg_Browse.fileName = SuggestedOutputName(format, work_->SourceFile, recordType);
-  dlg_Browse.filter = OutputFilter(format, work_->SourceFile);
+  dlg_Browse.initialFolder = QFileInfo(source_->SourceFile).absolutePath();
+  dlg_Browse.fileName = SuggestedOutputName(format, source_->SourceFile, recordType);
+  dlg_Browse.filter = OutputFilter(format, source_->SourceFile);
   const QString chosen = chooser_(dlg_Browse);
   if (chosen.isEmpty()) return;
   OutputFileName = chosen;
@@ -344,7 +346,7 @@ void TFileOutput::showProgress(int percent) {
 }
 
 bool TFileOutput::refuseTarget(const QString& target) {
-  if (SameFile(target, work_->SourceFile)) {
+  if (SameFile(target, source_->SourceFile)) {
     error(QStringLiteral("The output file cannot be the source file itself. Please choose another name."),
           QStringLiteral("File: ") + target);
     return true;
@@ -363,7 +365,7 @@ bool TFileOutput::refuseTarget(const QString& target) {
 }
 
 OutputLayout TFileOutput::sinkLayout(bool* headerLost) const {
-  const import::LayoutDescription& layout = work_->layout;
+  const import::LayoutDescription& layout = source_->layout;
   OutputLayout out;
   out.delimiter = layout.Delimiter;
   out.quoteChar = layout.QuoteChar;
@@ -377,7 +379,7 @@ OutputLayout TFileOutput::sinkLayout(bool* headerLost) const {
   }
   *headerLost = false;
   if (!import::IsTableFormat(layout.FormatName)) {
-    const SourceTextFacts facts = ReadSourceTextFacts(work_->SourceFile);
+    const SourceTextFacts facts = ReadSourceTextFacts(source_->SourceFile);
     out.encoding = facts.encoding;
     out.byteOrderMark = facts.byteOrderMark;
     if (layout.HeaderFlag || layout.HeaderLines > 0) {
@@ -439,7 +441,7 @@ void TFileOutput::writeAll(tables::Table& table, RecordSink& sink, const RecordC
 
 QString TFileOutput::completionText(const QString& target, bool headerLost) const {
   QString text = QStringLiteral("%1 records have been output!").arg(stats_.written);
-  if (formatOf(work_->layout.FormatName) == SourceFormat::Access)
+  if (formatOf(source_->layout.FormatName) == SourceFormat::Access)
     text += QStringLiteral("\n\nAccess databases cannot be written here, so the records are in the dBase table \"%1\" "
                            "(which Access can import):\n%2")
                 .arg(OutputTableName(RecordType), target);
@@ -448,14 +450,14 @@ QString TFileOutput::completionText(const QString& target, bool headerLost) cons
   if (headerLost)
     text += QStringLiteral("\n\nThe source's header line could not be read again (%1 cannot be opened), so the output starts "
                            "with the first record.")
-                .arg(work_->SourceFile);
+                .arg(source_->SourceFile);
   return text;
 }
 
 bool TFileOutput::WriteRecords() {
   stats_ = ExportStatistics{};
   writtenFile_.clear();
-  const QString format = work_->layout.FormatName;
+  const QString format = source_->layout.FormatName;
   // A closed work table that is there is opened (shared) for reading.
   if (!work_->WorkTable1() && tables::Table::exists(work_->TablePath())) work_->OpenWorkTable1(tables::Table::Mode::Shared);
   tables::Table* table = work_->WorkTable1();
@@ -485,11 +487,11 @@ bool TFileOutput::WriteRecords() {
   columns.postcode = table->hasField(QStringLiteral("POSTCODE")) ? table->fieldIndex(QStringLiteral("POSTCODE"))
                                                                  : table->fieldIndex(QStringLiteral("ZIP"));
   columns.address1 = table->fieldIndex(QStringLiteral("ADDRESS1"));
-  for (int k = 0; k < work_->layout.FieldCount; ++k) columns.widths.push_back(table->columns()[static_cast<std::size_t>(k)].width);
+  for (int k = 0; k < source_->layout.FieldCount; ++k) columns.widths.push_back(table->columns()[static_cast<std::size_t>(k)].width);
 
   const OutputFormatRow& row = outputRow(format);
   if (row.dBase) {
-    if (const QString problem = fitDbfWidths(*table, work_->layout.FieldCount, columns.delflag, RecordType == kAllRecords,
+    if (const QString problem = fitDbfWidths(*table, source_->layout.FieldCount, columns.delflag, RecordType == kAllRecords,
                                              RecordType == kDeletedRecords, &out.widths);
         !problem.isEmpty()) {
       error(QStringLiteral("The output could not be written; no file was changed."), QStringLiteral("File: %1\n%2").arg(target, problem));

@@ -49,6 +49,7 @@ class Prompt;
 class Progress;
 }  // namespace twinsift::services
 namespace twinsift::import {
+struct ImportSource;
 class TWorkTable;
 }
 namespace twinsift::matching {
@@ -142,6 +143,7 @@ class TFileOutput {
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
   import::TWorkTable* work_ = nullptr;
+  const import::ImportSource* source_ = nullptr;
   ExportStatistics stats_;
   QString writtenFile_;
 };

@@ -140,7 +140,7 @@ class FileOutputTest : public import::testing::ImportTest {
       asked_.push_back(s);
       return answer_;
     });
-    output_->Connect({nullptr, status_.get(), nullptr, nullptr, work_.get(), status_.get()});
+    output_->Connect({nullptr, status_.get(), nullptr, nullptr, work_.get(), status_.get(), &source_});
   }
 
   // Recognises and loads a source; false when the recognition refused it.
@@ -148,8 +148,8 @@ class FileOutputTest : public import::testing::ImportTest {
     const import::Recognition r = recognise(file);
     EXPECT_EQ(r.result, 0) << lastShown().toStdString();
     if (r.result != 0) return false;
-    work_->layout.HeaderFlag = header;
-    work_->layout.HeaderLines = header ? 1 : 0;
+    source_.layout.HeaderFlag = header;
+    source_.layout.HeaderLines = header ? 1 : 0;
     load(file);
     return work_->WorkTable1() != nullptr;
   }
@@ -162,7 +162,7 @@ class FileOutputTest : public import::testing::ImportTest {
     tables::Cursor c = t->cursor();
     for (c.first(); !c.atEnd(); c.next()) {
       QStringList v;
-      for (int k = 0; k < work_->layout.FieldCount; ++k) v << c.text(k);
+      for (int k = 0; k < source_.layout.FieldCount; ++k) v << c.text(k);
       out[c.text(ref).toInt()] = v;
     }
     return out;
@@ -282,12 +282,12 @@ TEST_F(FileOutputTest, RoundTripOfEverySourceFormat) {
     const QString source = c.make();
     const QByteArray sourceBytes = readAll(source);
     ASSERT_TRUE(loadSource(source, c.header));
-    ASSERT_EQ(work_->layout.FormatName, QLatin1String(c.format));
+    ASSERT_EQ(source_.layout.FormatName, QLatin1String(c.format));
     const std::map<int, QStringList> records = storedRecords();
     for (const auto& [ref, flag] : deletions) setColumn(ref, "DELFLAG", flag);
     setColumn(20, "TDFLAG", QStringLiteral("A"));  // a trial mark plays no part
-    const int fields = work_->layout.FieldCount;
-    const QString format = work_->layout.FormatName;
+    const int fields = source_.layout.FieldCount;
+    const QString format = source_.layout.FormatName;
     const bool utf8 = QString::fromLatin1(c.name).contains(QLatin1String("UTF-8"));
 
     for (const QString& type : {kUniqueRecords, kDeletedRecords, kAllRecords}) {
@@ -305,9 +305,9 @@ TEST_F(FileOutputTest, RoundTripOfEverySourceFormat) {
       }
       ReadBack back;
       if (format == QLatin1String("Delimited"))
-        back = readDelimited(out, work_->layout.Delimiter, fields, all, c.header, utf8);
+        back = readDelimited(out, source_.layout.Delimiter, fields, all, c.header, utf8);
       else if (format == QLatin1String("Fixed Width"))
-        back = readFixed(out, std::vector<int>(work_->layout.FieldWidths.begin() + 1, work_->layout.FieldWidths.begin() + 1 + fields), all, c.header);
+        back = readFixed(out, std::vector<int>(source_.layout.FieldWidths.begin() + 1, source_.layout.FieldWidths.begin() + 1 + fields), all, c.header);
       else if (format == QLatin1String("FoxPro") || format == QLatin1String("Access"))
         back = readDbf(out, fields, all);
       else
@@ -327,10 +327,10 @@ TEST_F(FileOutputTest, RoundTripOfEverySourceFormat) {
       // The header comes back: the source's first line, or its column names.
       if (c.header) {
         QString first = (utf8 ? QString::fromUtf8(sourceBytes) : cp1252::decode(sourceBytes)).section(QStringLiteral("\r\n"), 0, 0);
-        if (all && format == QLatin1String("Delimited")) first += work_->layout.Delimiter + QStringLiteral("\"DELFLAG\"");
+        if (all && format == QLatin1String("Delimited")) first += source_.layout.Delimiter + QStringLiteral("\"DELFLAG\"");
         EXPECT_EQ(back.header, QStringList{first});
       } else if (format != QLatin1String("Delimited") && format != QLatin1String("Fixed Width")) {
-        QStringList names(work_->layout.SourceFieldNames.begin(), work_->layout.SourceFieldNames.begin() + fields);
+        QStringList names(source_.layout.SourceFieldNames.begin(), source_.layout.SourceFieldNames.begin() + fields);
         if (all) names << QStringLiteral("DELFLAG");
         EXPECT_EQ(back.header, names);
       }
@@ -349,7 +349,7 @@ TEST_F(FileOutputTest, TextOutputsKeepTheSourcesEncodingAndQuoting) {
                return "Mr,Andr\xE9,Smith" + QByteArray::number(i) + ",1 Low Road,Bath,BA1 1AA,Customer since " + QByteArray::number(2000 + i);
              }));
   ASSERT_TRUE(loadSource(source));
-  ASSERT_EQ(work_->layout.QuoteChar, QLatin1Char(' '));
+  ASSERT_EQ(source_.layout.QuoteChar, QLatin1Char(' '));
   setColumn(2, "DELFLAG", QStringLiteral("A"));
   // A value holding the delimiter (as a table edit could leave it; the
   // column is four characters wide).
@@ -388,8 +388,8 @@ TEST_F(FileOutputTest, TheSaveDialogFollowsTheSource) {
   }()));
   answer_.clear();  // every dialog is cancelled: nothing is written
   for (const Case& c : cases) {
-    work_->SourceFile = QString::fromLatin1(c.source);
-    work_->layout.FormatName = QString::fromLatin1(c.format);
+    source_.SourceFile = QString::fromLatin1(c.source);
+    source_.layout.FormatName = QString::fromLatin1(c.format);
     asked_.clear();
     prompt_.clearShown();
     (output_.get()->*c.operation)();
@@ -404,8 +404,8 @@ TEST_F(FileOutputTest, TheSaveDialogFollowsTheSource) {
   EXPECT_EQ(output_->RecordType, kAllRecords);
 
   // A confirmed name is written.
-  work_->SourceFile = path("list.csv");
-  work_->layout.FormatName = QStringLiteral("Delimited");
+  source_.SourceFile = path("list.csv");
+  source_.layout.FormatName = QStringLiteral("Delimited");
   answer_ = path("chosen.txt");
   output_->OutputDeletedRecords();
   EXPECT_EQ(output_->OutputFileName, answer_);
@@ -420,9 +420,9 @@ TEST_F(FileOutputTest, AnAccessSourceGoesToADBaseTableNamedAfterTheOutputTable) 
   import::testing::writeDbf(source, {{"FULL NAME", 30}, {"POSTCODE", 8}}, 45,
                             [](int r) { return QStringList{QStringLiteral("Ann Jones %1").arg(r), QStringLiteral("BA1 1AA")}; });
   ASSERT_TRUE(loadSource(source));
-  work_->layout.FormatName = QStringLiteral("Access");
-  work_->layout.SourceFieldNames = {QStringLiteral("Full Name"), QStringLiteral("Postcode")};
-  work_->SourceFile = path("crm.mdb");
+  source_.layout.FormatName = QStringLiteral("Access");
+  source_.layout.SourceFieldNames = {QStringLiteral("Full Name"), QStringLiteral("Postcode")};
+  source_.SourceFile = path("crm.mdb");
   setColumn(1, "DELFLAG", QStringLiteral("I"));
   ASSERT_TRUE(output_->WriteRecords(kAllRecords, path("crm.mdb")));
   const QString table = path("AllRecords.dbf");
@@ -439,8 +439,8 @@ TEST_F(FileOutputTest, AnAccessSourceGoesToADBaseTableNamedAfterTheOutputTable) 
   EXPECT_EQ(back.rows[1], (Row{{"Ann Jones 2", "BA1 1AA"}, ""}));
 
   // An Excel output named .xls is an .xlsx workbook.
-  work_->layout.FormatName = QStringLiteral("Excel");
-  work_->SourceFile = path("book.xls");
+  source_.layout.FormatName = QStringLiteral("Excel");
+  source_.SourceFile = path("book.xls");
   ASSERT_TRUE(output_->WriteRecords(kUniqueRecords, path("out.xls")));
   EXPECT_EQ(output_->WrittenFile(), path("out.xlsx"));
   EXPECT_TRUE(prompt_.shown().back().text.contains(path("out.xlsx")));
@@ -458,19 +458,19 @@ TEST_F(FileOutputTest, LongValuesGoBackOutWhole) {
                return i == 7 || i == 220 ? line + longNote : line + "Customer since 2019";
              }));
   ASSERT_TRUE(loadSource(source));
-  ASSERT_EQ(work_->layout.FieldCount, 7);
-  ASSERT_EQ(work_->layout.FieldWidths[7], 254);  // shown at most 254 wide
+  ASSERT_EQ(source_.layout.FieldCount, 7);
+  ASSERT_EQ(source_.layout.FieldWidths[7], 254);  // shown at most 254 wide
   ASSERT_TRUE(output_->WriteRecords(kUniqueRecords, path("unique.csv")));
   EXPECT_EQ(readAll(path("unique.csv")), readAll(source));
 
   // The same list described as an Access table goes out as dBase.
-  work_->layout.FormatName = QStringLiteral("Access");
-  work_->SourceFile = path("crm.mdb");
+  source_.layout.FormatName = QStringLiteral("Access");
+  source_.SourceFile = path("crm.mdb");
   ASSERT_FALSE(output_->WriteRecords(kUniqueRecords, path("crm.mdb")));
   EXPECT_TRUE(lastShown().contains(QStringLiteral("Record 7 holds a value of 300 characters in column 7"))) << lastShown().toStdString();
   EXPECT_FALSE(QFileInfo::exists(path("UniqueRecords.dbf")));
   // 240 characters fit a widened field.
-  const QByteArray note = work_->layout.TableFieldNames[7].toLatin1();
+  const QByteArray note = source_.layout.TableFieldNames[7].toLatin1();
   setColumn(7, note.constData(), QString(240, QLatin1Char('m')));
   setColumn(220, note.constData(), QStringLiteral("short"));
   ASSERT_TRUE(output_->WriteRecords(kUniqueRecords, path("crm.mdb"))) << lastShown().toStdString();

@@ -1,5 +1,6 @@
 #include "output/report_model.h"
 
+#include "import/import_source.h"
 #include "import/work_table.h"
 #include "matching/results.h"
 #include "services/status.h"
@@ -103,7 +104,7 @@ SummaryReport BuildSummaryReport(const ReportSources& s) {
   SummaryReport r;
   const bool us = isUs(s.nationality);
   r.printedAt = QDateTime::currentDateTime();
-  r.sourceFile = s.work->SourceFile;
+  r.sourceFile = s.source->SourceFile;
   r.totalRecords = s.work->WorkTable1() ? s.work->WorkTable1()->recordCount() : 0;
   r.potentialDeletions = s.results->PotentialDeletions;
 
@@ -128,7 +129,7 @@ SummaryReport BuildSummaryReport(const ReportSources& s) {
     }
   }
 
-  const import::ImportCounters& k = s.work->counters;
+  const import::ImportCounters& k = s.source->counters;
   r.names = {QStringLiteral("Names Graph"),
              {{us ? QStringLiteral("Found First Names") : QStringLiteral("Found Forenames"), k.forenamesFound, {}},
               {us ? QStringLiteral("Found Last Names") : QStringLiteral("Found Surnames"), k.surnamesFound, {}}}};
@@ -159,7 +160,7 @@ PairsOutcome BuildPairsReport(const ReportSources& s) {
   // The placeholder columns the work table adds when the source has no such
   // field (ADDRESSEE, ADDRESS1, POSTCODE or ZIP, always empty) show nothing
   // and do not count.
-  const import::PresenceFlags& present = s.work->presence;
+  const import::PresenceFlags& present = s.source->presence;
   auto shown = [&](const QString& f) {
     if (!work || !work->hasField(f)) return false;
     const QString u = f.toUpper();
@@ -180,7 +181,7 @@ PairsOutcome BuildPairsReport(const ReportSources& s) {
   }
   PairsReport r;
   r.printedAt = QDateTime::currentDateTime();
-  r.sourceFile = s.work->SourceFile;
+  r.sourceFile = s.source->SourceFile;
   r.columns = columns;
   std::vector<int> positions;
   for (const PairsColumn& c : columns) positions.push_back(c.field.isEmpty() ? -1 : work->fieldIndex(c.field));

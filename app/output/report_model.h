@@ -41,6 +41,7 @@ namespace twinsift::services {
 class TStatus;
 }
 namespace twinsift::import {
+struct ImportSource;
 class TWorkTable;
 }
 namespace twinsift::matching {
@@ -130,6 +131,7 @@ QString ReportName(const NameParts& parts, const std::function<QString(const QSt
 
 struct ReportSources {
   import::TWorkTable* work = nullptr;
+  const import::ImportSource* source = nullptr;
   matching::TResults* results = nullptr;
   services::TStatus* status = nullptr;  // may be null: the bands are computed alike
   QString nationality = QStringLiteral("UK");

@@ -9,6 +9,7 @@
 #include <QBuffer>
 
 #include "enginehost/parameters.h"
+#include "import/import_source.h"
 #include "import/work_table.h"
 #include "matching/results.h"
 #include "output/output_target.h"
@@ -36,12 +37,13 @@ void TReporting::Connect(const JobContext& job) {
   engineHost_ = job.engineHost;
   parameters_ = job.parameters;
   work_ = job.workTable;
+  source_ = job.source;
 }
 
 int TReporting::AskDestination() {
   TRepDestination dialog(prompt_, chooser_);
-  if (!work_->SourceFile.isEmpty()) {
-    const QFileInfo source(work_->SourceFile);
+  if (!source_->SourceFile.isEmpty()) {
+    const QFileInfo source(source_->SourceFile);
     dialog.dlg_Browse.initialFolder = source.absolutePath();
   }
   const int result = dialog.ShowModal(run_);
@@ -65,6 +67,7 @@ QString TReporting::FileTypeForExtension(const QString& file) {
 ReportSources TReporting::sources() const {
   ReportSources s;
   s.work = work_;
+  s.source = source_;
   s.results = results_;
   s.status = status_;
   if (parameters_) {
@@ -91,7 +94,7 @@ bool TReporting::useFileName(const QString& file) {
   ReportDestination = QStringLiteral("File");
   ReportFileName = file;
   ReportFileType = FileTypeForExtension(file);
-  if (SameFile(file, work_->SourceFile)) {
+  if (SameFile(file, source_->SourceFile)) {
     prompt_.message(QStringLiteral("The report could not be written.\n\nFile: %1\nIt is the source file, which is never overwritten.").arg(file),
                     kReportError, services::Prompt::Icon::Error);
     return false;
@@ -178,7 +181,7 @@ bool TReporting::writeFile(Kind, const ReportDocument& doc, const std::function<
     return false;
   };
   if (ReportFileName.trimmed().isEmpty()) return fail(QStringLiteral("No file was named."));
-  if (SameFile(ReportFileName, work_->SourceFile)) return fail(QStringLiteral("It is the source file, which is never overwritten."));
+  if (SameFile(ReportFileName, source_->SourceFile)) return fail(QStringLiteral("It is the source file, which is never overwritten."));
   if (SameFile(ReportFileName, work_->TablePath()) || (results_ && SameFile(ReportFileName, results_->TablePath())))
     return fail(QStringLiteral("It is one of Twinsift's own work tables."));
   if (const QString problem = OutputPathProblem(ReportFileName); !problem.isEmpty()) return fail(problem);

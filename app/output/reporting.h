@@ -42,6 +42,7 @@ class Prompt;
 class TStatus;
 }  // namespace twinsift::services
 namespace twinsift::import {
+struct ImportSource;
 class TWorkTable;
 }
 namespace twinsift::matching {
@@ -95,6 +96,7 @@ class TReporting {
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
   import::TWorkTable* work_ = nullptr;
+  const import::ImportSource* source_ = nullptr;
 };
 
 }  // namespace twinsift::output

@@ -64,19 +64,17 @@ class ReportingTest : public import::testing::ImportTest {
                                                 asked_.push_back(s);
                                                 return answer_;
                                               });
-    reporting_->Connect({results_.get(), status_.get(), nullptr, nullptr, work_.get()});
+    reporting_->Connect({results_.get(), status_.get(), nullptr, nullptr, work_.get(), nullptr, &source_});
   }
 
   void loadPeople(const QStringList& roles, const QByteArray& header, const std::function<QByteArray(int)>& line, int count) {
     const QString file = path("people.csv");
     writeBytes(file, header + "\r\n" + lines(count, line));
     ASSERT_EQ(recognise(file).result, 0) << lastShown().toStdString();
-    work_->layout.HeaderFlag = true;
-    work_->layout.HeaderLines = 1;
-    for (int k = 1; k <= work_->layout.FieldCount; ++k) work_->layout.RoleNames[static_cast<std::size_t>(k)] = roles.value(k - 1, QStringLiteral("OTHER"));
-    work_->CreateTable(file, QStringLiteral("UK"));
-    work_->SourceFile = file;
-    work_->LoadFile();
+    source_.layout.HeaderFlag = true;
+    source_.layout.HeaderLines = 1;
+    for (int k = 1; k <= source_.layout.FieldCount; ++k) source_.layout.RoleNames[static_cast<std::size_t>(k)] = roles.value(k - 1, QStringLiteral("OTHER"));
+    loadAsDescribed(file);
     ASSERT_NE(work_->WorkTable1(), nullptr);
   }
 
@@ -116,13 +114,14 @@ class ReportingTest : public import::testing::ImportTest {
 
 TEST_F(ReportingTest, SummaryCountsRangesAndTheUsLabels) {
   loadUkList(60);
-  work_->counters.forenamesFound = 50;
-  work_->counters.surnamesFound = 58;
-  work_->counters.postcodePresent = 60;
-  work_->counters.zipPresent = 3;
+  source_.counters.forenamesFound = 50;
+  source_.counters.surnamesFound = 58;
+  source_.counters.postcodePresent = 60;
+  source_.counters.zipPresent = 3;
   addPairs(41);  // scores 80 .. 120, each once
   ReportSources s;
   s.work = work_.get();
+  s.source = &source_;
   s.results = results_.get();
   s.status = status_.get();
   s.minimumScore = 80;
@@ -153,7 +152,7 @@ TEST_F(ReportingTest, SummaryCountsRangesAndTheUsLabels) {
 TEST_F(ReportingTest, PairsReportRecordsAndRefusals) {
   // ADDRESSEE and POSTCODE only: too few columns.
   loadPeople({"ADDRESSEE", "POSTCODE"}, "Name,Postcode", [](int i) { return "Mr John Smith" + QByteArray::number(i) + ",BS8 1AB" + QByteArray(60, ' '); }, 60);
-  ReportSources s{work_.get(), results_.get(), status_.get()};
+  ReportSources s{work_.get(), &source_, results_.get(), status_.get()};
   EXPECT_EQ(BuildPairsReport(s).refusal, QStringLiteral("This database does not contain any matches at this time."));
   addPairs(3);
   EXPECT_EQ(BuildPairsReport(s).refusal,
@@ -184,7 +183,7 @@ TEST_F(ReportingTest, PairsReportRecordsAndRefusals) {
 // Every report to every file type; the PDF's first page as a picture.
 TEST_F(ReportingTest, EachReportToEveryFileType) {
   loadUkList();
-  work_->counters = {96, 118, 54, 49, 17, 120, 118, 0, 119, 0, 112};
+  source_.counters = {96, 118, 54, 49, 17, 120, 118, 0, 119, 0, 112};
   addPairs(45);
   for (const char* report : {"summary", "pairs"}) {
     const bool summary = QLatin1String(report) == QLatin1String("summary");
@@ -302,7 +301,7 @@ TEST_F(ReportingTest, ASummaryWithoutPairsInUsTerms) {
   const QString text = run("pdftotext", {QStringLiteral("-layout"), file, QStringLiteral("-")});
   // The chart labels are inside the chart pictures; the figures are text.
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Number of Matching Pairs:\\s+0")))) << text.toStdString();
-  const QByteArray words = SummaryReportText(BuildSummaryReport({work_.get(), results_.get(), status_.get(), QStringLiteral("US")}));
+  const QByteArray words = SummaryReportText(BuildSummaryReport({work_.get(), &source_, results_.get(), status_.get(), QStringLiteral("US")}));
   for (const char* expected : {"Found First Names", "Found Last Names", "Zipcode"}) EXPECT_TRUE(words.contains(expected)) << expected;
   if (const char* keep = std::getenv("TWINSIFT_KEEP_REPORTS")) QFile::copy(file, QLatin1String(keep) + QStringLiteral("/summary-us.pdf"));
   // No pairs: the pairs report is refused.
@@ -321,17 +320,17 @@ TEST_F(ReportingTest, FileNamesTheBatchRunGives) {
   };
   const Case cases[] = {
       {path("report.doc"), "A report file must end in .txt, .htm, .html, .rtf or .pdf."},
-      {work_->SourceFile, "It is the source file, which is never overwritten."},
+      {source_.SourceFile, "It is the source file, which is never overwritten."},
       {path("missing/report.pdf"), "The report could not be written."},
   };
-  const QByteArray source = readAll(work_->SourceFile);
+  const QByteArray source = readAll(source_.SourceFile);
   for (const Case& c : cases) {
     prompt_.clearShown();
     EXPECT_FALSE(reporting_->WriteMatchingSummary(c.file));
     EXPECT_TRUE(lastShown().contains(QLatin1String(c.reason))) << lastShown().toStdString();
     EXPECT_TRUE(lastShown().contains(c.file)) << lastShown().toStdString();
   }
-  EXPECT_EQ(readAll(work_->SourceFile), source);
+  EXPECT_EQ(readAll(source_.SourceFile), source);
   EXPECT_EQ(TReporting::FileTypeForExtension(QStringLiteral("a.HTML")), QStringLiteral("HTML"));
   EXPECT_TRUE(reporting_->WriteMatchingSummary(path("report.html")));
   // Closed tables are opened for the report.

@@ -1,5 +1,6 @@
 #include "review/inspection.h"
 
+#include "import/import_source.h"
 #include "import/work_table.h"
 #include "matching/results.h"
 #include "tables/row_blobs.h"
@@ -19,14 +20,14 @@ QString shownLabel(const QString& field, const QString& nationality) {
 
 }  // namespace
 
-Inspection::Inspection(matching::TResults& results, import::TWorkTable& work, const QString& nationality,
-                       qint64 lastViewedRow)
+Inspection::Inspection(matching::TResults& results, import::TWorkTable& work, const import::ImportSource& source,
+                       const QString& nationality, qint64 lastViewedRow)
     : results_(results), work_(work) {
   tables::Table& left = *work_.WorkTable1();
   right_ = tables::Table::open(left.path(), tables::Table::Mode::Shared);
   delFlag_ = left.fieldIndex(QStringLiteral("DELFLAG"));
-  for (int i = 1; i <= work_.layout.FieldCount; ++i) {
-    const QString name = work_.layout.TableFieldNames[static_cast<std::size_t>(i)];
+  for (int i = 1; i <= source.layout.FieldCount; ++i) {
+    const QString name = source.layout.TableFieldNames[static_cast<std::size_t>(i)];
     fieldNames_ << name;
     labels_ << shownLabel(name, nationality);
     fieldColumns_.push_back(left.fieldIndex(name));

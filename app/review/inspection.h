@@ -36,6 +36,7 @@
 #include "tables/table.h"
 
 namespace twinsift::import {
+struct ImportSource;
 class TWorkTable;
 }
 namespace twinsift::matching {
@@ -51,8 +52,9 @@ class Inspection {
  public:
   // Opens the right-hand handle and reads the pairs' order; goes to the pair
   // whose row id is `lastViewedRow` when there is one, else to the first.
-  Inspection(matching::TResults& results, import::TWorkTable& work, const QString& nationality,
-             qint64 lastViewedRow);
+  // The source columns shown are those `source` describes.
+  Inspection(matching::TResults& results, import::TWorkTable& work, const import::ImportSource& source,
+             const QString& nationality, qint64 lastViewedRow);
   ~Inspection();
   Inspection(const Inspection&) = delete;
   Inspection& operator=(const Inspection&) = delete;

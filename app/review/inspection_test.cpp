@@ -53,7 +53,7 @@ class InspectionTest : public ::testing::Test {
 };
 
 TEST_F(InspectionTest, PairsInScoreOrderAndTheMoves) {
-  Inspection in(*t_.results, *t_.work, QStringLiteral("UK"), 0);
+  Inspection in(*t_.results, *t_.work, t_.source, QStringLiteral("UK"), 0);
   ASSERT_EQ(in.pairCount(), 4);
   std::vector<std::pair<QString, int>> seen;
   for (in.first();; in.next()) {
@@ -89,20 +89,20 @@ TEST_F(InspectionTest, PairsInScoreOrderAndTheMoves) {
 TEST_F(InspectionTest, StartsAtTheLastViewedPair) {
   qint64 row = 0;
   {
-    Inspection in(*t_.results, *t_.work, QStringLiteral("UK"), 0);
+    Inspection in(*t_.results, *t_.work, t_.source, QStringLiteral("UK"), 0);
     in.next();
     in.next();
     row = in.pairRow();
   }
-  Inspection again(*t_.results, *t_.work, QStringLiteral("UK"), row);
+  Inspection again(*t_.results, *t_.work, t_.source, QStringLiteral("UK"), row);
   EXPECT_EQ(again.position(), 2);
   EXPECT_EQ(again.reference(Side::Left), ref(5));
-  Inspection unknown(*t_.results, *t_.work, QStringLiteral("UK"), 999);
+  Inspection unknown(*t_.results, *t_.work, t_.source, QStringLiteral("UK"), 999);
   EXPECT_EQ(unknown.position(), 0);
 }
 
 TEST_F(InspectionTest, FlagsAndValuesAreWrittenThroughEitherHandle) {
-  Inspection in(*t_.results, *t_.work, QStringLiteral("UK"), 0);  // pair 1-2
+  Inspection in(*t_.results, *t_.work, t_.source, QStringLiteral("UK"), 0);  // pair 1-2
   EXPECT_EQ(in.fieldNames(), (QStringList{QStringLiteral("SURNAME"), QStringLiteral("ADDRESS1")}));
   EXPECT_EQ(in.labels(), in.fieldNames());
   EXPECT_EQ(in.values(Side::Right), (QStringList{QStringLiteral("Name 2"), QStringLiteral("2 High St")}));
@@ -138,7 +138,7 @@ TEST(InspectionUS, LabelsAndAMissingRecord) {
   t.record({QStringLiteral("John"), QStringLiteral("Smith"), QStringLiteral("10001")});
   t.pair(1, 7, 90);  // record 7 is not in the work table
   t.finish();
-  Inspection in(*t.results, *t.work, QStringLiteral("US"), 0);
+  Inspection in(*t.results, *t.work, t.source, QStringLiteral("US"), 0);
   EXPECT_EQ(in.fieldNames(), (QStringList{QStringLiteral("FORENAMES"), QStringLiteral("SURNAME"), QStringLiteral("ZIP")}));
   EXPECT_EQ(in.labels(), (QStringList{QStringLiteral("FIRST NAMES"), QStringLiteral("LAST NAME"), QStringLiteral("ZIP")}));
   EXPECT_TRUE(in.hasRecord(Side::Left));

@@ -12,7 +12,9 @@
 #include <memory>
 #include <ostream>
 
+#include "import/import_source.h"
 #include "import/work_table.h"
+#include "import/work_table_columns.h"
 #include "matching/results.h"
 #include "services/status.h"
 
@@ -32,16 +34,18 @@ class ReviewTables {
     status = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>(
         std::make_unique<QSettings>(dir.filePath(QStringLiteral("u.ini")), QSettings::IniFormat),
         std::make_unique<QSettings>(dir.filePath(QStringLiteral("m.ini")), QSettings::IniFormat)));
-    work = std::make_unique<import::TWorkTable>(dir.path(), dir.path());
-    work->Connect(nullptr, status.get(), status.get());
-    work->Reset();
-    work->layout.FieldCount = static_cast<int>(roles.size());
+    work = std::make_unique<import::TWorkTable>(dir.path());
+    source.Reset();
+    source.layout.FieldCount = static_cast<int>(roles.size());
     for (int i = 1; i <= roles.size(); ++i) {
-      work->layout.RoleNames[static_cast<std::size_t>(i)] = roles[i - 1];
-      work->layout.FieldWidths[static_cast<std::size_t>(i)] = 30;
+      source.layout.RoleNames[static_cast<std::size_t>(i)] = roles[i - 1];
+      source.layout.FieldWidths[static_cast<std::size_t>(i)] = 30;
     }
-    work->CreateTable(dir.filePath(QStringLiteral("list.txt")), nationality);
-    work->OpenForLoading(work->SourceFile);
+    std::vector<int> widths;
+    const import::SourceColumnNames names = source.NameColumns(&widths);
+    work->CreateTable(import::WorkTableColumns(names, widths, nationality));
+    source.SourceFile = dir.filePath(QStringLiteral("list.txt"));
+    work->BeginLoading();
     results = std::make_unique<matching::TResults>(dir.path());
     results->CreateResultsTable(10);
     results->OpenForRun();
@@ -49,10 +53,10 @@ class ReviewTables {
 
   // The next record, with its source values in field order.
   void record(const QStringList& values) {
-    work->NewRow();
-    for (int i = 0; i < values.size(); ++i) work->SetSourceValue(i + 1, values[i]);
-    work->SetGenerated(import::Generated::UniqueRef, ref(++records_));
-    work->PostRow();
+    tables::Record row = work->WorkTable1()->newRecord();
+    for (int i = 0; i < values.size(); ++i) row.setText(i, values[i]);
+    work->SetGenerated(row, import::Generated::UniqueRef, ref(++records_));
+    work->AppendRow(row);
   }
   void records(int n) {
     for (int i = 1; i <= n; ++i) record({QStringLiteral("Name %1").arg(i), QStringLiteral("%1 High St").arg(i)});
@@ -68,7 +72,6 @@ class ReviewTables {
   // Both tables complete and open shared, as after a matching run.
   void finish() {
     work->FinishLoading();
-    work->OpenWorkTable1(tables::Table::Mode::Shared);
     results->FinishRun();
   }
 
@@ -111,6 +114,7 @@ class ReviewTables {
   QTemporaryDir dir;
   std::unique_ptr<services::TStatus> status;
   std::unique_ptr<import::TWorkTable> work;
+  import::ImportSource source;
   std::unique_ptr<matching::TResults> results;
 
  private:

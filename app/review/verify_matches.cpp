@@ -138,6 +138,7 @@ void TVerifyMatches::Connect(const JobContext& job) {
   engineHost_ = job.engineHost;
   parameters_ = job.parameters;
   workTable_ = job.workTable;
+  source_ = job.source;
   lastViewedRecord_ = 0;
   clipboard_ = QGuiApplication::clipboard();
 }
@@ -169,7 +170,7 @@ int TVerifyMatches::ShowInspect(const services::ModalRunner& run) {
 void TVerifyMatches::FormShow() {
   const QString nationality =
       parameters_ ? parameters_->GetNationality() : (status_ ? status_->GetNationality() : QStringLiteral("UK"));
-  inspection_ = std::make_unique<Inspection>(*results_, *workTable_, nationality, lastViewedRecord_);
+  inspection_ = std::make_unique<Inspection>(*results_, *workTable_, *source_, nationality, lastViewedRecord_);
   grd_Left->setFields(inspection_->labels(), inspection_->fieldNames());
   grd_Right->setFields(inspection_->labels(), inspection_->fieldNames());
   ShowPair();

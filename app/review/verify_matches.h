@@ -155,6 +155,7 @@ class TVerifyMatches : public QDialog {
   TLorvexControl* engineHost_ = nullptr;
   TParameters* parameters_ = nullptr;
   import::TWorkTable* workTable_ = nullptr;
+  const import::ImportSource* source_ = nullptr;
   QClipboard* clipboard_ = nullptr;
   std::unique_ptr<Inspection> inspection_;
   bool outputReady_ = false;

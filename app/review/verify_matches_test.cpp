@@ -53,7 +53,7 @@ bool shown(QWidget* w) { return !w->isHidden(); }
 class VerifyMatchesTest : public ::testing::Test {
  protected:
   VerifyMatchesTest() : parameters_(prompt_), window_(prompt_) {
-    window_.Connect({t_.results.get(), t_.status.get(), nullptr, &parameters_, t_.work.get()});
+    window_.Connect({t_.results.get(), t_.status.get(), nullptr, &parameters_, t_.work.get(), nullptr, &t_.source});
   }
   // Six records; pairs in score order 1-2 (85), 3-4 (100), 5-6 (100), 2-5 (110).
   void build() {
@@ -103,7 +103,7 @@ TEST_F(VerifyMatchesTest, TableConditionsAreReportedAndTheWindowIsNotShown) {
     c.prepare(t);
     services::ScriptedPrompt prompt;
     TVerifyMatches window(prompt);
-    window.Connect({t.results.get(), t.status.get(), nullptr, nullptr, t.work.get()});
+    window.Connect({t.results.get(), t.status.get(), nullptr, nullptr, t.work.get(), nullptr, &t.source});
     bool ran = false;
     EXPECT_EQ(window.ShowInspect([&](QDialog&) {
       ran = true;
@@ -280,7 +280,7 @@ TEST(VerifyMatchesUS, LabelsAndCopyingAcrossBetweenThem) {
   TParameters parameters(prompt);
   parameters.SetNationality(QStringLiteral("US"));
   TVerifyMatches window(prompt);
-  window.Connect({t.results.get(), t.status.get(), nullptr, &parameters, t.work.get()});
+  window.Connect({t.results.get(), t.status.get(), nullptr, &parameters, t.work.get(), nullptr, &t.source});
   window.ShowInspect([&](QDialog& d) {
     d.show();
     EXPECT_EQ(window.grd_Left->item(1, 0)->text(), QStringLiteral("FIRST NAMES"));

@@ -5,6 +5,7 @@
 #include "import/import_wizard_form.h"
 #include "import/input_information_form.h"
 #include "import/select_table_dialog.h"
+#include "import/import_source.h"
 #include "import/work_table.h"
 #include "matching/find_matches.h"
 #include "matching/results.h"
@@ -24,7 +25,8 @@ ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
   if (work.isEmpty()) throw std::runtime_error("the work folder cannot be created");
   engineHost_ = std::make_unique<TLorvexControl>();
   parameters_ = std::make_unique<TParameters>(*c.prompt);
-  workTable_ = std::make_unique<import::TWorkTable>(work, services::programFolder());
+  workTable_ = std::make_unique<import::TWorkTable>(work);
+  source_ = std::make_unique<import::ImportSource>();
   results_ = std::make_unique<matching::TResults>(work);
   inputInformation_ = std::make_unique<import::TInputInformationForm>(c.window);
   reporting_ = std::make_unique<output::TReporting>(*c.prompt, c.modal);
@@ -37,7 +39,7 @@ ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
   importWizard_ = std::make_unique<import::TImportWizard>(*c.prompt, c.messages, tableChoice_.get(), c.modal, c.window);
   findMatches_ = std::make_unique<matching::TFindMatches>(*c.prompt);
 
-  const JobContext job{results_.get(), c.status, engineHost_.get(), parameters_.get(), workTable_.get(), c.status};
+  const JobContext job{results_.get(), c.status, engineHost_.get(), parameters_.get(), workTable_.get(), c.status, source_.get()};
   reporting_->Connect(job);
   verifyMatches_->Connect(job);
   deleteMatches_->Connect(job);

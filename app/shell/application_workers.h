@@ -25,6 +25,7 @@ class TParameters;
 namespace twinsift::import {
 class TImportWizard;
 class TInputInformationForm;
+struct ImportSource;
 class TWorkTable;
 class QtTableChoice;
 }  // namespace twinsift::import
@@ -70,6 +71,7 @@ class ApplicationWorkers : public JobWorkers {
   TLorvexControl& engineHost() { return *engineHost_; }
   TParameters& parameters() { return *parameters_; }
   import::TWorkTable& workTable() { return *workTable_; }
+  import::ImportSource& source() { return *source_; }
   matching::TResults& results() { return *results_; }
   import::TImportWizard& importWizard() { return *importWizard_; }
   matching::TFindMatches& matchingRun() { return *findMatches_; }
@@ -82,6 +84,7 @@ class ApplicationWorkers : public JobWorkers {
   std::unique_ptr<TLorvexControl> engineHost_;
   std::unique_ptr<TParameters> parameters_;
   std::unique_ptr<import::TWorkTable> workTable_;
+  std::unique_ptr<import::ImportSource> source_;
   std::unique_ptr<matching::TResults> results_;
   std::unique_ptr<import::TInputInformationForm> inputInformation_;
   std::unique_ptr<output::TReporting> reporting_;

@@ -1,17 +1,18 @@
-// The engine's text properties as the command line names them: the input
-// properties a CSV column may fill, and the readable properties of the
-// working copy that generate writes back.
+// The engine's text properties as the command line names them (from the
+// engine's own table, lorvex_properties.h): the input properties a CSV
+// column may fill, and the readable properties of the working copy that
+// generate writes back.
 #pragma once
 
 #include <span>
 #include <string_view>
 
-#include "lorvexactivex.h"
+#include "lorvex_properties.h"
 
 namespace lorvex_cli {
 
-using PutText = com::HRESULT (COM_CALL lorvex::ILorvex2::*)(com::BSTR);
-using GetText = com::HRESULT (COM_CALL lorvex::ILorvex2::*)(com::BSTR*);
+using lorvex::GetText;
+using lorvex::PutText;
 
 struct InputProperty {
   std::string_view name;

@@ -1,0 +1,33 @@
+#include "enginehost/engine_record.h"
+
+#include "enginehost/engine_calls.h"
+
+namespace twinsift::engine_record {
+
+QString AssembleAddressee(const NameParts& parts, AddresseeJoin join) {
+  QString out;
+  const QString* const ordered[] = {parts.prefix, parts.forenames, parts.initials, parts.surname};
+  for (std::size_t i = 0; i < std::size(ordered); ++i) {
+    if (!ordered[i]) continue;
+    const QString part = ordered[i]->trimmed();
+    if (join == AddresseeJoin::SkippingEmptyParts) {
+      if (part.isEmpty()) continue;
+      if (!out.isEmpty()) out += QLatin1Char(' ');
+      out += part;
+    } else {
+      out += part;
+      if (i + 1 < std::size(ordered)) out += QLatin1Char(' ');
+    }
+  }
+  return out;
+}
+
+QString Get(lorvex::ILorvex2& engine, TextField field) {
+  const lorvex::TextProperty& p = lorvex::text_property(field);
+  com::Bstr b;
+  check(engine, (engine.*p.get)(b.out()), p.name);
+  const std::u16string_view v = b.view();
+  return QString::fromUtf16(v.data(), static_cast<qsizetype>(v.size()));
+}
+
+}  // namespace twinsift::engine_record
