@@ -22,7 +22,7 @@ QString AssembleAddressee(const NameParts& parts, AddresseeJoin join) {
   return out;
 }
 
-QString Get(lorvex::ILorvex2& engine, TextField field) {
+QString Get(lorvex::ILorvex2& engine, RecordText field) {
   const lorvex::TextProperty& p = lorvex::text_property(field);
   com::Bstr b;
   check(engine, (engine.*p.get)(b.out()), p.name);

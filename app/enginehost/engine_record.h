@@ -23,7 +23,7 @@
 
 namespace twinsift::engine_record {
 
-using lorvex::TextField;
+using lorvex::RecordText;
 
 // The parts an Addressee is assembled from; null: the list has no such part.
 struct NameParts {
@@ -38,6 +38,6 @@ enum class AddresseeJoin { SkippingEmptyParts, SpaceAfterEachPart };
 QString AssembleAddressee(const NameParts& parts, AddresseeJoin join);
 
 // The text of a property of the engine's current slot.
-QString Get(lorvex::ILorvex2& engine, TextField field);
+QString Get(lorvex::ILorvex2& engine, RecordText field);
 
 }  // namespace twinsift::engine_record

@@ -21,7 +21,7 @@ namespace twinsift::import {
 namespace {
 
 using lorvex::ILorvex2;
-using lorvex::TextField;
+using lorvex::RecordText;
 
 constexpr int kRecordsPerEstimate = 1000;
 
@@ -35,7 +35,7 @@ bool present(const QString& v) { return !v.isEmpty() && v.front() != QLatin1Char
 // Generate made of it.
 struct EngineRecordLoader::PendingRecord {
   struct Value {
-    TextField field;
+    RecordText field;
     std::size_t offset;  // of the first character in block
   };
   std::u16string block;
@@ -62,7 +62,7 @@ struct EngineRecordLoader::PendingRecord {
     for (QString& c : generated.column) c.clear();
     generated.surname.clear();
   }
-  void add(TextField field, const QString& v) {
+  void add(RecordText field, const QString& v) {
     const std::uint32_t bytes = static_cast<std::uint32_t>(v.size()) * sizeof(char16_t);
     char16_t length[2];
     std::memcpy(length, &bytes, sizeof bytes);
@@ -135,7 +135,7 @@ void EngineRecordLoader::start(bool uk) {
   lastStepShown_ = lastBytes_ = lastBytesSet_ = -1;
   const RoleColumns& r = source_->roleColumns;
   roles_.assign(static_cast<std::size_t>(std::clamp(source_->layout.FieldCount, 0, kMaxFields)), ColumnRole{});
-  auto set = [&](int column, Action a, TextField field = TextField::Addressee, qint32 ImportCounters::*count = nullptr) {
+  auto set = [&](int column, Action a, RecordText field = RecordText::Addressee, qint32 ImportCounters::*count = nullptr) {
     if (column >= 1 && static_cast<std::size_t>(column) <= roles_.size()) roles_[static_cast<std::size_t>(column - 1)] = {a, field, count};
   };
   set(r.addressee, Action::Addressee);
@@ -143,11 +143,11 @@ void EngineRecordLoader::start(bool uk) {
   set(r.forenames, Action::Forenames);
   set(r.initials, Action::Initials);
   set(r.surname, Action::Surname);
-  set(r.postcode, Action::Put, TextField::Postcode, &ImportCounters::postcodePresent);
-  set(r.zip, Action::Put, TextField::Zipcode, &ImportCounters::zipPresent);
-  set(r.company, Action::Put, TextField::Company, &ImportCounters::companyPresent);
-  set(r.telephone, Action::Put, TextField::TelephoneNumber, &ImportCounters::telephonePresent);
-  set(r.fax, Action::Put, TextField::FaxNumber);
+  set(r.postcode, Action::Put, RecordText::Postcode, &ImportCounters::postcodePresent);
+  set(r.zip, Action::Put, RecordText::Zipcode, &ImportCounters::zipPresent);
+  set(r.company, Action::Put, RecordText::Company, &ImportCounters::companyPresent);
+  set(r.telephone, Action::Put, RecordText::TelephoneNumber, &ImportCounters::telephonePresent);
+  set(r.fax, Action::Put, RecordText::FaxNumber);
   for (int n = 1; n <= std::min(r.addressCount, kMaxEngineAddressLines); ++n)
     set(r.address[static_cast<std::size_t>(n)], Action::Put, lorvex::address_line(n), n == 1 ? &ImportCounters::address1Present : nullptr);
 
@@ -186,7 +186,7 @@ void EngineRecordLoader::Take(const SourceRecord& source) {
     if (role.action == Action::None || value.isEmpty()) continue;
     switch (role.action) {
       case Action::Addressee:
-        r.add(TextField::Addressee, value);
+        r.add(RecordText::Addressee, value);
         if (!value.trimmed().isEmpty()) r.addresseeGiven = true;
         break;
       case Action::Prefix:
@@ -210,7 +210,7 @@ void EngineRecordLoader::Take(const SourceRecord& source) {
     }
   }
   if (!r.addresseeGiven)
-    r.add(TextField::Addressee,
+    r.add(RecordText::Addressee,
           engine_record::AssembleAddressee({&r.prefix, &r.forenames, &r.initials, &r.surname},
                                            engine_record::AddresseeJoin::SkippingEmptyParts));
   r.record = source.number;
@@ -225,23 +225,23 @@ void EngineRecordLoader::Take(const SourceRecord& source) {
 }
 
 void EngineRecordLoader::readGenerated(ILorvex2& e, const GeneratedWanted& wanted, GeneratedValues& out) {
-  const std::pair<Generated, TextField> generated[] = {
-      {Generated::Name, TextField::NAME_field},    {Generated::Name1, TextField::NAME1},
-      {Generated::Name2, TextField::NAME2},        {Generated::Name3, TextField::NAME3},
-      {Generated::NameKey, TextField::NAMEKEY},    {Generated::CoyName, TextField::COY_NAME},
-      {Generated::CoyKey, TextField::COMPANYKEY},  {Generated::AddKey, TextField::ADDRESSKEY},
-      {Generated::PostOut, TextField::PostOut},    {Generated::PostIn, TextField::PostIn},
-      {Generated::AreaTel, TextField::TelAreaCode}, {Generated::LocalTel, TextField::TelLocalCode},
-      {Generated::AreaFax, TextField::FaxAreaCode}, {Generated::LocalFax, TextField::FaxLocalCode},
-      {Generated::Flag, TextField::DATAFLAG},
+  const std::pair<Generated, RecordText> generated[] = {
+      {Generated::Name, RecordText::NAME_field},    {Generated::Name1, RecordText::NAME1},
+      {Generated::Name2, RecordText::NAME2},        {Generated::Name3, RecordText::NAME3},
+      {Generated::NameKey, RecordText::NAMEKEY},    {Generated::CoyName, RecordText::COY_NAME},
+      {Generated::CoyKey, RecordText::COMPANYKEY},  {Generated::AddKey, RecordText::ADDRESSKEY},
+      {Generated::PostOut, RecordText::PostOut},    {Generated::PostIn, RecordText::PostIn},
+      {Generated::AreaTel, RecordText::TelAreaCode}, {Generated::LocalTel, RecordText::TelLocalCode},
+      {Generated::AreaFax, RecordText::FaxAreaCode}, {Generated::LocalFax, RecordText::FaxLocalCode},
+      {Generated::Flag, RecordText::DATAFLAG},
   };
   auto at = [&out](Generated g) -> QString& { return out.column[static_cast<std::size_t>(g)]; };
   for (const auto& [column, field] : generated)
     if (wanted[static_cast<std::size_t>(column)]) at(column) = engine_record::Get(e, field);
   // SEX and NAME2FOUND feed the statistics as well as their columns.
-  at(Generated::Sex) = engine_record::Get(e, TextField::SEX);
-  at(Generated::Name2Found) = engine_record::Get(e, TextField::NAME2FOUND);
-  out.surname = engine_record::Get(e, TextField::Surname);
+  at(Generated::Sex) = engine_record::Get(e, RecordText::SEX);
+  at(Generated::Name2Found) = engine_record::Get(e, RecordText::NAME2FOUND);
+  out.surname = engine_record::Get(e, RecordText::Surname);
 }
 
 void EngineRecordLoader::completeRow(const TWorkTable& work, const GeneratedValues& values, int record,

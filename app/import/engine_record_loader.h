@@ -106,7 +106,7 @@ class EngineRecordLoader : private RecordSink {
   enum class Action { None, Addressee, Prefix, Forenames, Initials, Surname, Put };
   struct ColumnRole {
     Action action = Action::None;
-    lorvex::TextField field = lorvex::TextField::Addressee;  // for Action::Put
+    lorvex::RecordText field = lorvex::RecordText::Addressee;  // for Action::Put
     qint32 ImportCounters::*present = nullptr;            // the count a present value raises
   };
 

@@ -8,10 +8,10 @@
 namespace twinsift::matching {
 
 using lorvex::ILorvex2;
-using lorvex::TextField;
+using lorvex::RecordText;
 
 EngineInputColumns EngineInputColumns::resolve(const tables::Columns& columns) {
-  using lorvex::TextField;
+  using lorvex::RecordText;
   EngineInputColumns out;
   auto at = [&](const char* name) { return tables::findColumn(columns, QLatin1String(name)); };
   out.addressee = at("ADDRESSEE");
@@ -21,17 +21,17 @@ EngineInputColumns EngineInputColumns::resolve(const tables::Columns& columns) {
     out.initials = at("INITIALS");
     out.surname = at("SURNAME");
   }
-  const std::pair<const char*, TextField> table[] = {
-      {"ADDRESS1", TextField::Address1}, {"ADDRESS2", TextField::Address2},     {"ADDRESS3", TextField::Address3},
-      {"ADDRESS4", TextField::Address4}, {"ADDRESS5", TextField::Address5},     {"ADDRESS6", TextField::Address6},
-      {"ADDRESS7", TextField::Address7}, {"ADDRESS8", TextField::Address8},     {"ADDRESS9", TextField::Address9},
-      {"POSTCODE", TextField::Postcode}, {"ZIP", TextField::Zipcode},           {"NAME", TextField::NAME_field},
-      {"SEX", TextField::SEX},           {"NAME2FOUND", TextField::NAME2FOUND}, {"FLAG", TextField::DATAFLAG},
-      {"POST_OUT", TextField::PostOut},  {"POST_IN", TextField::PostIn},        {"COMPANY", TextField::Company},
-      {"COY_NAME", TextField::COY_NAME},
+  const std::pair<const char*, RecordText> table[] = {
+      {"ADDRESS1", RecordText::Address1}, {"ADDRESS2", RecordText::Address2},     {"ADDRESS3", RecordText::Address3},
+      {"ADDRESS4", RecordText::Address4}, {"ADDRESS5", RecordText::Address5},     {"ADDRESS6", RecordText::Address6},
+      {"ADDRESS7", RecordText::Address7}, {"ADDRESS8", RecordText::Address8},     {"ADDRESS9", RecordText::Address9},
+      {"POSTCODE", RecordText::Postcode}, {"ZIP", RecordText::Zipcode},           {"NAME", RecordText::NAME_field},
+      {"SEX", RecordText::SEX},           {"NAME2FOUND", RecordText::NAME2FOUND}, {"FLAG", RecordText::DATAFLAG},
+      {"POST_OUT", RecordText::PostOut},  {"POST_IN", RecordText::PostIn},        {"COMPANY", RecordText::Company},
+      {"COY_NAME", RecordText::COY_NAME},
   };
   for (const auto& [column, field] : table)
-    if (const int c = at(column); c >= 0) out.mapped.push_back({c, field, field == TextField::SEX});
+    if (const int c = at(column); c >= 0) out.mapped.push_back({c, field, field == RecordText::SEX});
   return out;
 }
 
@@ -43,7 +43,7 @@ std::vector<int> EngineInputColumns::tableColumns() const {
   return out;
 }
 
-void EngineInput::add(TextField field, const QString& value) {
+void EngineInput::add(RecordText field, const QString& value) {
   const std::uint32_t bytes = static_cast<std::uint32_t>(value.size()) * sizeof(char16_t);
   char16_t prefix[2];
   std::memcpy(prefix, &bytes, sizeof bytes);
@@ -108,7 +108,7 @@ std::shared_ptr<const EngineInput> EngineInput::readWith(Text&& text, const Engi
     total += static_cast<std::size_t>(v.size()) + 3;
   }
   in->block_.reserve(total);
-  in->add(TextField::Addressee, values[0]);
+  in->add(RecordText::Addressee, values[0]);
   for (std::size_t i = 1; i < n; ++i) in->add(columns.mapped[i - 1].field, values[i]);
   return in;
 }

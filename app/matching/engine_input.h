@@ -46,7 +46,7 @@ class EngineInputColumns {
 
   struct Mapped {
     int column;  // position in the work table
-    lorvex::TextField field;
+    lorvex::RecordText field;
     bool blankAsSpace;  // SEX: an empty value is put as one space
   };
   // -1 when the table has no ADDRESSEE column (the name parts are assembled).
@@ -84,12 +84,12 @@ class EngineInput {
  private:
   static constexpr std::size_t kMaxPuts = 20;  // Addressee and the 19 mapped columns
   struct Put {
-    lorvex::TextField field;
+    lorvex::RecordText field;
     std::size_t offset;  // of the first character in block_
   };
   template <typename Text>
   static std::shared_ptr<const EngineInput> readWith(Text&& text, const EngineInputColumns& columns);
-  void add(lorvex::TextField field, const QString& value);
+  void add(lorvex::RecordText field, const QString& value);
   com::BSTR at(std::size_t offset) const { return const_cast<char16_t*>(block_.data()) + offset; }
 
   std::u16string block_;

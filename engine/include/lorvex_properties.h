@@ -4,7 +4,7 @@
 // line tool, the tests), so that a property's name and its accessors are
 // written once.
 //
-// TextField names each property; kTextProperties holds them in that order,
+// RecordText names each property; kTextProperties holds them in that order,
 // which is the order of their dispatch identifiers. A property the host can
 // only read (a key or code Generate makes) has no put. Header only; any
 // thread.
@@ -27,7 +27,7 @@ struct TextProperty {
   GetText get;
 };
 
-enum class TextField : int {
+enum class RecordText : int {
   Addressee,
   Prefix,
   Forenames,
@@ -82,7 +82,7 @@ enum class TextField : int {
   Count
 };
 
-inline constexpr std::array<TextProperty, static_cast<std::size_t>(TextField::Count)> kTextProperties{{
+inline constexpr std::array<TextProperty, static_cast<std::size_t>(RecordText::Count)> kTextProperties{{
     {"Addressee", &ILorvex2::put_Addressee, &ILorvex2::get_Addressee},
     {"Prefix", &ILorvex2::put_Prefix, &ILorvex2::get_Prefix},
     {"Forenames", &ILorvex2::put_Forenames, &ILorvex2::get_Forenames},
@@ -136,10 +136,10 @@ inline constexpr std::array<TextProperty, static_cast<std::size_t>(TextField::Co
     {"Thoroughfare", &ILorvex2::put_Thoroughfare, &ILorvex2::get_Thoroughfare},
 }};
 
-constexpr const TextProperty& text_property(TextField f) { return kTextProperties[static_cast<std::size_t>(f)]; }
+constexpr const TextProperty& text_property(RecordText f) { return kTextProperties[static_cast<std::size_t>(f)]; }
 
 // Address line n (1 to 9).
-constexpr TextField address_line(int n) { return static_cast<TextField>(static_cast<int>(TextField::Address1) + n - 1); }
+constexpr RecordText address_line(int n) { return static_cast<RecordText>(static_cast<int>(RecordText::Address1) + n - 1); }
 
 // The property of this name (any letter case), or null.
 constexpr const TextProperty* find_text_property(std::string_view name) {

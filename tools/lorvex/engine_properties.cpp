@@ -4,43 +4,43 @@
 
 namespace lorvex_cli {
 
-using lorvex::TextField;
+using lorvex::RecordText;
 
 namespace {
 
 // The properties a CSV column may fill, in the order the help lists them.
-constexpr TextField kInputFields[] = {
-    TextField::Addressee,
-    TextField::Prefix,
-    TextField::Forenames,
-    TextField::Initials,
-    TextField::Surname,
-    TextField::Suffix,
-    TextField::Qualification,
-    TextField::Address1,
-    TextField::Address2,
-    TextField::Address3,
-    TextField::Address4,
-    TextField::Address5,
-    TextField::Address6,
-    TextField::Address7,
-    TextField::Address8,
-    TextField::Address9,
-    TextField::Premise,
-    TextField::Thoroughfare,
-    TextField::PostTown,
-    TextField::County,
-    TextField::State,
-    TextField::Country,
-    TextField::Postcode,
-    TextField::PostOut,
-    TextField::PostIn,
-    TextField::Zipcode,
-    TextField::Company,
-    TextField::JobTitle,
-    TextField::Department,
-    TextField::TelephoneNumber,
-    TextField::FaxNumber,
+constexpr RecordText kInputFields[] = {
+    RecordText::Addressee,
+    RecordText::Prefix,
+    RecordText::Forenames,
+    RecordText::Initials,
+    RecordText::Surname,
+    RecordText::Suffix,
+    RecordText::Qualification,
+    RecordText::Address1,
+    RecordText::Address2,
+    RecordText::Address3,
+    RecordText::Address4,
+    RecordText::Address5,
+    RecordText::Address6,
+    RecordText::Address7,
+    RecordText::Address8,
+    RecordText::Address9,
+    RecordText::Premise,
+    RecordText::Thoroughfare,
+    RecordText::PostTown,
+    RecordText::County,
+    RecordText::State,
+    RecordText::Country,
+    RecordText::Postcode,
+    RecordText::PostOut,
+    RecordText::PostIn,
+    RecordText::Zipcode,
+    RecordText::Company,
+    RecordText::JobTitle,
+    RecordText::Department,
+    RecordText::TelephoneNumber,
+    RecordText::FaxNumber,
 };
 
 constexpr auto kInputs = [] {
