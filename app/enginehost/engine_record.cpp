@@ -5,11 +5,15 @@
 namespace twinsift::engine_record {
 
 QString AssembleAddressee(const NameParts& parts, AddresseeJoin join) {
+  const std::optional<QStringView> ordered[] = {parts.prefix, parts.forenames, parts.initials, parts.surname};
+  qsizetype room = 4;
+  for (const auto& part : ordered)
+    if (part) room += part->size();
   QString out;
-  const QString* const ordered[] = {parts.prefix, parts.forenames, parts.initials, parts.surname};
+  out.reserve(room);
   for (std::size_t i = 0; i < std::size(ordered); ++i) {
     if (!ordered[i]) continue;
-    const QString part = ordered[i]->trimmed();
+    const QStringView part = ordered[i]->trimmed();
     if (join == AddresseeJoin::SkippingEmptyParts) {
       if (part.isEmpty()) continue;
       if (!out.isEmpty()) out += QLatin1Char(' ');

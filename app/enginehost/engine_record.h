@@ -18,6 +18,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 #include "lorvex_properties.h"
 
@@ -25,12 +28,9 @@ namespace twinsift::engine_record {
 
 using lorvex::RecordText;
 
-// The parts an Addressee is assembled from; null: the list has no such part.
+// The parts an Addressee is assembled from; none: the list has no such part.
 struct NameParts {
-  const QString* prefix = nullptr;
-  const QString* forenames = nullptr;
-  const QString* initials = nullptr;
-  const QString* surname = nullptr;
+  std::optional<QStringView> prefix, forenames, initials, surname;
 };
 
 enum class AddresseeJoin { SkippingEmptyParts, SpaceAfterEachPart };

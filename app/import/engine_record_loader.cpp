@@ -211,7 +211,7 @@ void EngineRecordLoader::Take(const SourceRecord& source) {
   }
   if (!r.addresseeGiven)
     r.add(RecordText::Addressee,
-          engine_record::AssembleAddressee({&r.prefix, &r.forenames, &r.initials, &r.surname},
+          engine_record::AssembleAddressee({r.prefix, r.forenames, r.initials, r.surname},
                                            engine_record::AddresseeJoin::SkippingEmptyParts));
   r.record = source.number;
   r.bytesRead = source.bytesRead;

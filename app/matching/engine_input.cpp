@@ -43,7 +43,7 @@ std::vector<int> EngineInputColumns::tableColumns() const {
   return out;
 }
 
-void EngineInput::add(RecordText field, const QString& value) {
+void EngineInput::add(RecordText field, QStringView value) {
   const std::uint32_t bytes = static_cast<std::uint32_t>(value.size()) * sizeof(char16_t);
   char16_t prefix[2];
   std::memcpy(prefix, &bytes, sizeof bytes);
@@ -54,17 +54,23 @@ void EngineInput::add(RecordText field, const QString& value) {
 }
 
 std::shared_ptr<const EngineInput> EngineInput::read(const tables::Cursor& cursor, const EngineInputColumns& columns) {
-  return readWith([&](int column) { return cursor.text(column); }, columns);
+  return readWith(
+      [&](int column, QString& scratch) {
+        scratch = cursor.text(column);
+        return QStringView(scratch);
+      },
+      columns);
 }
 
 std::shared_ptr<const EngineInput> EngineInput::read(const tables::Record& row, const tables::Columns& tableColumns,
                                                      const EngineInputColumns& columns) {
   // As Cursor::text gives them: a number column as its decimal text.
   return readWith(
-      [&](int column) {
-        return tableColumns.at(static_cast<std::size_t>(column)).type == tables::ColumnType::Integer
-                   ? QString::number(row.integer(column))
-                   : row.text(column);
+      [&](int column, QString& scratch) {
+        scratch = tableColumns.at(static_cast<std::size_t>(column)).type == tables::ColumnType::Integer
+                      ? QString::number(row.integer(column))
+                      : row.text(column);
+        return QStringView(scratch);
       },
       columns);
 }
@@ -72,9 +78,29 @@ std::shared_ptr<const EngineInput> EngineInput::read(const tables::Record& row, 
 std::shared_ptr<const EngineInput> EngineInput::readAsStored(const tables::Record& row, const tables::Columns& tableColumns,
                                                              const EngineInputColumns& columns) {
   return readWith(
-      [&](int column) {
+      [&](int column, QString& scratch) -> QStringView {
         const tables::Column& c = tableColumns.at(static_cast<std::size_t>(column));
-        return c.type == tables::ColumnType::Integer ? QString::number(row.integer(column)) : tables::readBack(c, row.text(column));
+        if (c.type == tables::ColumnType::Integer) {
+          scratch = QString::number(row.integer(column));
+          return scratch;
+        }
+        // The stored form (cut to the width unless whole, blanks at the end
+        // dropped) as a view of the row's value; a value with a surrogate
+        // takes the table's own way, which repairs a lone half.
+        const QString& value = row.text(column);
+        QStringView v(value);
+        if (!c.whole && v.size() > c.width) {
+          qsizetype n = c.width;
+          if (n > 0 && v[n - 1].isHighSurrogate()) --n;
+          v = v.first(n);
+        }
+        while (!v.isEmpty() && v.back() == QLatin1Char(' ')) v.chop(1);
+        for (const QChar ch : v)
+          if (ch.isSurrogate()) {
+            scratch = tables::readBack(c, value);
+            return scratch;
+          }
+        return v;
       },
       columns);
 }
@@ -82,29 +108,28 @@ std::shared_ptr<const EngineInput> EngineInput::readAsStored(const tables::Recor
 template <typename Text>
 std::shared_ptr<const EngineInput> EngineInput::readWith(Text&& text, const EngineInputColumns& columns) {
   auto in = std::make_shared<EngineInput>();
-  QString values[kMaxPuts];
+  QString scratch[kMaxPuts + 4];
+  QStringView values[kMaxPuts];
+  QString addressee;
   std::size_t total = 0;
   if (columns.addressee >= 0) {
-    values[0] = text(columns.addressee);
+    values[0] = text(columns.addressee, scratch[0]);
   } else {
-    QString parts[4];
-    const QString* given[4] = {};
+    std::optional<QStringView> parts[4];
     const int partColumns[] = {columns.prefix, columns.forenames, columns.initials, columns.surname};
     for (std::size_t i = 0; i < 4; ++i)
-      if (partColumns[i] >= 0) {
-        parts[i] = text(partColumns[i]);
-        given[i] = &parts[i];
-      }
-    values[0] = engine_record::AssembleAddressee({given[0], given[1], given[2], given[3]},
+      if (partColumns[i] >= 0) parts[i] = text(partColumns[i], scratch[kMaxPuts + i]);
+    addressee = engine_record::AssembleAddressee({parts[0], parts[1], parts[2], parts[3]},
                                                  engine_record::AddresseeJoin::SpaceAfterEachPart);
+    values[0] = addressee;
   }
   total += static_cast<std::size_t>(values[0].size()) + 3;
   std::size_t n = 1;
   for (const EngineInputColumns::Mapped& m : columns.mapped) {
     if (n == kMaxPuts) break;
-    QString& v = values[n++];
-    v = text(m.column);
-    if (m.blankAsSpace && v.isEmpty()) v = QStringLiteral(" ");
+    QStringView v = text(m.column, scratch[n]);
+    if (m.blankAsSpace && v.isEmpty()) v = u" ";
+    values[n++] = v;
     total += static_cast<std::size_t>(v.size()) + 3;
   }
   in->block_.reserve(total);

@@ -89,7 +89,7 @@ class EngineInput {
   };
   template <typename Text>
   static std::shared_ptr<const EngineInput> readWith(Text&& text, const EngineInputColumns& columns);
-  void add(lorvex::RecordText field, const QString& value);
+  void add(lorvex::RecordText field, QStringView value);
   com::BSTR at(std::size_t offset) const { return const_cast<char16_t*>(block_.data()) + offset; }
 
   std::u16string block_;

@@ -23,6 +23,7 @@ void TResults::CreateResultsTable(int referenceWidth) {
   using tables::integer;
   PotentialDeletions = 0;
   stored_.clear();
+  storedNumeric_.clear();
   table_.reset();
   tables::Table::create(TablePath(), {character("Ref1", referenceWidth), character("Ref2", referenceWidth),
                                       integer("MatchScore"), integer("Run_Number"), character("Index_Name", 50),
@@ -35,6 +36,7 @@ void TResults::CreateResultsTable(int referenceWidth) {
 
 void TResults::OpenTable(tables::Table::Mode mode) {
   stored_.clear();
+  storedNumeric_.clear();
   table_.reset();
   table_ = tables::Table::open(TablePath(), mode);
   row_ = table_->newRecord();
@@ -47,6 +49,20 @@ void TResults::OpenForRun() {
   // over all of them.
   for (const IndexDefinition& i : kIndexes) table_->dropIndex(QLatin1String(i.name));
   matchRef_ = tables::KeyExpression::parse(QLatin1String(kIndexes[3].expression), table_->columns());
+  referenceWidth_ = table_->columns()[static_cast<std::size_t>(col(ResultsColumn::Ref1))].width;
+}
+
+std::int64_t TResults::numericPart(const QString& ref) const {
+  // The part is the reference cut to the column's width: when that is all
+  // digits, equal parts are equal numbers.
+  if (referenceWidth_ < 1 || referenceWidth_ > 18 || ref.size() < referenceWidth_) return -1;
+  std::int64_t n = 0;
+  for (qsizetype i = 0; i < referenceWidth_; ++i) {
+    const char16_t c = ref.at(i).unicode();
+    if (c < u'0' || c > u'9') return -1;
+    n = n * 10 + (c - u'0');
+  }
+  return n;
 }
 
 QString TResults::pairKey(const QString& ref1, const QString& ref2) const {
@@ -56,6 +72,9 @@ QString TResults::pairKey(const QString& ref1, const QString& ref2) const {
 }
 
 bool TResults::HasPair(const QString& ref1, const QString& ref2) const {
+  const std::int64_t n1 = numericPart(ref1);
+  const std::int64_t n2 = n1 < 0 ? -1 : numericPart(ref2);
+  if (n2 >= 0) return storedNumeric_.contains({n1, n2});
   return stored_.find(pairKey(ref1, ref2)) != stored_.end();
 }
 
@@ -74,11 +93,17 @@ void TResults::AppendPair(const MatchPair& p) {
   row_.setInt(col(ResultsColumn::PhoneScore), p.phoneScore);
   row_.setInt(col(ResultsColumn::RestScore), p.restScore);
   table_->append(row_);
-  stored_.insert(pairKey(p.ref1, p.ref2));
+  const std::int64_t n1 = numericPart(p.ref1);
+  const std::int64_t n2 = n1 < 0 ? -1 : numericPart(p.ref2);
+  if (n2 >= 0)
+    storedNumeric_.insert({n1, n2});
+  else
+    stored_.insert(pairKey(p.ref1, p.ref2));
 }
 
 void TResults::FinishRun() {
   stored_ = {};
+  storedNumeric_ = {};
   for (const IndexDefinition& i : kIndexes) table_->addIndex(QLatin1String(i.name), QLatin1String(i.expression));
   table_->markComplete();
   OpenTable(tables::Table::Mode::Shared);
@@ -86,6 +111,7 @@ void TResults::FinishRun() {
 
 void TResults::DeleteTable() {
   stored_.clear();
+  storedNumeric_.clear();
   table_.reset();
   tables::Table::remove(TablePath());
 }

@@ -12,8 +12,10 @@
 // During a run the table has no indexes: the pairs are appended without
 // them, and FinishRun builds all four at once. HasPair answers from memory:
 // the MatchRef keys of the pairs appended since OpenForRun are kept in a
-// hash set (about a hundred bytes a pair), so its answer is exactly what a
-// search of the MatchRef index would give.
+// hash set, so its answer is exactly what a search of the MatchRef index
+// would give. A key whose two parts are all digits (as the work table's
+// UNIQUE_REFs always are) is kept as its two numbers, 16 bytes; any other
+// as its text, about a hundred bytes.
 //
 // The job controller creates the one instance and frees it. User-interface
 // thread only. Table-layer errors (tables::TableError) are not caught here.
@@ -21,6 +23,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 
@@ -79,11 +82,26 @@ class TResults {
  private:
   // The pair's key in the MatchRef index.
   QString pairKey(const QString& ref1, const QString& ref2) const;
+  // The number a reference's MatchRef part stands for when the part is all
+  // digits (its first referenceWidth characters, at most 18); -1 otherwise.
+  std::int64_t numericPart(const QString& ref) const;
+  struct NumericKey {
+    std::int64_t ref1, ref2;
+    bool operator==(const NumericKey&) const = default;
+  };
+  struct NumericKeyHash {
+    std::size_t operator()(const NumericKey& k) const {
+      return static_cast<std::size_t>(static_cast<std::uint64_t>(k.ref1) * 0x9E3779B97F4A7C15ULL ^
+                                      static_cast<std::uint64_t>(k.ref2));
+    }
+  };
 
   QString workFolder_;
   std::unique_ptr<tables::Table> table_;
   tables::KeyExpression matchRef_;       // the MatchRef index's expression, during a run
-  std::unordered_set<QString> stored_;   // the MatchRef keys of the run's pairs
+  int referenceWidth_ = 0;               // of Ref1 and Ref2, during a run
+  std::unordered_set<QString> stored_;   // the MatchRef keys of the run's pairs, but
+  std::unordered_set<NumericKey, NumericKeyHash> storedNumeric_;  // those of two numbers
   tables::Record row_;
 };
 

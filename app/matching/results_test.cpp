@@ -78,11 +78,26 @@ TEST(Results, HasPairAnswersAsTheMatchRefIndexForEveryFormOfAReference) {
   p.ref1 = QStringLiteral("ab12");
   p.ref2 = QStringLiteral("XY9");
   results.AppendPair(p);
+  // References of digits (kept as numbers), and one of each kind.
+  p.ref1 = QStringLiteral("000123");
+  p.ref2 = QStringLiteral("004567");
+  results.AppendPair(p);
+  p.ref1 = QStringLiteral("ab12");
+  p.ref2 = QStringLiteral("000001");
+  results.AppendPair(p);
   const struct {
     const char* ref1;
     const char* ref2;
     bool stored;
   } cases[] = {
+      {"000123", "004567", true},
+      {"000123  ", "004567extra", true},  // cut to the width: the same digits
+      {"00123", "004567", false},         // five digits and a pad are another key
+      {"000123", "4567", false},
+      {"004567", "000123", false},        // the pairs are ordered
+      {"ab12", "000001", true},
+      {"ab12  ", "000001 ", true},
+      {"000001", "ab12", false},
       {"ab12", "XY9", true},
       {"AB12", "xy9", false},        // another case is another key
       {"ab12  ", "XY9   ", true},    // trailing blanks are padding
