@@ -88,13 +88,7 @@ std::shared_ptr<const EngineInput> EngineInput::readAsStored(const tables::Recor
         // dropped) as a view of the row's value; a value with a surrogate
         // takes the table's own way, which repairs a lone half.
         const QString& value = row.text(column);
-        QStringView v(value);
-        if (!c.whole && v.size() > c.width) {
-          qsizetype n = c.width;
-          if (n > 0 && v[n - 1].isHighSurrogate()) --n;
-          v = v.first(n);
-        }
-        while (!v.isEmpty() && v.back() == QLatin1Char(' ')) v.chop(1);
+        const QStringView v = tables::storedView(c, value);
         for (const QChar ch : v)
           if (ch.isSurrogate()) {
             scratch = tables::readBack(c, value);

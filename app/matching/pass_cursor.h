@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <deque>
+#include <string_view>
 
 #include "tables/keyed_rows.h"
 
@@ -60,6 +61,10 @@ class PassCursor {
 
   const tables::KeyedRows& rows_;
   std::size_t expression_;
+  int groupWidth_;                  // the characters of a key before its last part
+  bool haveLastGroup_ = false;      // the last group key made, and the bytes it was made of
+  std::string_view lastGroupBytes_;
+  QString lastGroupKey_;
   std::size_t next_ = 0;           // the place in the order of the next record to read
   std::deque<PassRecord> window_;  // window_[0]: the remembered record, or the current one
   std::size_t pos_ = 0;            // the current record in window_; window_.size() at the end

@@ -74,7 +74,7 @@ QString TResults::pairKey(const QString& ref1, const QString& ref2) const {
 bool TResults::HasPair(const QString& ref1, const QString& ref2) const {
   const std::int64_t n1 = numericPart(ref1);
   const std::int64_t n2 = n1 < 0 ? -1 : numericPart(ref2);
-  if (n2 >= 0) return storedNumeric_.contains({n1, n2});
+  if (n2 >= 0) return storedNumeric_.contains(n1, n2);
   return stored_.find(pairKey(ref1, ref2)) != stored_.end();
 }
 
@@ -96,14 +96,14 @@ void TResults::AppendPair(const MatchPair& p) {
   const std::int64_t n1 = numericPart(p.ref1);
   const std::int64_t n2 = n1 < 0 ? -1 : numericPart(p.ref2);
   if (n2 >= 0)
-    storedNumeric_.insert({n1, n2});
+    storedNumeric_.insert(n1, n2);
   else
     stored_.insert(pairKey(p.ref1, p.ref2));
 }
 
 void TResults::FinishRun() {
   stored_ = {};
-  storedNumeric_ = {};
+  storedNumeric_.clear();
   for (const IndexDefinition& i : kIndexes) table_->addIndex(QLatin1String(i.name), QLatin1String(i.expression));
   table_->markComplete();
   OpenTable(tables::Table::Mode::Shared);

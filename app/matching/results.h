@@ -27,6 +27,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "matching/number_pair_set.h"
 #include "tables/table.h"
 
 namespace twinsift::matching {
@@ -85,23 +86,13 @@ class TResults {
   // The number a reference's MatchRef part stands for when the part is all
   // digits (its first referenceWidth characters, at most 18); -1 otherwise.
   std::int64_t numericPart(const QString& ref) const;
-  struct NumericKey {
-    std::int64_t ref1, ref2;
-    bool operator==(const NumericKey&) const = default;
-  };
-  struct NumericKeyHash {
-    std::size_t operator()(const NumericKey& k) const {
-      return static_cast<std::size_t>(static_cast<std::uint64_t>(k.ref1) * 0x9E3779B97F4A7C15ULL ^
-                                      static_cast<std::uint64_t>(k.ref2));
-    }
-  };
 
   QString workFolder_;
   std::unique_ptr<tables::Table> table_;
   tables::KeyExpression matchRef_;       // the MatchRef index's expression, during a run
   int referenceWidth_ = 0;               // of Ref1 and Ref2, during a run
   std::unordered_set<QString> stored_;   // the MatchRef keys of the run's pairs, but
-  std::unordered_set<NumericKey, NumericKeyHash> storedNumeric_;  // those of two numbers
+  NumberPairSet storedNumeric_;          // those of two numbers
   tables::Record row_;
 };
 

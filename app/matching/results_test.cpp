@@ -2,6 +2,9 @@
 
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace twinsift::matching {
@@ -153,6 +156,42 @@ TEST(Results, ANewRunStartsFromAnEmptyTable) {
   results.OpenForRun();
   EXPECT_EQ(results.TblMatches()->recordCount(), 0);
   EXPECT_FALSE(results.HasPair(ref(1), ref(2)));
+}
+
+}  // namespace
+}  // namespace twinsift::matching
+
+namespace twinsift::matching {
+namespace {
+
+TEST(NumberPairSet, AnswersAsAnOrderedSetThroughGrowthAndClearing) {
+  NumberPairSet set;
+  std::set<std::pair<std::int64_t, std::int64_t>> expected;
+  EXPECT_FALSE(set.contains(0, 0));
+  // Neighbouring references, pairs in both orders, repeats, large numbers.
+  std::uint64_t state = 7;
+  auto next = [&state] { return state = state * 6364136223846793005ULL + 1442695040888963407ULL; };
+  for (int i = 0; i < 20'000; ++i) {
+    const auto a = static_cast<std::int64_t>(next() >> 44);
+    const auto b = i % 3 == 0 ? a + 1 : static_cast<std::int64_t>(next() >> 30);
+    set.insert(a, b);
+    expected.insert({a, b});
+    if (i % 5 == 0) set.insert(a, b);  // again: no second copy
+  }
+  set.insert(9'999'999'999, 0);
+  expected.insert({9'999'999'999, 0});
+  EXPECT_EQ(set.size(), expected.size());
+  for (const auto& [a, b] : expected) {
+    EXPECT_TRUE(set.contains(a, b));
+    EXPECT_EQ(set.contains(b, a), expected.contains({b, a}));
+    EXPECT_EQ(set.contains(a, b + 1), expected.contains({a, b + 1}));
+  }
+  set.clear();
+  EXPECT_EQ(set.size(), 0u);
+  EXPECT_FALSE(set.contains(9'999'999'999, 0));
+  set.insert(1, 2);
+  EXPECT_TRUE(set.contains(1, 2));
+  EXPECT_FALSE(set.contains(2, 1));
 }
 
 }  // namespace

@@ -20,6 +20,17 @@ QString storedValue(const Column& c, const QString& value) {
   return c.whole ? trimRight(value) : storedForm(value, c.width);
 }
 
+QStringView storedView(const Column& c, QStringView value) {
+  if (!c.whole && value.size() > c.width) {
+    qsizetype n = c.width;
+    // Cutting between the halves of a surrogate pair would store half a character.
+    if (n > 0 && value[n - 1].isHighSurrogate()) --n;
+    value = value.first(n);
+  }
+  while (!value.isEmpty() && value.back() == QLatin1Char(' ')) value.chop(1);
+  return value;
+}
+
 QString readBack(const Column& c, const QString& value) {
   QString stored = storedValue(c, value);
   for (const QChar ch : stored)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <vector>
 
@@ -41,6 +42,8 @@ QString storedForm(const QString& value, int width);
 // What a character column `c` stores of `value`: cut to its width unless
 // it keeps values whole, without trailing spaces.
 QString storedValue(const Column& c, const QString& value);
+// The same as a view of `value`, which must outlive it.
+QStringView storedView(const Column& c, QStringView value);
 // What reading the column gives back after `value` was written to it: the
 // stored value through the file's UTF-8 (a lone surrogate, which UTF-8
 // cannot hold, comes back replaced).

@@ -70,7 +70,7 @@ void bindText(sqlite3_stmt* stmt, int position, const QString& value) {
 
 // The UTF-8 form of a value into a buffer kept from row to row: plain ASCII
 // (nearly every value of a name-and-address list) is copied byte for byte.
-void utf8Into(const QString& value, std::string& out) {
+void utf8Into(QStringView value, std::string& out) {
   const char16_t* p = reinterpret_cast<const char16_t*>(value.utf16());
   const std::size_t n = static_cast<std::size_t>(value.size());
   std::size_t i = 0;
@@ -359,7 +359,7 @@ qint64 Table::append(const Record& record) {
     } else {
       std::string& text = insertText_[i];
       const QString& value = record.text(col);
-      if (value.isEmpty()) text.clear(); else utf8Into(storedValue(c, value), text);
+      if (value.isEmpty()) text.clear(); else utf8Into(storedView(c, value), text);
       sqlite3_bind_text(insert_, col + 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
   }
