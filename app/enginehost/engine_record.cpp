@@ -2,6 +2,8 @@
 
 #include "enginehost/engine_calls.h"
 
+#include <cstring>
+
 namespace twinsift::engine_record {
 
 QString AssembleAddressee(const NameParts& parts, AddresseeJoin join) {
@@ -24,6 +26,15 @@ QString AssembleAddressee(const NameParts& parts, AddresseeJoin join) {
     }
   }
   return out;
+}
+
+void GetInto(lorvex::ILorvex2& engine, RecordText field, QString& out) {
+  const lorvex::TextProperty& p = lorvex::text_property(field);
+  com::Bstr b;
+  check(engine, (engine.*p.get)(b.out()), p.name);
+  const std::u16string_view v = b.view();
+  out.resize(static_cast<qsizetype>(v.size()));
+  if (!v.empty()) std::memcpy(static_cast<void*>(out.data()), v.data(), v.size() * sizeof(char16_t));
 }
 
 QString Get(lorvex::ILorvex2& engine, RecordText field) {

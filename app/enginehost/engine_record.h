@@ -39,5 +39,8 @@ QString AssembleAddressee(const NameParts& parts, AddresseeJoin join);
 
 // The text of a property of the engine's current slot.
 QString Get(lorvex::ILorvex2& engine, RecordText field);
+// The same into `out`, in the room it has when nothing else shares it (a
+// loop reading many records into the same strings allocates once).
+void GetInto(lorvex::ILorvex2& engine, RecordText field, QString& out);
 
 }  // namespace twinsift::engine_record

@@ -49,6 +49,9 @@ struct EngineRecordLoader::PendingRecord {
   std::vector<std::uint8_t> saved;  // the record as the matching run generates it
 
   // Ready for another record; the room of its buffers and its row is kept.
+  // The generated values are left for the next Generate to overwrite: by
+  // then the row that shared them has been cleared, and each is read back
+  // into its own room.
   void reset() {
     block.clear();
     values.clear();
@@ -59,8 +62,6 @@ struct EngineRecordLoader::PendingRecord {
     addresseeGiven = false;
     record = 0;
     bytesRead = 0;
-    for (QString& c : generated.column) c.clear();
-    generated.surname.clear();
   }
   void add(RecordText field, const QString& v) {
     const std::uint32_t bytes = static_cast<std::uint32_t>(v.size()) * sizeof(char16_t);
@@ -237,11 +238,11 @@ void EngineRecordLoader::readGenerated(ILorvex2& e, const GeneratedWanted& wante
   };
   auto at = [&out](Generated g) -> QString& { return out.column[static_cast<std::size_t>(g)]; };
   for (const auto& [column, field] : generated)
-    if (wanted[static_cast<std::size_t>(column)]) at(column) = engine_record::Get(e, field);
+    if (wanted[static_cast<std::size_t>(column)]) engine_record::GetInto(e, field, at(column));
   // SEX and NAME2FOUND feed the statistics as well as their columns.
-  at(Generated::Sex) = engine_record::Get(e, RecordText::SEX);
-  at(Generated::Name2Found) = engine_record::Get(e, RecordText::NAME2FOUND);
-  out.surname = engine_record::Get(e, RecordText::Surname);
+  engine_record::GetInto(e, RecordText::SEX, at(Generated::Sex));
+  engine_record::GetInto(e, RecordText::NAME2FOUND, at(Generated::Name2Found));
+  engine_record::GetInto(e, RecordText::Surname, out.surname);
 }
 
 void EngineRecordLoader::completeRow(const TWorkTable& work, const GeneratedValues& values, int record,
