@@ -10,6 +10,29 @@ namespace twinsift::tables {
 
 // Each expression's order sorted on its own; the second core takes every
 // other expression.
+void KeyedRows::Strings::append(const Strings& more) {
+  if (bytes.size() + more.bytes.size() > UINT32_MAX) throw std::length_error("more than 4 GiB of keys");
+  const auto base = static_cast<std::uint32_t>(bytes.size());
+  bytes.insert(bytes.end(), more.bytes.begin(), more.bytes.end());
+  starts.reserve(starts.size() + more.starts.size() - 1);
+  for (std::size_t i = 1; i < more.starts.size(); ++i) starts.push_back(base + more.starts[i]);
+}
+
+void KeyedRows::Parts::reserve(std::size_t rows) {
+  rowIds.reserve(rows);
+  texts.starts.reserve(rows + 1);
+  for (Strings& k : keys) k.starts.reserve(rows + 1);
+}
+
+void KeyedRows::join(Parts&& lower, Parts&& upper) {
+  rowIds_ = std::move(lower.rowIds);
+  rowIds_.insert(rowIds_.end(), upper.rowIds.begin(), upper.rowIds.end());
+  texts_ = std::move(lower.texts);
+  texts_.append(upper.texts);
+  keys_ = std::move(lower.keys);
+  for (std::size_t e = 0; e < keys_.size(); ++e) keys_[e].append(upper.keys[e]);
+}
+
 void KeyedRows::sortAll() {
   orders_.assign(keys_.size(), {});
   auto sortOne = [this](std::size_t e) {

@@ -10,6 +10,10 @@
 // index would be built on), so a walk here meets the rows, their keys and
 // their texts exactly as a cursor on such an index would.
 //
+// A table of kParallelReadRows rows or more is read in two halves of its row
+// ids at once, the upper one on a second read-only connection and thread;
+// the halves are joined in row id order before the sort.
+//
 // Memory: the keys' and the texts' bytes, plus four bytes a row for each
 // expression's starts and as many for its order, and twelve for the row id
 // and the text's start (at a million rows and three pass keys, about 120 MB).
@@ -29,6 +33,9 @@ namespace twinsift::tables {
 
 class KeyedRows {
  public:
+  // From this many rows on, the table reads them in two halves at once.
+  static constexpr std::size_t kParallelReadRows = 100'000;
+
   std::size_t rowCount() const { return rowIds_.size(); }
   std::size_t expressionCount() const { return keys_.size(); }
   const KeyExpression& expression(std::size_t e) const { return expressions_[e]; }
@@ -43,6 +50,7 @@ class KeyedRows {
 
  private:
   friend class Table;
+  friend struct KeyedRowsReading;
   // Byte strings laid end to end, with where each starts (four bytes a
   // string: a table's keys of one expression stay far below 4 GiB).
   struct Strings {
@@ -53,10 +61,22 @@ class KeyedRows {
       bytes.insert(bytes.end(), p, p + n);
       starts.push_back(static_cast<std::uint32_t>(bytes.size()));
     }
+    // `more`'s strings after these. Throws std::length_error past 4 GiB.
+    void append(const Strings& more);
     std::string_view at(std::uint32_t i) const {
       return {bytes.data() + starts[i], static_cast<std::size_t>(starts[i + 1] - starts[i])};
     }
   };
+  // Rows as a read gives them, in row id order, before they are joined.
+  struct Parts {
+    explicit Parts(std::size_t expressions) : keys(expressions) {}
+    std::vector<std::int64_t> rowIds;
+    Strings texts;
+    std::vector<Strings> keys;  // by expression
+    void reserve(std::size_t rows);
+  };
+  // The rows of `lower` and then those of `upper`.
+  void join(Parts&& lower, Parts&& upper);
   void sortAll();
 
   std::vector<KeyExpression> expressions_;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
 
 namespace twinsift::tables {
 namespace {
@@ -454,6 +455,30 @@ Cursor Table::cursor(const QString& indexName, const std::vector<int>& read) {
   return c;
 }
 
+// Reads the rows with row ids in [from, to] of a query of the form
+// "SELECT rowid, text, key... FROM records WHERE rowid BETWEEN ?1 AND ?2
+// ORDER BY rowid" into `out`. Returns the SQLite result of the last step
+// (SQLITE_DONE when all were read).
+struct KeyedRowsReading {
+  static int read(sqlite3_stmt* stmt, std::int64_t from, std::int64_t to, KeyedRows::Parts& out);
+};
+
+int KeyedRowsReading::read(sqlite3_stmt* stmt, std::int64_t from, std::int64_t to, KeyedRows::Parts& out) {
+  sqlite3_bind_int64(stmt, 1, from);
+  sqlite3_bind_int64(stmt, 2, to);
+  auto text = [stmt](int column, KeyedRows::Strings& into) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    into.add(p ? p : "", p ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)) : 0);
+  };
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    out.rowIds.push_back(sqlite3_column_int64(stmt, 0));
+    text(1, out.texts);
+    for (std::size_t e = 0; e < out.keys.size(); ++e) text(static_cast<int>(e) + 2, out.keys[e]);
+  }
+  return rc;
+}
+
 KeyedRows Table::keyedRows(const QStringList& expressions, int textColumn) {
   if (textColumn < 0 || static_cast<std::size_t>(textColumn) >= columns_.size())
     throw TableError(QStringLiteral("Table %1 has no column %2").arg(path_).arg(textColumn));
@@ -466,29 +491,76 @@ KeyedRows Table::keyedRows(const QStringList& expressions, int textColumn) {
     out.expressions_.push_back(std::move(e));
   }
   post();
-  out.keys_.resize(out.expressions_.size());
-  const auto rows = static_cast<std::size_t>(recordCount());
-  out.rowIds_.reserve(rows);
-  out.texts_.starts.reserve(rows + 1);
-  for (KeyedRows::Strings& k : out.keys_) k.starts.reserve(rows + 1);
-  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(
-      prepare(QStringLiteral("SELECT %1 FROM records ORDER BY rowid").arg(select.join(QLatin1Char(',')))), sqlite3_finalize);
-  sqlite3_stmt* stmt = statement.get();
-  auto text = [stmt](int column, KeyedRows::Strings& into) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    into.add(p ? p : "", p ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)) : 0);
-  };
-  int rc = SQLITE_ROW;
-  try {
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      out.rowIds_.push_back(sqlite3_column_int64(stmt, 0));
-      text(1, out.texts_);
-      for (std::size_t e = 0; e < out.keys_.size(); ++e) text(static_cast<int>(e) + 2, out.keys_[e]);
+  const QByteArray sql =
+      QStringLiteral("SELECT %1 FROM records WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid").arg(select.join(QLatin1Char(','))).toUtf8();
+  std::int64_t first = 1, last = 0;
+  {
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> range(prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM records")),
+                                                                      sqlite3_finalize);
+    if (sqlite3_step(range.get()) == SQLITE_ROW && sqlite3_column_type(range.get(), 0) != SQLITE_NULL) {
+      first = sqlite3_column_int64(range.get(), 0);
+      last = sqlite3_column_int64(range.get(), 1);
     }
+  }
+  const auto rows = static_cast<std::size_t>(recordCount());
+  // A large table is read in two halves of its row ids at once, the upper
+  // half on a connection and thread of its own; the halves are joined in row
+  // id order, so the rows are those one read would give.
+  const bool split = rows >= KeyedRows::kParallelReadRows && std::thread::hardware_concurrency() > 1 && last > first;
+  const std::int64_t middle = split ? first + (last - first) / 2 : last;
+  KeyedRows::Parts lower(out.expressions_.size()), upper(out.expressions_.size());
+  lower.reserve(split ? rows / 2 + 1 : rows);
+  int upperResult = SQLITE_DONE;
+  QString upperFailure;
+  std::thread other;
+  if (split) {
+    other = std::thread([&] {
+      try {
+        upper.reserve(rows / 2 + 1);
+        sqlite3* db = nullptr;
+        const QByteArray native = QFile::encodeName(path_);
+        upperResult = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(db, sqlite3_close_v2);
+        sqlite3_stmt* stmt = nullptr;
+        if (upperResult == SQLITE_OK) {
+          sqlite3_create_function_v2(db, "ts_upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                     tsUpper, nullptr, nullptr, nullptr);
+          sqlite3_busy_timeout(db, 2000);
+          sqlite3_exec(db, "PRAGMA mmap_size=1073741824;", nullptr, nullptr, nullptr);
+          upperResult = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        }
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(stmt, sqlite3_finalize);
+        if (upperResult == SQLITE_OK) upperResult = KeyedRowsReading::read(stmt, middle + 1, last, upper);
+        if (upperResult != SQLITE_DONE) upperFailure = QString::fromUtf8(db ? sqlite3_errmsg(db) : "cannot open");
+      } catch (const std::exception& e) {
+        upperResult = SQLITE_ERROR;
+        upperFailure = QString::fromUtf8(e.what());
+      }
+    });
+  }
+  struct Join {
+    std::thread& t;
+    ~Join() {
+      if (t.joinable()) t.join();
+    }
+  } join{other};
+  int rc = SQLITE_DONE;
+  try {
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepare(QString::fromUtf8(sql)), sqlite3_finalize);
+    rc = KeyedRowsReading::read(statement.get(), first, middle, lower);
+  } catch (const std::length_error&) {
+    if (other.joinable()) other.join();
+    fail(QStringLiteral("its rows' keys are too many to hold"));
+  }
+  if (other.joinable()) other.join();
+  if (rc != SQLITE_DONE) fail(QStringLiteral("cannot read the rows' keys"));
+  if (upperResult != SQLITE_DONE)
+    throw TableError(QStringLiteral("Table %1: cannot read the rows' keys: %2").arg(path_, upperFailure));
+  try {
+    out.join(std::move(lower), std::move(upper));
   } catch (const std::length_error&) {
     fail(QStringLiteral("its rows' keys are too many to hold"));
   }
-  if (rc != SQLITE_DONE) fail(QStringLiteral("cannot read the rows' keys"));
   out.sortAll();
   return out;
 }

@@ -176,6 +176,37 @@ TEST_F(TableTest, KeyedRowsWalkAsAnIndexWalks) {
   EXPECT_THROW(t->keyedRows({QStringLiteral("name1")}, 99), TableError);
 }
 
+// A table large enough to be read in two halves at once gives the rows one
+// read would: every row once, in an index's order, with its key and text.
+TEST_F(TableTest, KeyedRowsOfALargeTableAreReadInHalvesAndJoined) {
+  auto t = Table::open(path_, Table::Mode::Exclusive);
+  const int count = static_cast<int>(KeyedRows::kParallelReadRows) + 1001;
+  Record rec = t->newRecord();
+  for (int i = 1; i <= count; ++i) {
+    rec.setText(1, i % 97 == 0 ? QString() : QStringLiteral("name%1").arg(i % 613));
+    rec.setText(4, QStringLiteral("P%1").arg(i % 7));
+    rec.setText(6, QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')));
+    t->append(rec);
+  }
+  const QStringList expressions = {QStringLiteral("UPPER(name1)+Unique_ref"), QStringLiteral("UPPER(postcode)+Unique_ref")};
+  const KeyedRows rows = t->keyedRows(expressions, 6);
+  ASSERT_EQ(rows.rowCount(), static_cast<std::size_t>(t->recordCount()));
+  for (std::uint32_t row = 0; row < rows.rowCount(); ++row) ASSERT_EQ(rows.rowId(row), qint64(row) + 1);
+  for (std::size_t e = 0; e < std::size_t(expressions.size()); ++e) {
+    t->addIndex(QStringLiteral("Walk"), expressions[qsizetype(e)]);
+    std::size_t i = 0;
+    for (Cursor c = t->cursor(QStringLiteral("Walk")); !c.atEnd(); c.next(), ++i) {
+      const std::uint32_t row = rows.at(e, i);
+      ASSERT_EQ(rows.rowId(row), c.rowId()) << expressions[qsizetype(e)].toStdString() << " place " << i;
+      const std::string_view key = rows.key(e, row);
+      ASSERT_EQ(QString::fromUtf8(key.data(), qsizetype(key.size())), c.key());
+      const std::string_view text = rows.text(row);
+      ASSERT_EQ(QString::fromUtf8(text.data(), qsizetype(text.size())), c.text(6));
+    }
+    EXPECT_EQ(i, rows.rowCount());
+  }
+}
+
 TEST_F(TableTest, ValuesAreCutToWidthAndReadTrimmedOrPadded) {
   auto t = Table::open(path_, Table::Mode::Exclusive);
   Record rec = t->newRecord();
