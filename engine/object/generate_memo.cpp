@@ -52,11 +52,13 @@ void GenerateMemo::keep(std::uint64_t hash, const InputCopy& input, const Genera
   std::memcpy(&e.working, &working, sizeof working);
   e.hash = hash;
   e.used = true;
+  empty_ = false;
   index(next_);
   ++next_;
 }
 
 void GenerateMemo::clear() {
+  empty_ = true;
   for (std::size_t i = 0; i < kCapacity; ++i) entries_[i].used = false;
   std::fill(index_.begin(), index_.end(), 0);
   next_ = 0;

@@ -49,6 +49,8 @@ class GenerateMemo {
   // Keeps a result made from `input` under `settings`, replacing the oldest.
   void keep(std::uint64_t hash, const InputCopy& input, const GenerationSettings& settings, const WorkingCopy& working);
   void clear();
+  // Nothing kept since construction or the last clear (find finds nothing).
+  bool empty() const { return empty_; }
 
  private:
   struct Entry {
@@ -67,6 +69,7 @@ class GenerateMemo {
   // an entry replaced since: find checks the entry itself.
   std::vector<std::uint32_t> index_;
   std::size_t next_ = 0;  // the entry replaced by the next keep
+  bool empty_ = true;
 };
 
 }  // namespace lorvex

@@ -28,8 +28,10 @@ TEST(GenerateMemo, FindsAKeptResultOnlyForTheSameInputAndSettings) {
   GenerateMemo memo;
   const GenerationSettings settings = make_default_settings().generation;
   const InputCopy smith = input_with("SMITH");
+  EXPECT_TRUE(memo.empty());
   EXPECT_EQ(memo.find(GenerateMemo::hash_of(smith, settings), smith, settings), nullptr);
   memo.keep(GenerateMemo::hash_of(smith, settings), smith, settings, working_for(smith));
+  EXPECT_FALSE(memo.empty());
 
   GenerationSettings soundex = settings;
   soundex.phonetic_type = kPhoneticSoundex;
@@ -78,6 +80,7 @@ TEST(GenerateMemo, KeepsTheLastRecordsAndReplacesTheOldestFirst) {
       }
   }
   memo.clear();
+  EXPECT_TRUE(memo.empty());
   EXPECT_EQ(find(record(total - 1)), nullptr);
 }
 

@@ -275,9 +275,13 @@ HRESULT Lorvex2::Generate() {
     return kGenerateNotInitialised;
   }
   RecordSlot& slot = current();
-  // A record generated lately under the same settings is copied, not made again.
-  const std::uint64_t key = GenerateMemo::hash_of(slot.Input, settings_.generation);
-  if (const WorkingCopy* kept = generate_memo_.find(key, slot.Input, settings_.generation)) {
+  // A record generated lately under the same settings is copied, not made
+  // again. The input copy is hashed only where the memo can answer or will
+  // keep the result: a host that never generates in slot 2 (an import)
+  // does not pay for it.
+  const bool memo = current_slot_ == 2 || !generate_memo_.empty();
+  const std::uint64_t key = memo ? GenerateMemo::hash_of(slot.Input, settings_.generation) : 0;
+  if (const WorkingCopy* kept = memo ? generate_memo_.find(key, slot.Input, settings_.generation) : nullptr) {
     slot.Working = *kept;
     presence_ = presence_of(slot.Input);
     return com::S_OK;
