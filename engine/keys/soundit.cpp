@@ -1,6 +1,8 @@
 #include "keys/soundit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "keys/accent_folding.h"
 #include "keys/letters.h"
@@ -103,10 +105,58 @@ void key_post_processing(char* code, std::size_t n) {
   }
 }
 
+// The codes this thread made last, by a hash of the word and the variant:
+// Generate and Compare code the same common words (names, street words,
+// towns) over and over, and a word's code depends on nothing else.
+struct KeptCode {
+  std::uint8_t used = 0;
+  CodeVariant variant = CodeVariant::kKey;
+  std::uint8_t word_length = 0;
+  std::uint8_t code_length = 0;
+  char word[kSounditWordLimit];
+  char code[kMaxPhoneticCode];
+};
+constexpr std::size_t kKeptCodes = 2048;  // a power of two
+thread_local KeptCode kept_codes[kKeptCodes];
+
+// The slot of a word's code, or kKeptCodes for a word holding a NUL (its
+// code would end there, and is made afresh every time).
+std::size_t kept_slot(std::string_view word, CodeVariant variant) {
+  std::uint32_t h = 2166136261u ^ static_cast<std::uint32_t>(variant);
+  bool nul = false;
+  for (const char c : word) {
+    nul = nul || c == '\0';
+    h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  return nul ? kKeptCodes : (h ^ (h >> 15)) & (kKeptCodes - 1);
+}
+
+void make_code(std::string_view word, CodeVariant variant, PhoneticCode& out);
+
 }  // namespace
 
 void soundit_code(std::string_view word, CodeVariant variant, PhoneticCode& out) {
   word = word.substr(0, std::min(word.size(), kSounditWordLimit));
+  const std::size_t slot = kept_slot(word, variant);
+  if (slot == kKeptCodes) return make_code(word, variant, out);
+  KeptCode& kept = kept_codes[slot];
+  if (kept.used && kept.variant == variant && std::string_view(kept.word, kept.word_length) == word) {
+    out.assign(std::string_view(kept.code, kept.code_length));
+    return;
+  }
+  make_code(word, variant, out);
+  const std::string_view code = out.view();
+  kept.used = 1;
+  kept.variant = variant;
+  kept.word_length = static_cast<std::uint8_t>(word.size());
+  if (!word.empty()) std::memcpy(kept.word, word.data(), word.size());
+  kept.code_length = static_cast<std::uint8_t>(std::min(code.size(), kMaxPhoneticCode));
+  if (kept.code_length) std::memcpy(kept.code, code.data(), kept.code_length);
+}
+
+namespace {
+
+void make_code(std::string_view word, CodeVariant variant, PhoneticCode& out) {
   bool has_letter = false;
   for (const char c : word) has_letter = has_letter || is_letter_1252(c);
   if (!has_letter) {
@@ -135,5 +185,7 @@ void soundit_code(std::string_view word, CodeVariant variant, PhoneticCode& out)
   if (variant == CodeVariant::kKey) key_post_processing(code, len);
   out.assign(std::string_view(code, len));
 }
+
+}  // namespace
 
 }  // namespace lorvex

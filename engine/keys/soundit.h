@@ -30,8 +30,10 @@
 //   - the 40-character limit holds while the code is built, before the
 //     blanks are removed, so a code that reaches it comes out shorter.
 //
-// A pure function: no allocation, all state on the stack; safe from any
-// thread.
+// A pure function of the word and the variant: no allocation, safe from any
+// thread. Each thread keeps the codes it made last (2,048, by a hash of the
+// word) and gives a word coded lately its kept code, byte for byte the one
+// the coder would make again.
 #pragma once
 
 #include <cstdint>
