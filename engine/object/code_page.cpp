@@ -1,5 +1,6 @@
 #include "object/code_page.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lorvex {
@@ -42,8 +43,15 @@ char windows1252_from_unicode(char16_t c) {
 }
 
 std::size_t to_windows1252(std::u16string_view text, char* out, std::size_t max_chars) {
+  // Plain ASCII (nearly every name and address) goes across as it is, up to
+  // the first character that is not, a NUL or the room.
+  const std::size_t plain = std::min(text.size(), max_chars);
   std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size() && n < max_chars; ++i) {
+  while (n < plain && text[n] != 0 && text[n] < 0x80) {
+    out[n] = static_cast<char>(text[n]);
+    ++n;
+  }
+  for (std::size_t i = n; i < text.size() && n < max_chars; ++i) {
     const char16_t c = text[i];
     if (c == 0) break;
     if (is_surrogate(c)) {
