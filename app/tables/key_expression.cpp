@@ -1,5 +1,6 @@
 #include "tables/key_expression.h"
 
+#include <algorithm>
 #include <string>
 
 #include "tables/code_page_1252.h"
@@ -201,6 +202,30 @@ void upperKeyUtf8(const char* text, int length, std::string* out) {
   if (ascii) return;
   const QByteArray upper = upperKey(QString::fromUtf8(text, length)).toUtf8();
   out->assign(upper.constData(), static_cast<std::size_t>(upper.size()));
+}
+
+void appendPartKeyUtf8(const KeyPart& part, int pad, std::string_view value, std::string* key, std::string* scratch) {
+  // The text the term takes its substr of: the value, then the padding.
+  const std::size_t padBytes = static_cast<std::size_t>(std::max(pad, 0));
+  const std::size_t total = value.size() + padBytes;
+  auto at = [&](std::size_t i) -> unsigned char {
+    return i < value.size() ? static_cast<unsigned char>(value[i]) : static_cast<unsigned char>(' ');
+  };
+  // As SQLite steps over a character of UTF-8 text: a byte from 0xC0 up
+  // takes the continuation bytes after it; a NUL ends the text.
+  auto skip = [&](std::size_t i) {
+    if (at(i++) >= 0xC0)
+      while (i < total && (at(i) & 0xC0) == 0x80) ++i;
+    return i;
+  };
+  std::size_t begin = 0;
+  for (int n = part.start - 1; n > 0 && begin < total && at(begin) != 0; --n) begin = skip(begin);
+  std::size_t end = begin;
+  for (int n = part.length; n > 0 && end < total && at(end) != 0; --n) end = skip(end);
+  scratch->clear();
+  for (std::size_t i = begin; i < end; ++i) scratch->push_back(static_cast<char>(at(i)));
+  if (part.upper) upperKeyUtf8(scratch->data(), static_cast<int>(scratch->size()), scratch);
+  key->append(*scratch);
 }
 
 }  // namespace twinsift::tables

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/column.h"
@@ -71,5 +72,13 @@ class KeyExpression {
 QString upperKey(const QString& text);
 // The same over UTF-8 bytes, for the SQL function; ASCII takes a fast path.
 void upperKeyUtf8(const char* text, int length, std::string* out);
+
+// A part's key for a column's stored value in UTF-8, appended to `key`, byte
+// for byte what the part's SQL term (KeyExpression::sql) gives: the value
+// followed by `pad` spaces (pad: the larger of the column's width and the
+// part's end), SQLite's substr of it (characters counted as SQLite counts
+// them in UTF-8, stopping at a NUL), upper-cased by upperKeyUtf8 when the
+// part asks. `scratch` is room the call may use.
+void appendPartKeyUtf8(const KeyPart& part, int pad, std::string_view value, std::string* key, std::string* scratch);
 
 }  // namespace twinsift::tables

@@ -456,25 +456,46 @@ Cursor Table::cursor(const QString& indexName, const std::vector<int>& read) {
 }
 
 // Reads the rows with row ids in [from, to] of a query of the form
-// "SELECT rowid, text, key... FROM records WHERE rowid BETWEEN ?1 AND ?2
-// ORDER BY rowid" into `out`. Returns the SQLite result of the last step
-// (SQLITE_DONE when all were read).
+// "SELECT rowid, text, ... FROM records WHERE rowid BETWEEN ?1 AND ?2
+// ORDER BY rowid" into `out`. The query's further columns are the keys
+// themselves, or, with `direct`, the stored values the keys are made of:
+// each expression's parts, each naming the query column of its value.
+// Returns the SQLite result of the last step (SQLITE_DONE when all were
+// read).
 struct KeyedRowsReading {
-  static int read(sqlite3_stmt* stmt, std::int64_t from, std::int64_t to, KeyedRows::Parts& out);
+  struct DirectPart {
+    KeyPart part;
+    int pad;     // spaces after the value, as the part's SQL term adds them
+    int source;  // the query's column holding the value
+  };
+  using Direct = std::vector<std::vector<DirectPart>>;
+  static int read(sqlite3_stmt* stmt, std::int64_t from, std::int64_t to, const Direct* direct, KeyedRows::Parts& out);
 };
 
-int KeyedRowsReading::read(sqlite3_stmt* stmt, std::int64_t from, std::int64_t to, KeyedRows::Parts& out) {
+int KeyedRowsReading::read(sqlite3_stmt* stmt, std::int64_t from, std::int64_t to, const Direct* direct,
+                           KeyedRows::Parts& out) {
   sqlite3_bind_int64(stmt, 1, from);
   sqlite3_bind_int64(stmt, 2, to);
-  auto text = [stmt](int column, KeyedRows::Strings& into) {
+  auto bytes = [stmt](int column) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    into.add(p ? p : "", p ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)) : 0);
+    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string_view();
   };
+  std::string key, scratch;
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     out.rowIds.push_back(sqlite3_column_int64(stmt, 0));
-    text(1, out.texts);
-    for (std::size_t e = 0; e < out.keys.size(); ++e) text(static_cast<int>(e) + 2, out.keys[e]);
+    const std::string_view text = bytes(1);
+    out.texts.add(text.data(), text.size());
+    for (std::size_t e = 0; e < out.keys.size(); ++e) {
+      if (!direct) {
+        const std::string_view k = bytes(static_cast<int>(e) + 2);
+        out.keys[e].add(k.data(), k.size());
+        continue;
+      }
+      key.clear();
+      for (const DirectPart& p : (*direct)[e]) appendPartKeyUtf8(p.part, p.pad, bytes(p.source), &key, &scratch);
+      out.keys[e].add(key.data(), key.size());
+    }
   }
   return rc;
 }
@@ -483,13 +504,38 @@ KeyedRows Table::keyedRows(const QStringList& expressions, int textColumn) {
   if (textColumn < 0 || static_cast<std::size_t>(textColumn) >= columns_.size())
     throw TableError(QStringLiteral("Table %1 has no column %2").arg(path_).arg(textColumn));
   KeyedRows out;
-  QStringList select{QStringLiteral("rowid"), quoted(columns_[static_cast<std::size_t>(textColumn)].name)};
   for (const QString& text : expressions) {
     KeyExpression e = KeyExpression::parse(text, columns_);
     if (e.isIntegerColumn()) throw TableError(QStringLiteral("Table %1: the key %2 orders by number").arg(path_, text));
-    select << e.sql();
     out.expressions_.push_back(std::move(e));
   }
+  // Keys over character columns are made here from the stored values, as
+  // their SQL would make them (appendPartKeyUtf8), which is several times
+  // quicker than SQLite evaluating the terms; a key that takes an integer
+  // column is left to SQLite.
+  QStringList select{QStringLiteral("rowid"), quoted(columns_[static_cast<std::size_t>(textColumn)].name)};
+  KeyedRowsReading::Direct direct;
+  bool characterKeys = true;
+  for (const KeyExpression& e : out.expressions_)
+    for (const KeyPart& p : e.parts())
+      characterKeys = characterKeys && columns_[static_cast<std::size_t>(p.column)].type == ColumnType::Character;
+  if (characterKeys) {
+    std::vector<int> sources(columns_.size(), -1);
+    for (const KeyExpression& e : out.expressions_) {
+      std::vector<KeyedRowsReading::DirectPart>& parts = direct.emplace_back();
+      for (const KeyPart& p : e.parts()) {
+        int& source = sources[static_cast<std::size_t>(p.column)];
+        if (source < 0) {
+          source = static_cast<int>(select.size());
+          select << quoted(columns_[static_cast<std::size_t>(p.column)].name);
+        }
+        parts.push_back({p, std::max(columns_[static_cast<std::size_t>(p.column)].width, p.start - 1 + p.length), source});
+      }
+    }
+  } else {
+    for (const KeyExpression& e : out.expressions_) select << e.sql();
+  }
+  const KeyedRowsReading::Direct* keysMadeHere = characterKeys ? &direct : nullptr;
   post();
   const QByteArray sql =
       QStringLiteral("SELECT %1 FROM records WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid").arg(select.join(QLatin1Char(','))).toUtf8();
@@ -530,7 +576,7 @@ KeyedRows Table::keyedRows(const QStringList& expressions, int textColumn) {
           upperResult = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
         }
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(stmt, sqlite3_finalize);
-        if (upperResult == SQLITE_OK) upperResult = KeyedRowsReading::read(stmt, middle + 1, last, upper);
+        if (upperResult == SQLITE_OK) upperResult = KeyedRowsReading::read(stmt, middle + 1, last, keysMadeHere, upper);
         if (upperResult != SQLITE_DONE) upperFailure = QString::fromUtf8(db ? sqlite3_errmsg(db) : "cannot open");
       } catch (const std::exception& e) {
         upperResult = SQLITE_ERROR;
@@ -547,7 +593,7 @@ KeyedRows Table::keyedRows(const QStringList& expressions, int textColumn) {
   int rc = SQLITE_DONE;
   try {
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepare(QString::fromUtf8(sql)), sqlite3_finalize);
-    rc = KeyedRowsReading::read(statement.get(), first, middle, lower);
+    rc = KeyedRowsReading::read(statement.get(), first, middle, keysMadeHere, lower);
   } catch (const std::length_error&) {
     if (other.joinable()) other.join();
     fail(QStringLiteral("its rows' keys are too many to hold"));

@@ -152,6 +152,16 @@ TEST_F(TableTest, KeyedRowsWalkAsAnIndexWalks) {
     rec.setText(6, QStringLiteral("%1").arg(++ref, 10, 10, QLatin1Char('0')));
     t->append(rec);
   }
+  {
+    // A NUL inside a value ends the text a substr counts in.
+    Record rec = t->newRecord();
+    const QString nul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    rec.setText(0, nul);
+    rec.setText(1, nul);
+    rec.setText(3, QStringLiteral("RO") + QChar(0) + QStringLiteral("AD"));
+    rec.setText(6, QStringLiteral("%1").arg(++ref, 10, 10, QLatin1Char('0')));
+    t->append(rec);
+  }
   const QStringList expressions = {QStringLiteral("UPPER(post_out)+UPPER(name1)+Unique_ref"),
                                    QStringLiteral("UPPER(name1)+UPPER(substr(add_key,5,4))+Unique_ref"),
                                    QStringLiteral("UPPER(postcode)+Unique_ref"), QStringLiteral("name1")};
