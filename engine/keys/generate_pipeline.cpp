@@ -68,12 +68,34 @@ void set_changed(WorkingCopy& w, ChangedFlag flag) {
 
 // Step 5: the addressee parse, then the parts parse when Surname was
 // supplied; each merges only into what is still empty.
+// The addressee parse of `block`, or the kept one when it began from the same
+// bytes under the same settings and supplied fields.
+NameLineClass parse_addressee(NameBlock& block, const GenerationSettings& s, ReferenceData& tables,
+                              const SuppliedFields& supplied, KeptAddresseeParse& kept) {
+  const bool same_supplied = kept.supplied.name == supplied.name && kept.supplied.company == supplied.company &&
+                             kept.supplied.job_title == supplied.job_title &&
+                             kept.supplied.department == supplied.department;
+  if (kept.used && same_supplied && std::memcmp(&kept.before, &block, sizeof block) == 0 &&
+      std::memcmp(&kept.settings, &s, sizeof s) == 0) {
+    block = kept.after;
+    return kept.result;
+  }
+  kept.used = false;
+  kept.before = block;
+  kept.settings = s;
+  kept.supplied = supplied;
+  kept.result = parse_name(block, EntryMode::kAddressee, s, tables, supplied);
+  kept.after = block;
+  kept.used = true;
+  return kept.result;
+}
+
 void run_names(const InputCopy& input, WorkingCopy& w, const GenerationSettings& s, ReferenceData& tables,
-               const PresenceFlags& presence, NameBlock& block) {
+               const PresenceFlags& presence, NameBlock& block, KeptAddresseeParse& kept) {
   const SuppliedFields supplied{presence.name, presence.company, presence.job_title, presence.department};
   load_name_block(input.Fields, block);
   if (input.Fields.Addressee.given) {
-    const NameLineClass c = parse_name(block, EntryMode::kAddressee, s, tables, supplied);
+    const NameLineClass c = parse_addressee(block, s, tables, supplied, kept);
     if (c == NameLineClass::kCompany && s.extract_company) set_changed(w, kChangedCompany);
     if (c == NameLineClass::kJobTitle && s.extract_jobtitle) set_changed(w, kChangedJobTitle);
     if (c == NameLineClass::kDepartment && s.extract_jobtitle) set_changed(w, kChangedDepartment);
@@ -298,7 +320,7 @@ void generate_record(const InputCopy& input, WorkingCopy& w, const GenerationSet
   const SuppliedFields supplied{presence.name, presence.company, presence.job_title, presence.department};
 
   NameBlock names{};
-  run_names(input, w, s, tables, presence, names);
+  run_names(input, w, s, tables, presence, names, workspace.addressee);
 
   PostcodeResult post = make_postcode_result();
   bool zip_valid = false;

@@ -17,6 +17,9 @@
 #pragma once
 
 #include "address/address_analyser.h"
+#include "address/line_classifier.h"
+#include "names/name_block.h"
+#include "names/name_parser.h"
 #include "object/engine_record.h"
 #include "object/settings.h"
 
@@ -35,11 +38,30 @@ struct PresenceFlags {
 
 PresenceFlags presence_of(const InputCopy& input);
 
+// The last addressee parse, by the bytes of the name block it began from.
+// A host often generates a record twice from the same name (an import
+// generates the source's record, then the stored row it wrote), and the
+// parse depends on nothing but the block, the settings, the supplied fields
+// and the reference tables; so a parse that begins from the same bytes
+// under the same settings takes the kept result. The owner forgets it when
+// the reference tables change.
+struct KeptAddresseeParse {
+  bool used = false;
+  NameBlock before;
+  GenerationSettings settings;
+  SuppliedFields supplied;
+  NameBlock after;
+  NameLineClass result = NameLineClass::kName;
+};
+
 // What Generate reuses from record to record so that nothing is allocated
-// per call: the address analyser's working words. Owned by the engine
-// object; nothing in it carries over between records.
+// per call: the address analyser's working words, and the last addressee
+// parse. Owned by the engine object.
 struct GenerateWorkspace {
   AddressAnalyser address;
+  KeptAddresseeParse addressee;
+  // When the reference tables change.
+  void forget() { addressee.used = false; }
 };
 
 void generate_record(const InputCopy& input, WorkingCopy& working, const GenerationSettings& settings,

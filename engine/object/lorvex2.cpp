@@ -131,6 +131,7 @@ HRESULT Lorvex2::Initialise(BSTR* dat_path, BSTR*) {
   const std::string path = com::utf16_to_utf8(wide);
 #endif
   generate_memo_.clear();  // the reference tables change
+  workspace_.forget();
   const LoadOutcome outcome = reference_.load(path);
   if (outcome.status != LoadStatus::kLoaded) {
     set_last_error(outcome.message);

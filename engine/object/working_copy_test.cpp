@@ -223,6 +223,29 @@ TEST_F(WorkingCopyTest, CompareAfterARestoreScoresAsAfterGenerate) {
   for (std::size_t k = 0; k < std::size(kScores); ++k) EXPECT_TRUE(nonzero[k]) << kScores[k] << " never scored";
 }
 
+// What Generate keeps from record to record to save work (the last
+// addressee parse, the phonetic codes) changes no result: each record,
+// generated after the others (among them the same addressee with other
+// fields, and under another level's settings), saves byte for byte what a
+// fresh copy of the object saves for it.
+TEST_F(WorkingCopyTest, AGeneratedRecordDoesNotDependOnTheRecordsBefore) {
+  com::ComPtr<ILorvex2> o = object_on("DATUK", "UK");
+  if (!o) GTEST_SKIP() << "no generated reference data";
+  for (const LevelSetup& setup : kSetups) {
+    setup.apply(*o, twinsift::PostcodeField::Postcode);
+    for (const Record& r : kUkRecords) {
+      Record other = r;
+      other.emplace_back("Address4", "Somewhere Else");
+      generate(*o, 1, other);
+      generate(*o, 1, r);
+      const Bytes after = save(*o, 1);
+      com::ComPtr<ILorvex2> fresh = replicate(*o);
+      generate(*fresh, 1, r);
+      EXPECT_EQ(after, save(*fresh, 1)) << setup.name;
+    }
+  }
+}
+
 // The saved fields read back as Generate left them; every other field reads
 // blank; the slot has no input, so Generate now makes the blank record; and
 // the restored copy saves to the same string.
