@@ -205,8 +205,24 @@ void upperKeyUtf8(const char* text, int length, std::string* out) {
 }
 
 void appendPartKeyUtf8(const KeyPart& part, int pad, std::string_view value, std::string* key, std::string* scratch) {
-  // The text the term takes its substr of: the value, then the padding.
   const std::size_t padBytes = static_cast<std::size_t>(std::max(pad, 0));
+  // A value of plain ASCII without a NUL (nearly every one) has a character
+  // a byte: the part is its bytes, the padding after them, upper-cased in
+  // place as upperKeyUtf8 would.
+  bool plain = true;
+  for (const char c : value) plain = plain && c != '\0' && static_cast<unsigned char>(c) < 0x80;
+  if (plain) {
+    const std::size_t total = value.size() + padBytes;
+    const std::size_t begin = std::min(static_cast<std::size_t>(std::max(part.start - 1, 0)), total);
+    const std::size_t end = std::min(begin + static_cast<std::size_t>(std::max(part.length, 0)), total);
+    for (std::size_t i = begin; i < end; ++i) {
+      char c = i < value.size() ? value[i] : ' ';
+      if (part.upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      key->push_back(c);
+    }
+    return;
+  }
+  // The text the term takes its substr of: the value, then the padding.
   const std::size_t total = value.size() + padBytes;
   auto at = [&](std::size_t i) -> unsigned char {
     return i < value.size() ? static_cast<unsigned char>(value[i]) : static_cast<unsigned char>(' ');
