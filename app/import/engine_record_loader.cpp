@@ -101,20 +101,20 @@ int EngineRecordLoader::Load(ImportSource& source, SourceReaders& readers, bool 
     progress_->BeginStep(services::Step::Import, source.FileSize, source.FileSize > kFineResolutionBytes ? 1 : 0);
     progress_->RecordCount(-1, /*estimate=*/true);
   }
-  start(uk);
   int count = 0;
-  if (source.FileSize > 0) {
-    const SourceFormatRow& format = RowOf(SourceFormatNamed(source.layout.FormatName).value_or(SourceFormat::Delimited));
-    try {
+  try {
+    start(uk);
+    if (source.FileSize > 0) {
+      const SourceFormatRow& format = RowOf(SourceFormatNamed(source.layout.FormatName).value_or(SourceFormat::Delimited));
       count = (readers.*format.read)(source, *this);
       submitBatch();
       batches_->drain();
-    } catch (...) {
-      release();
-      work_.AbandonLoading();
-      source_ = nullptr;
-      throw;
     }
+  } catch (...) {
+    release();
+    work_.AbandonLoading();
+    source_ = nullptr;
+    throw;
   }
   release();
   work_.FinishLoading();
