@@ -40,7 +40,7 @@ struct EngineRecordLoader::PendingRecord {
   };
   std::u16string block;
   std::vector<Value> values;
-  QString prefix, forenames, initials, surname;
+  std::array<QString, kNameParts> nameParts;
   bool addresseeGiven = false;
   int record = 0;
   qint64 bytesRead = 0;
@@ -55,10 +55,7 @@ struct EngineRecordLoader::PendingRecord {
   void reset() {
     block.clear();
     values.clear();
-    prefix.clear();
-    forenames.clear();
-    initials.clear();
-    surname.clear();
+    for (QString& part : nameParts) part.clear();
     addresseeGiven = false;
     record = 0;
     bytesRead = 0;
@@ -136,21 +133,25 @@ void EngineRecordLoader::start(bool uk) {
   lastStepShown_ = lastBytes_ = lastBytesSet_ = -1;
   const RoleColumns& r = source_->roleColumns;
   roles_.assign(static_cast<std::size_t>(std::clamp(source_->layout.FieldCount, 0, kMaxFields)), ColumnRole{});
-  auto set = [&](int column, Action a, RecordText field = RecordText::Addressee, qint32 ImportCounters::*count = nullptr) {
-    if (column >= 1 && static_cast<std::size_t>(column) <= roles_.size()) roles_[static_cast<std::size_t>(column - 1)] = {a, field, count};
+  auto set = [&](int column, const ColumnRole& role) {
+    if (column >= 1 && static_cast<std::size_t>(column) <= roles_.size()) roles_[static_cast<std::size_t>(column - 1)] = role;
   };
-  set(r.addressee, Action::Addressee);
-  set(r.prefix, Action::Prefix);
-  set(r.forenames, Action::Forenames);
-  set(r.initials, Action::Initials);
-  set(r.surname, Action::Surname);
-  set(r.postcode, Action::Put, RecordText::Postcode, &ImportCounters::postcodePresent);
-  set(r.zip, Action::Put, RecordText::Zipcode, &ImportCounters::zipPresent);
-  set(r.company, Action::Put, RecordText::Company, &ImportCounters::companyPresent);
-  set(r.telephone, Action::Put, RecordText::TelephoneNumber, &ImportCounters::telephonePresent);
-  set(r.fax, Action::Put, RecordText::FaxNumber);
+  auto put = [](RecordText field, qint32 ImportCounters::*count = nullptr) {
+    return ColumnRole{Action::Put, kPrefix, field, count};
+  };
+  auto part = [](NamePart p) { return ColumnRole{Action::NamePart, p}; };
+  set(r.addressee, ColumnRole{Action::Addressee});
+  set(r.prefix, part(kPrefix));
+  set(r.forenames, part(kForenames));
+  set(r.initials, part(kInitials));
+  set(r.surname, part(kSurname));
+  set(r.postcode, put(RecordText::Postcode, &ImportCounters::postcodePresent));
+  set(r.zip, put(RecordText::Zipcode, &ImportCounters::zipPresent));
+  set(r.company, put(RecordText::Company, &ImportCounters::companyPresent));
+  set(r.telephone, put(RecordText::TelephoneNumber, &ImportCounters::telephonePresent));
+  set(r.fax, put(RecordText::FaxNumber));
   for (int n = 1; n <= std::min(r.addressCount, kMaxEngineAddressLines); ++n)
-    set(r.address[static_cast<std::size_t>(n)], Action::Put, lorvex::address_line(n), n == 1 ? &ImportCounters::address1Present : nullptr);
+    set(r.address[static_cast<std::size_t>(n)], put(lorvex::address_line(n), n == 1 ? &ImportCounters::address1Present : nullptr));
 
   // The work table found its generated columns when the load opened it.
   for (std::size_t g = 0; g < wanted_.size(); ++g) wanted_[g] = work_.GeneratedPosition(static_cast<Generated>(g)) >= 0;
@@ -190,17 +191,8 @@ void EngineRecordLoader::Take(const SourceRecord& source) {
         r.add(RecordText::Addressee, value);
         if (!value.trimmed().isEmpty()) r.addresseeGiven = true;
         break;
-      case Action::Prefix:
-        r.prefix = value;
-        break;
-      case Action::Forenames:
-        r.forenames = value;
-        break;
-      case Action::Initials:
-        r.initials = value;
-        break;
-      case Action::Surname:
-        r.surname = value;
+      case Action::NamePart:
+        r.nameParts[static_cast<std::size_t>(role.namePart)] = value;
         break;
       case Action::Put:
         r.add(role.field, value);
@@ -212,7 +204,7 @@ void EngineRecordLoader::Take(const SourceRecord& source) {
   }
   if (!r.addresseeGiven)
     r.add(RecordText::Addressee,
-          engine_record::AssembleAddressee({r.prefix, r.forenames, r.initials, r.surname},
+          engine_record::AssembleAddressee({r.nameParts[kPrefix], r.nameParts[kForenames], r.nameParts[kInitials], r.nameParts[kSurname]},
                                            engine_record::AddresseeJoin::SkippingEmptyParts));
   r.record = source.number;
   r.bytesRead = source.bytesRead;

@@ -103,9 +103,12 @@ class EngineRecordLoader : private RecordSink {
     std::array<QString, static_cast<std::size_t>(Generated::Count)> column;
     QString surname;
   };
-  enum class Action { None, Addressee, Prefix, Forenames, Initials, Surname, Put };
+  enum class Action { None, Addressee, NamePart, Put };
+  // The name parts a record keeps, in the order the Addressee joins them.
+  enum NamePart { kPrefix, kForenames, kInitials, kSurname, kNameParts };
   struct ColumnRole {
     Action action = Action::None;
+    int namePart = kPrefix;                                  // for Action::NamePart
     lorvex::RecordText field = lorvex::RecordText::Addressee;  // for Action::Put
     qint32 ImportCounters::*present = nullptr;            // the count a present value raises
   };

@@ -45,6 +45,16 @@ bool FileSourceReaders::yield(RecordSink& sink, qint64 bytesRead) {
   return progress_ && progress_->StopRequested();
 }
 
+template <typename Values>
+bool FileSourceReaders::yieldRow(RecordSink& sink, int number, const Values& values, qint64& bytes) {
+  newRecord(number);
+  for (const QString& value : values) {
+    bytes += value.size();
+    store(value);
+  }
+  return yield(sink, bytes);
+}
+
 int FileSourceReaders::end(const ImportSource& source, int count) {
   if (extraLines_ > 0 && prompt_)
     prompt_->message(QStringLiteral("%1 %2 more than the file's columns (the first is line %3). What lies past the last "
@@ -153,13 +163,7 @@ int FileSourceReaders::ReadDBase(const ImportSource& source, RecordSink& sink) {
     } catch (const tables::TableError& e) {
       failed(e);
     }
-    ++count;
-    newRecord(count);
-    for (const QString& value : values) {
-      bytes += value.size();
-      store(value);
-    }
-    if (yield(sink, bytes)) break;
+    if (yieldRow(sink, ++count, values, bytes)) break;
   }
   return end(source, count);
 }
@@ -186,13 +190,7 @@ int FileSourceReaders::ReadDatabase(const ImportSource& source, RecordSink& sink
     } catch (const SourceError& e) {
       fail(e.text(), e.detail() + QStringLiteral("\nAt row %1.").arg(count + 1));
     }
-    ++count;
-    newRecord(count);
-    for (const QString& value : values) {
-      bytes += value.size();
-      store(value);
-    }
-    if (yield(sink, bytes)) break;
+    if (yieldRow(sink, ++count, values, bytes)) break;
   }
   return end(source, count);
 }

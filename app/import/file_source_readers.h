@@ -63,6 +63,10 @@ class FileSourceReaders : public SourceReaders {
   void store(const QString& value);
   // The record to the sink; true when the loop must end (a stop request).
   bool yield(RecordSink& sink, qint64 bytesRead);
+  // A table's row as record `number`, its values' characters added to
+  // `bytes` (a table reader's position); as yield.
+  template <typename Values>
+  bool yieldRow(RecordSink& sink, int number, const Values& values, qint64& bytes);
   int end(const ImportSource& source, int count);
   [[noreturn]] void fail(const QString& text, const QString& detail);
 
