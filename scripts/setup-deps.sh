@@ -18,6 +18,7 @@ packages=(
   poppler-utils
   xvfb xauth
   clang libclang-rt-14-dev
+  python3-dev pybind11-dev python3-pandas python3-dask python3-distributed python3-pytest
 )
 
 missing=()

@@ -63,7 +63,7 @@ EngineSession::EngineSession(const SessionOptions& options) {
     if (!is_engine_setting(name)) throw CliError(kUsageError, "unknown engine setting: " + name);
 
   std::string error;
-  if (!server_.load(engine_library(), error)) throw CliError(kOtherError, error);
+  if (!server_.load(options.library.empty() ? engine_library() : options.library, error)) throw CliError(kOtherError, error);
   const com::HRESULT hr = server_.create_instance(lorvex::CLSID_Lorvex2, lorvex::IID_ILorvex2, engine_.out());
   if (com::failed(hr)) throw CliError(kOtherError, "cannot create the engine object from " + server_.path());
 

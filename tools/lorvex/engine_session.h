@@ -18,6 +18,10 @@ struct SessionOptions {
   std::string nationality = "UK";                            // UK or US
   std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE, in order
   bool settings_later = false;  // the names are checked, the values left for apply_settings
+  // The engine library to load; empty: the one beside this program, else the
+  // one registered for the user. A host that is not a program of the build
+  // (the Python module) names it.
+  std::string library;
 };
 
 class EngineSession {
