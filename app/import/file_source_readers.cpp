@@ -47,6 +47,8 @@ bool FileSourceReaders::yield(RecordSink& sink, qint64 bytesRead) {
 
 template <typename Values>
 bool FileSourceReaders::yieldRow(RecordSink& sink, int number, const Values& values, qint64& bytes) {
+  if (number < range_.first) return false;
+  if (number > range_.last) return true;
   newRecord(number);
   for (const QString& value : values) {
     bytes += value.size();
@@ -80,18 +82,20 @@ int FileSourceReaders::readText(const ImportSource& source, RecordSink& sink, Pe
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("Twinsift cannot read this file."), FileDetail(path, file.errorString() + QLatin1Char('.')));
   const TextProbe probe = ProbeText(file.read(kProbeBytes));
-  file.seek(0);
-  TextLineReader reader(&file, probe.encoding, probe.bomBytes);
+  const bool fromStart = range_.offset <= 0;
+  file.seek(fromStart ? 0 : range_.offset);
+  TextLineReader reader(&file, range_.encoding.value_or(probe.encoding), fromStart ? probe.bomBytes : 0);
   const bool header = source.layout.HeaderFlag;
   QString line;
-  int count = 0;
+  int count = fromStart ? 0 : range_.first - 1;
   for (;;) {
+    if (count >= range_.last) break;
     const TextLineReader::Status s = reader.Next(&line);
     if (s == TextLineReader::Status::End) break;
     if (s == TextLineReader::Status::TooLong)
       fail(QStringLiteral("Twinsift cannot read this file because a line is too long."),
            FileDetail(path, QStringLiteral("Line %1 is longer than the %2 bytes a line may hold.")
-                                .arg(reader.LineNumber())
+                                .arg(count + 1)
                                 .arg(TextLineReader::kMaxLineBytes)));
     if (s == TextLineReader::Status::ReadError)
       fail(QStringLiteral("Twinsift cannot read this file."), FileDetail(path, file.errorString() + QLatin1Char('.')));

@@ -28,7 +28,11 @@
 #pragma once
 
 
+#include <limits>
+#include <optional>
+
 #include "import/source_record.h"
+#include "import/text_encoding.h"
 
 namespace twinsift::services {
 class Prompt;
@@ -37,9 +41,25 @@ class Progress;
 
 namespace twinsift::import {
 
+// A stretch of a source, for reading a large source in parts: the records
+// numbered first..last (numbers as a whole read gives them). A text file's
+// part starts at byte `offset`, where line `first` begins, read in the
+// encoding the whole file settled (a line-by-line scan of it tells: both
+// must come from reading the file from its start); a table's part is read
+// from its start, the records before `first` passed over.
+struct SourceRange {
+  qint64 offset = 0;
+  int first = 1;
+  int last = std::numeric_limits<int>::max();
+  std::optional<TextEncoding> encoding;  // text: the whole file's settled encoding
+};
+
 class FileSourceReaders : public SourceReaders {
  public:
   FileSourceReaders(services::Prompt* prompt, services::Progress* progress) : prompt_(prompt), progress_(progress) {}
+
+  // The next loads read only `range` (by default the whole source).
+  void SetRange(const SourceRange& range) { range_ = range; }
 
   int ReadDelimited(const ImportSource& source, RecordSink& sink) override;
   int ReadFixedWidth(const ImportSource& source, RecordSink& sink) override;
@@ -71,6 +91,7 @@ class FileSourceReaders : public SourceReaders {
   [[noreturn]] void fail(const QString& text, const QString& detail);
 
   int fieldCount_ = 0;
+  SourceRange range_;
   SourceRecord record_;
   services::Prompt* prompt_;
   services::Progress* progress_;

@@ -26,8 +26,8 @@ void TResults::CreateResultsTable(int referenceWidth) {
   storedNumeric_.clear();
   table_.reset();
   tables::Table::create(TablePath(), {character("Ref1", referenceWidth), character("Ref2", referenceWidth),
-                                      integer("MatchScore"), integer("Run_Number"), character("Index_Name", 50),
-                                      character("Index_Val", 20), integer("NameScore"), integer("AddrScore"),
+                                      integer("MatchScore"), integer("Run_Number"), character("Index_Name", kIndexNameWidth),
+                                      character("Index_Val", kIndexValWidth), integer("NameScore"), integer("AddrScore"),
                                       integer("PostScore"), integer("CoyScore"), integer("PhoneScore"),
                                       integer("RestScore"), character("DELFLAG", 1), character("TDFLAG", 1)});
   auto t = tables::Table::open(TablePath(), tables::Table::Mode::Exclusive);

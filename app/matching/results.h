@@ -32,6 +32,10 @@
 
 namespace twinsift::matching {
 
+// The widths of the key name and the key value a pair is stored with.
+inline constexpr int kIndexNameWidth = 50;
+inline constexpr int kIndexValWidth = 20;
+
 // Column positions in the results table.
 enum class ResultsColumn {
   Ref1, Ref2, MatchScore, Run_Number, Index_Name, Index_Val, NameScore, AddrScore,

@@ -364,13 +364,13 @@ bool TFileOutput::refuseTarget(const QString& target) {
   return false;
 }
 
-OutputLayout TFileOutput::sinkLayout(bool* headerLost) const {
-  const import::LayoutDescription& layout = source_->layout;
+OutputLayout SourceOutputLayout(const import::ImportSource& source, const QString& recordType, bool* headerLost) {
+  const import::LayoutDescription& layout = source.layout;
   OutputLayout out;
   out.delimiter = layout.Delimiter;
   out.quoteChar = layout.QuoteChar;
   out.quotedText = layout.QuotedText;
-  out.withMarker = RecordType == kAllRecords;
+  out.withMarker = recordType == kAllRecords;
   for (int k = 1; k <= layout.FieldCount; ++k) {
     const auto i = static_cast<std::size_t>(k);
     out.widths.push_back(layout.FieldWidths[i]);
@@ -379,7 +379,7 @@ OutputLayout TFileOutput::sinkLayout(bool* headerLost) const {
   }
   *headerLost = false;
   if (!import::IsTableFormat(layout.FormatName)) {
-    const SourceTextFacts facts = ReadSourceTextFacts(source_->SourceFile);
+    const SourceTextFacts facts = ReadSourceTextFacts(source.SourceFile);
     out.encoding = facts.encoding;
     out.byteOrderMark = facts.byteOrderMark;
     if (layout.HeaderFlag || layout.HeaderLines > 0) {
@@ -389,6 +389,12 @@ OutputLayout TFileOutput::sinkLayout(bool* headerLost) const {
     }
   }
   return out;
+}
+
+bool WritesDbase(const QString& formatName) { return outputRow(formatName).dBase; }
+
+std::unique_ptr<RecordSink> CreateOutputSink(const QString& formatName, const QString& target, const OutputLayout& layout) {
+  return outputRow(formatName).sink(target, layout);
 }
 
 void TFileOutput::writeAll(tables::Table& table, RecordSink& sink, const RecordColumns& c) {
@@ -473,7 +479,7 @@ bool TFileOutput::WriteRecords() {
   if (refuseTarget(target)) return false;
 
   bool headerLost = false;
-  OutputLayout out = sinkLayout(&headerLost);
+  OutputLayout out = SourceOutputLayout(*source_, RecordType, &headerLost);
   if (formatOf(format) == SourceFormat::Excel && table->recordCount() + 1 > kMaxSheetRows) {
     error(QStringLiteral("The records do not fit on one Excel sheet (at most %1 rows); please output them as another format.").arg(kMaxSheetRows - 1),
           QStringLiteral("File: ") + target);

@@ -34,6 +34,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 #include "services/job_context.h"
@@ -89,6 +90,18 @@ QString OutputTableName(const QString& recordType);
 // The file actually written for an output name (see the format list above).
 QString OutputTargetFile(const QString& formatName, const QString& outputFileName, const QString& recordType);
 
+// The layout in which `recordType` records of `source` are written back;
+// `headerLost` tells that a text source's header line could not be read
+// again (the output then starts with the first record). A dBase output's
+// widths are the source's and still to be fitted to the longest values.
+OutputLayout SourceOutputLayout(const import::ImportSource& source, const QString& recordType, bool* headerLost);
+// True when `formatName`'s records are written to a dBase table, whose
+// field widths are fitted to the values written.
+bool WritesDbase(const QString& formatName);
+// The sink that writes `formatName`'s records to `target` (a temporary file
+// beside it until Finish). Throws OutputError.
+std::unique_ptr<RecordSink> CreateOutputSink(const QString& formatName, const QString& target, const OutputLayout& layout);
+
 class TFileOutput {
  public:
   // `prompt` must outlive the object.
@@ -130,7 +143,6 @@ class TFileOutput {
   // record of RecordType written to the sink, with the statistics and the
   // progress; the message that ends it.
   bool refuseTarget(const QString& target);
-  OutputLayout sinkLayout(bool* headerLost) const;
   void writeAll(tables::Table& table, RecordSink& sink, const RecordColumns& columns);
   QString completionText(const QString& target, bool headerLost) const;
   void showProgress(int percent);

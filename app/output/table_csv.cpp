@@ -9,7 +9,6 @@
 #include "tables/table.h"
 
 namespace twinsift::output {
-namespace {
 
 // The value as the table holds it in UTF-8, where a comma, a quote and the
 // line breaks are single bytes that never occur inside another character.
@@ -25,6 +24,8 @@ void appendCsvValue(std::string_view v, std::string* line) {
   }
   *line += '"';
 }
+
+namespace {
 
 std::vector<int> columnPositions(const tables::Table& table, const QStringList& columns) {
   std::vector<int> index;

@@ -11,6 +11,8 @@
 
 #include <exception>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace twinsift::tables {
@@ -20,6 +22,10 @@ class Table;
 namespace twinsift::output {
 
 class ReplacingWriter;
+
+// `v` (UTF-8) as one CSV value at the end of `line`, quoted when it holds
+// a comma, a quote or a line break.
+void appendCsvValue(std::string_view v, std::string* line);
 
 // Writes `columns` of every row of `table`, in its append order, to `file`.
 // Throws OutputError when a column is missing or the file cannot be written.

@@ -14,7 +14,9 @@
 #include "enginehost/engine_workers.h"
 #include "enginehost/matching_level.h"
 #include "enginehost/parameters.h"
+#include "enginehost/lorvex_control.h"
 #include "import/import_wizard.h"
+#include "import/job_plan.h"
 #include "import/import_wizard_form.h"
 #include "import/work_table.h"
 #include "matching/find_matches.h"
@@ -104,10 +106,19 @@ class BatchRun {
         parameters_(workers.parameters()),
         workTables_({workers.workTable().TablePath(), workers.results().TablePath()}) {}
 
-  int Run() {
+  // The steps up to the import.
+  Outcome Prepare() {
     for (Outcome (BatchRun::*step)() : {&BatchRun::checkOutputs, &BatchRun::openInput, &BatchRun::mapColumns,
-                                        &BatchRun::chooseLevel, &BatchRun::import, &BatchRun::match,
-                                        &BatchRun::deleteDuplicates, &BatchRun::writeOutputs, &BatchRun::writeReports})
+                                        &BatchRun::chooseLevel})
+      if (const Outcome end = (this->*step)()) return end;
+    return {};
+  }
+
+  int Run() {
+    if (const Outcome end = Prepare()) return *end;
+    if (!o_.planFile.isEmpty()) return writePlan();
+    for (Outcome (BatchRun::*step)() : {&BatchRun::import, &BatchRun::match, &BatchRun::deleteDuplicates,
+                                        &BatchRun::writeOutputs, &BatchRun::writeReports})
       if (const Outcome end = (this->*step)()) return *end;
     workers_.RemoveWorkFiles();
     return 0;
@@ -183,6 +194,51 @@ class BatchRun {
     parameters_.ApplyMatchingLevel();
     clock_ = StepClock();
     return {};
+  }
+
+  // The plan of a job that imports and matches elsewhere, as this run would.
+  int writePlan() {
+    import::JobPlan plan;
+    plan.importPostcodeField = parameters_.PostcodeField() == QLatin1String("ZIP") ? PostcodeField::Zip : PostcodeField::Postcode;
+    // The work table's columns decide the matching run's postcode field, as
+    // after an import.
+    wizard_.CreateTable();
+    parameters_.ApplyMatchingLevel();
+    plan.matchPostcodeField = parameters_.PostcodeField() == QLatin1String("ZIP") ? PostcodeField::Zip : PostcodeField::Postcode;
+    const import::ImportSource& source = workers_.source();
+    const import::LayoutDescription& l = source.layout;
+    plan.sourceFile = source.SourceFile;
+    plan.sourceTable = source.SourceTable;
+    plan.formatName = l.FormatName;
+    plan.delimiter = l.Delimiter;
+    plan.quoteChar = l.QuoteChar;
+    plan.quotedText = l.QuotedText;
+    plan.headerFlag = l.HeaderFlag;
+    plan.headerLines = l.HeaderLines;
+    for (int k = 1; k <= l.FieldCount; ++k) {
+      plan.widths.push_back(l.FieldWidths[static_cast<std::size_t>(k)]);
+      plan.roles.push_back(l.RoleNames[static_cast<std::size_t>(k)]);
+    }
+    plan.sourceFieldNames = l.SourceFieldNames;
+    plan.nationality = parameters_.GetNationality();
+    plan.engineLibrary = TLorvexControl::EngineLibraryPath();
+    plan.dataFolder = services::dataFolder(plan.nationality == QLatin1String("UK") ? QStringLiteral("DATUK") : QStringLiteral("DATUS"));
+    plan.level = parameters_.MatchingLevel();
+    plan.minimumScore = parameters_.MinimumScore();
+    plan.matchGender = parameters_.MatchGender();
+    plan.matchPremise = parameters_.MatchPremise();
+    for (int pass = 1; pass <= parameters_.KeyPassCount(); ++pass) {
+      plan.passExpressions << parameters_.PassIndexExpression(pass);
+      plan.passKeyNames << parameters_.PassKeyName(pass);
+    }
+    plan.maxGroupSize = parameters_.MaxGroupSize();
+    plan.deleteScore = o_.deleteScore ? *o_.deleteScore : parameters_.MinimumScore();
+    output::ReplacingWriter out(o_.planFile);
+    out.Write(plan.ToJson());
+    out.Commit();
+    workers_.RemoveWorkFiles();
+    say(QStringLiteral("plan written to %1").arg(o_.planFile));
+    return 0;
   }
 
   Outcome import() {
@@ -307,29 +363,50 @@ class BatchRun {
 
 }  // namespace
 
+struct BatchSession::Parts {
+  std::unique_ptr<services::TStatus> status;
+  QString nationality;
+  std::unique_ptr<BatchProgressView> progress;
+  std::unique_ptr<BatchPrompt> prompt;
+  std::unique_ptr<services::TTWMessage> messages;
+  std::unique_ptr<ApplicationWorkers> workers;
+  std::unique_ptr<BatchRun> run;
+};
+
+BatchSession::BatchSession(const BatchOptions& o, QTextStream& err) : parts_(std::make_unique<Parts>()) {
+  Parts& p = *parts_;
+  p.status = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>());
+  if (o.nationality) {
+    p.nationality = *o.nationality;
+  } else if (!p.status->GetLMRegistryString(QStringLiteral("nationality"), &p.nationality) || p.nationality.isEmpty()) {
+    p.nationality = QStringLiteral("UK");
+  }
+  p.status->Bind(p.nationality);
+  if (!o.quiet) p.progress = std::make_unique<BatchProgressView>(p.status.get(), &err);
+
+  p.prompt = std::make_unique<BatchPrompt>(err);
+  p.messages = std::make_unique<services::TTWMessage>(p.prompt.get());
+  p.messages->Open(services::dataFolder(QStringLiteral("Messages")));
+  p.messages->Setlanguage(QStringLiteral("English"));
+
+  // The batch mode shows no dialog: any one asked for is accepted unseen.
+  const services::ModalRunner modal = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
+  const WorkerContext context{p.status.get(), p.prompt.get(), p.messages.get(), nullptr, p.nationality, modal};
+  p.workers = std::make_unique<ApplicationWorkers>(context);
+  p.run = std::make_unique<BatchRun>(o, err, *p.prompt, *p.workers);
+}
+
+BatchSession::~BatchSession() = default;
+
+std::optional<int> BatchSession::Prepare() { return parts_->run->Prepare(); }
+int BatchSession::Run() { return parts_->run->Run(); }
+ApplicationWorkers& BatchSession::workers() { return *parts_->workers; }
+const QString& BatchSession::nationality() const { return parts_->nationality; }
+
 int runBatch(const BatchOptions& o, QTextStream& err) {
   try {
-    auto status = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>());
-    QString nationality;
-    if (o.nationality) {
-      nationality = *o.nationality;
-    } else if (!status->GetLMRegistryString(QStringLiteral("nationality"), &nationality) || nationality.isEmpty()) {
-      nationality = QStringLiteral("UK");
-    }
-    status->Bind(nationality);
-    std::unique_ptr<BatchProgressView> progress;
-    if (!o.quiet) progress = std::make_unique<BatchProgressView>(status.get(), &err);
-
-    BatchPrompt prompt(err);
-    services::TTWMessage messages(&prompt);
-    messages.Open(services::dataFolder(QStringLiteral("Messages")));
-    messages.Setlanguage(QStringLiteral("English"));
-
-    // The batch mode shows no dialog: any one asked for is accepted unseen.
-    const services::ModalRunner modal = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
-    WorkerContext context{status.get(), &prompt, &messages, nullptr, nationality, modal};
-    ApplicationWorkers workers(context);
-    return BatchRun(o, err, prompt, workers).Run();
+    BatchSession session(o, err);
+    return session.Run();
   } catch (const output::OutputError& e) {
     // A file that could not be written: nothing stands under its name.
     err << "twinsift: " << e.reason() << Qt::endl;

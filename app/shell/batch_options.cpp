@@ -20,7 +20,7 @@ QString batchUsage() {
       "                [--min-score N] [--delete-score N] [--match-gender yes|no] [--match-premise yes|no]\n"
       "                [--role COLUMN=ROLE]... [--header yes|no]\n"
       "                [--unique FILE] [--deleted FILE] [--all FILE] [--pairs FILE] [--work FILE]\n"
-      "                [--summary-report FILE] [--pairs-report FILE] [--quiet]\n");
+      "                [--summary-report FILE] [--pairs-report FILE] [--plan FILE] [--quiet]\n");
 }
 
 namespace {
@@ -112,6 +112,8 @@ BatchParse parseBatchOptions(const QStringList& args) {
       o.pairsFile = v;
     } else if (a == QLatin1String("--work")) {
       o.workFile = v;
+    } else if (a == QLatin1String("--plan")) {
+      o.planFile = v;
     } else if (a == QLatin1String("--summary-report") || a == QLatin1String("--pairs-report")) {
       if (!reportExtension(v))
         return fail(QStringLiteral("%1 %2: the report's format follows its extension, one of .txt, .htm, .html, .rtf, .pdf")

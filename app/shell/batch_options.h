@@ -7,12 +7,14 @@
 //            [--role COLUMN=ROLE]... [--header yes|no]
 //            [--unique FILE] [--deleted FILE] [--all FILE]
 //            [--pairs FILE] [--work FILE]
-//            [--summary-report FILE] [--pairs-report FILE] [--quiet]
+//            [--summary-report FILE] [--pairs-report FILE] [--plan FILE] [--quiet]
 //
 // COLUMN is a 1-based column number or a header name; ROLE one of the
 // import wizard's role names (FIRST NAMES and LAST NAME also as FIRSTNAMES
 // and LASTNAME). Scores are 0 to 999. A report's format follows its
-// extension: .txt, .htm or .html, .rtf, .pdf.
+// extension: .txt, .htm or .html, .rtf, .pdf. --plan writes the job's plan
+// (import/job_plan.h) once the columns are mapped and the level chosen, and
+// ends the run there: the distributed job (twinsift-dask) starts so.
 //
 // parseBatchOptions reads the arguments after the program name; a usage
 // error names the option or value at fault.
@@ -44,6 +46,7 @@ struct BatchOptions {
   QString uniqueFile, deletedFile, allFile;
   QString pairsFile, workFile;
   QString summaryReport, pairsReport;
+  QString planFile;
   bool quiet = false;
 };
 
