@@ -241,7 +241,7 @@ void EngineRecordLoader::completeRow(const TWorkTable& work, const GeneratedValu
                                      tables::Record& row) {
   for (std::size_t g = 0; g < values.column.size(); ++g)
     if (static_cast<Generated>(g) != Generated::UniqueRef) work.SetGenerated(row, static_cast<Generated>(g), values.column[g]);
-  work.SetGenerated(row, Generated::UniqueRef, QStringLiteral("%1").arg(record, 10, 10, QLatin1Char('0')));
+  work.SetGenerated(row, Generated::UniqueRef, QStringLiteral("%1").arg(record, kUniqueRefWidth, 10, QLatin1Char('0')));
 }
 
 void EngineRecordLoader::saveForMatching(ILorvex2& e, SavedWorkingCopy& copies, const tables::Columns& tableColumns,

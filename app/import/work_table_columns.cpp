@@ -96,7 +96,7 @@ tables::Columns WorkTableColumns(const SourceColumnNames& names, const std::vect
   c.push_back(character("FLAG", 20));
   c.push_back(character("DELFLAG", 1));
   c.push_back(character("TDFLAG", 1));
-  c.push_back(character("UNIQUE_REF", 10));
+  c.push_back(character("UNIQUE_REF", kUniqueRefWidth));
   return c;
 }
 

@@ -42,6 +42,9 @@ struct SourceColumnNames {
   PresenceFlags presence;
 };
 
+// UNIQUE_REF's width: a record's number in as many digits, with leading zeros.
+inline constexpr int kUniqueRefWidth = 10;
+
 // Requires: roleNames holds the role name of every source field, in order.
 SourceColumnNames NameSourceColumns(const std::vector<QString>& roleNames);
 

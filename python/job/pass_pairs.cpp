@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <numeric>
+#include <map>
+#include <set>
 #include <span>
+#include <unordered_map>
 
 #include "enginehost/engine_calls.h"
 #include "enginehost/saved_working_copy.h"
+#include "import/work_table_columns.h"
 
 namespace twinsift::dask {
 namespace {
@@ -20,7 +24,48 @@ std::span<const std::uint8_t> bytes(std::string_view s) { return {reinterpret_ca
 
 }  // namespace
 
-PassPairs PairsOfPass(lorvex::ILorvex2& engine, const PassRecords& records, int maxGroupSize, int minimumScore) {
+std::string_view KeyPrefix(std::string_view key) {
+  const auto reference = static_cast<std::size_t>(import::kUniqueRefWidth);
+  return key.substr(0, key.size() > reference ? key.size() - reference : 0);
+}
+
+std::vector<VariantGroup> VariantGroups(const PassRecords& records) {
+  // Each group's first prefix; the groups seen with another.
+  std::unordered_map<std::string_view, std::string_view> first;
+  std::set<std::string_view> varied;
+  for (std::size_t i = 0; i < records.keys.size(); ++i) {
+    if (records.groups[i].empty()) continue;
+    const std::string_view prefix = KeyPrefix(records.keys[i]);
+    const auto [at, added] = first.emplace(records.groups[i], prefix);
+    if (!added && at->second != prefix) varied.insert(records.groups[i]);
+  }
+  std::map<std::string_view, std::set<std::string_view>> prefixes;
+  if (!varied.empty())
+    for (std::size_t i = 0; i < records.keys.size(); ++i)
+      if (varied.count(records.groups[i])) prefixes[records.groups[i]].insert(KeyPrefix(records.keys[i]));
+  std::vector<VariantGroup> out;
+  for (const auto& [group, set] : prefixes) out.push_back({group, std::vector<std::string_view>(set.begin(), set.end())});
+  return out;
+}
+
+std::vector<bool> Separated(const std::vector<std::pair<std::string_view, std::string_view>>& between,
+                            const std::vector<std::string_view>& keys) {
+  std::vector<std::string_view> prefixes;
+  prefixes.reserve(keys.size());
+  for (const std::string_view k : keys) prefixes.push_back(KeyPrefix(k));
+  std::sort(prefixes.begin(), prefixes.end());
+  std::vector<bool> out;
+  out.reserve(between.size());
+  for (const auto& [low, high] : between) {
+    const auto above = std::upper_bound(prefixes.begin(), prefixes.end(), low);
+    out.push_back(above != prefixes.end() && *above < high);
+  }
+  return out;
+}
+
+PassPairs PairsOfPass(lorvex::ILorvex2& engine, const PassRecords& records, int maxGroupSize, int minimumScore,
+                      const GroupRestarts& restarts) {
+  const std::set<std::pair<std::string_view, std::string_view>> restartAt(restarts.begin(), restarts.end());
   const std::size_t n = records.keys.size();
   // The order of the pass's index: by the full key's bytes (memcmp order, a
   // shorter key first on equal bytes).
@@ -37,7 +82,12 @@ PassPairs PairsOfPass(lorvex::ILorvex2& engine, const PassRecords& records, int 
   while (start < order.size()) {
     const std::string_view group = records.groups[order[start]];
     std::size_t end = start + 1;
-    while (end < order.size() && records.groups[order[end]] == group) ++end;
+    while (end < order.size() && records.groups[order[end]] == group) {
+      // Another prefix of the group where a record of another key lay between.
+      const std::string_view prefix = KeyPrefix(records.keys[order[end]]);
+      if (!restartAt.empty() && prefix != KeyPrefix(records.keys[order[end - 1]]) && restartAt.count({group, prefix})) break;
+      ++end;
+    }
     for (std::size_t a = start; a + 1 < end; ++a) {
       const std::uint32_t anchor = order[a];
       check(engine, engine.put_CurrentRecord(1), "CurrentRecord");

@@ -24,6 +24,7 @@
 #include "import/job_plan.h"
 #include "import/source_error.h"
 #include "import/source_format.h"
+#include "import/work_table_columns.h"
 #include "job/part_import.h"
 #include "job/pass_pairs.h"
 #include "job/source_parts.h"
@@ -150,8 +151,40 @@ std::string_view viewOf(PyObject* o, const char* what) {
 // among them): "ref1", "ref2", the seven scores, "anchor" and "partner" (the
 // records' places in the input), "Index_Val" (the group key as the results
 // table stores it) and "comparisons".
+std::vector<std::string_view> viewsOf(const py::list& list, const char* what) {
+  std::vector<std::string_view> out;
+  out.reserve(static_cast<std::size_t>(py::len(list)));
+  for (py::ssize_t i = 0; i < static_cast<py::ssize_t>(py::len(list)); ++i) out.push_back(viewOf(PyList_GET_ITEM(list.ptr(), i), what));
+  return out;
+}
+
+// The group keys of these records whose keys have more than one prefix:
+// [(group, [prefix, ...])], prefixes in order.
+py::list variantGroups(const py::list& keys, const py::list& groups) {
+  twinsift::dask::PassRecords records;
+  records.keys = viewsOf(keys, "a key");
+  records.groups = viewsOf(groups, "a group key");
+  if (records.keys.size() != records.groups.size()) throw py::value_error("keys and groups must be of one length");
+  py::list out;
+  for (const twinsift::dask::VariantGroup& v : twinsift::dask::VariantGroups(records)) {
+    py::list prefixes;
+    for (const std::string_view p : v.prefixes) prefixes.append(py::bytes(p.data(), p.size()));
+    out.append(py::make_tuple(py::str(v.group.data(), v.group.size()), prefixes));
+  }
+  return out;
+}
+
+// For each (lows[i], highs[i]), whether a key's prefix lies strictly between.
+std::vector<bool> separated(const py::list& lows, const py::list& highs, const py::list& keys) {
+  const std::vector<std::string_view> low = viewsOf(lows, "a prefix"), high = viewsOf(highs, "a prefix");
+  if (low.size() != high.size()) throw py::value_error("lows and highs must be of one length");
+  std::vector<std::pair<std::string_view, std::string_view>> between;
+  for (std::size_t i = 0; i < low.size(); ++i) between.emplace_back(low[i], high[i]);
+  return twinsift::dask::Separated(between, viewsOf(keys, "a key"));
+}
+
 py::dict pairsOfPass(const py::bytes& planJson, int pass, const py::list& keys, const py::list& groups,
-                     const py::array_t<std::int64_t>& refs, const py::list& copies) {
+                     const py::array_t<std::int64_t>& refs, const py::list& copies, const py::list& restarts) {
   const std::string json(planJson);
   const JobPlan plan = JobPlan::FromJson(QByteArray::fromStdString(json));
   if (pass < 1 || pass > plan.passExpressions.size()) throw py::value_error("no such pass: " + std::to_string(pass));
@@ -170,11 +203,16 @@ py::dict pairsOfPass(const py::bytes& planJson, int pass, const py::list& keys, 
     records.copies.push_back(viewOf(PyList_GET_ITEM(copies.ptr(), static_cast<py::ssize_t>(i)), "a saved record"));
     records.refs.push_back(r(static_cast<py::ssize_t>(i)));
   }
+  twinsift::dask::GroupRestarts restartAt;
+  for (const py::handle restart : restarts) {
+    const py::tuple t = py::reinterpret_borrow<py::tuple>(restart);
+    restartAt.emplace_back(viewOf(t[0].ptr(), "a group key"), viewOf(t[1].ptr(), "a prefix"));
+  }
   twinsift::dask::PassPairs pairs;
   {
     py::gil_scoped_release unlocked;
     lorvex::ILorvex2& engine = matchingEngine(json, plan);
-    pairs = twinsift::dask::PairsOfPass(engine, records, plan.maxGroupSize, plan.minimumScore);
+    pairs = twinsift::dask::PairsOfPass(engine, records, plan.maxGroupSize, plan.minimumScore, restartAt);
   }
   static constexpr const char* kNames[twinsift::dask::kPairScores] = {"MatchScore", "NameScore", "AddrScore", "PostScore",
                                                                       "CoyScore",   "PhoneScore", "RestScore"};
@@ -228,6 +266,8 @@ class RecordWriter {
   std::string target() const { return target_.toStdString(); }
 
   // columns: a list of str a source column; deleted: one flag a record.
+  // The records of the writer's type among them are written: all, those
+  // deleted or those not.
   void write(const py::list& columns, const py::array_t<bool>& deleted) {
     if (!sink_) throw py::value_error("the writer is finished");
     const auto fields = static_cast<std::size_t>(py::len(columns));
@@ -239,16 +279,19 @@ class RecordWriter {
         throw py::value_error("each column must be a list with one value a record");
       lists.push_back(list);
     }
-    written_ += static_cast<qint64>(rows);
-    if (excel_ && written_ + 1 > twinsift::output::kMaxSheetRows)
-      throw twinsift::output::OutputError(
-          QStringLiteral("The records do not fit on one Excel sheet (at most %1 rows); please output them as another format.")
-              .arg(twinsift::output::kMaxSheetRows - 1));
     std::vector<std::string_view> values(fields);
     const auto flags = deleted.unchecked<1>();
+    const bool all = type_ == twinsift::output::kAllRecords;
+    const bool wantDeleted = type_ == twinsift::output::kDeletedRecords;
     for (std::size_t r = 0; r < rows; ++r) {
+      const bool gone = flags(static_cast<py::ssize_t>(r));
+      if (!all && gone != wantDeleted) continue;
+      if (excel_ && ++written_ + 1 > twinsift::output::kMaxSheetRows)
+        throw twinsift::output::OutputError(
+            QStringLiteral("The records do not fit on one Excel sheet (at most %1 rows); please output them as another format.")
+                .arg(twinsift::output::kMaxSheetRows - 1));
       for (std::size_t k = 0; k < fields; ++k) values[k] = viewOf(PyList_GET_ITEM(lists[k], static_cast<py::ssize_t>(r)), "a value");
-      sink_->WriteUtf8(values, flags(static_cast<py::ssize_t>(r)));
+      sink_->WriteUtf8(values, gone);
     }
   }
 
@@ -322,7 +365,14 @@ PYBIND11_MODULE(_program, m) {
   m.def("import_part", &importPart, py::arg("plan"), py::arg("part"), py::arg("work_folder"),
         "One part imported as the batch run imports: ref, values, copy, key<n>, group<n>.");
   m.def("pairs_of_pass", &pairsOfPass, py::arg("plan"), py::arg("pass_number"), py::arg("keys"), py::arg("groups"),
-        py::arg("refs"), py::arg("copies"), "The pairs the pass finds among these records, every group whole among them.");
+        py::arg("refs"), py::arg("copies"), py::arg("restarts") = py::list(),
+        "The pairs the pass finds among these records, every group whole among them; restarts: [(group, prefix)] "
+        "where a group starts again.");
+  m.def("variant_groups", &variantGroups, py::arg("keys"), py::arg("groups"),
+        "The group keys whose records' keys have more than one prefix: [(group, [prefix, ...])].");
+  m.def("separated", &separated, py::arg("lows"), py::arg("highs"), py::arg("keys"),
+        "For each (low, high) prefix pair, whether one of the keys' prefixes lies strictly between.");
+  m.attr("REFERENCE_WIDTH") = twinsift::import::kUniqueRefWidth;
   m.def("write_pairs_csv", &writePairsCsv, py::arg("file"), py::arg("header"), py::arg("columns"));
   py::class_<RecordWriter>(m, "RecordWriter")
       .def(py::init<const py::bytes&, const std::string&, const std::string&>(), py::arg("plan"), py::arg("record_type"),

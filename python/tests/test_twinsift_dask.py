@@ -5,10 +5,11 @@ import os
 import pathlib
 import subprocess
 
+import numpy as np
 import pandas as pd
 import pytest
 
-from twinsift_dask import job
+from twinsift_dask import _program, job
 
 SOURCE = pathlib.Path(os.environ.get("TWINSIFT_SOURCE_DIR", pathlib.Path(__file__).resolve().parents[2]))
 BIN = pathlib.Path(os.environ.get("TWINSIFT_BIN_DIR", SOURCE / "build" / "bin"))
@@ -89,6 +90,37 @@ def test_an_excel_source(tmp_path):
     batch, dask = run_both(tmp_path, SOURCE / "tests" / "fixtures" / "import" / "people.xls", "--nationality", "UK",
                            "--min-score", "40", parts=3)
     assert dask["pairs"] == batch["pairs"]
+
+
+def test_one_group_key_of_two_key_prefixes(tmp_path):
+    # "     MYMY" (no first part) and "MYMY     " (no second part) share the
+    # group key MYMY; they are one group unless another key lies between them
+    # in the pass's order, as "K        " does.
+    source = generated(tmp_path, "UK", 300, 5)
+    plan_file = tmp_path / "plan.json"
+    subprocess.run([str(BIN / "twinsift"), "--batch", str(source), "--nationality", "UK", "--min-score", "0",
+                    "--plan", str(plan_file), "--quiet"], env=environment(tmp_path), check=True, capture_output=True)
+    plan = plan_file.read_bytes()
+    cut = _program.cut_source(plan, 1000)
+    part = _program.import_part(plan, tuple(cut["parts"][0]), str(tmp_path))
+    copies = part["copy"][:3]
+    width = _program.REFERENCE_WIDTH
+    keys = [b"     MYMY" + b"1".zfill(width), b"MYMY     " + b"2".zfill(width), b"K        " + b"3".zfill(width)]
+    groups = ["MYMY", "MYMY", "K"]
+    refs = np.array([1, 2, 3], dtype=np.int64)
+
+    variants = _program.variant_groups(keys, groups)
+    assert variants == [("MYMY", [b"     MYMY", b"MYMY     "])]
+    assert _program.separated([b"     MYMY"], [b"MYMY     "], keys) == [True]
+    assert _program.separated([b"     MYMY"], [b"MYMY     "], keys[:2]) == [False]
+
+    def pairs(restarts):
+        # The group's records alone, as the shuffle by group key hands them over.
+        out = _program.pairs_of_pass(plan, 2, keys[:2], groups[:2], refs[:2], copies[:2], restarts)
+        return list(zip(out["Ref1"].tolist(), out["Ref2"].tolist()))
+
+    assert pairs([]) == [(1, 2)]
+    assert pairs([("MYMY", b"MYMY     ")]) == []
 
 
 def test_the_deletion_walks_pairs_by_reference():

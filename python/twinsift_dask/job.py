@@ -51,10 +51,12 @@ USAGE = """usage: twinsift-dask INPUT [--nationality UK|US] [--level person|fami
                      [--min-score N] [--delete-score N] [--match-gender yes|no] [--match-premise yes|no]
                      [--role COLUMN=ROLE]... [--header yes|no]
                      [--unique FILE] [--deleted FILE] [--all FILE] [--pairs FILE]
-                     [--scheduler ADDRESS] [--workers N] [--part-records N] [--quiet]
+                     [--scheduler ADDRESS] [--workers N] [--part-records N] [--measure] [--quiet]
 
 Runs the job of `twinsift --batch` with the same options on a Dask cluster: the
 scheduler at ADDRESS, or a local cluster of N worker processes (one per core).
+Parts of N records are imported side by side (50,000 by default). --measure
+also tells the bytes each pass shuffles and each worker's peak memory.
 """
 
 # The options passed on to `twinsift --batch` as they stand.
@@ -66,7 +68,7 @@ NOT_OFFERED = {"--work", "--summary-report", "--pairs-report", "--plan"}
 PAIRS_HEADER = ["Ref1", "Ref2", "MatchScore", "Run_Number", "Index_Name", "Index_Val", "NameScore", "AddrScore",
                 "PostScore", "CoyScore", "PhoneScore", "RestScore", "DELFLAG"]
 SCORE_COLUMNS = ["MatchScore", "NameScore", "AddrScore", "PostScore", "CoyScore", "PhoneScore", "RestScore"]
-REFERENCE_DIGITS = 10  # UNIQUE_REF: the record number in ten digits
+REFERENCE_DIGITS = _program.REFERENCE_WIDTH  # UNIQUE_REF: the record number in so many digits
 PASSES = 3
 
 
@@ -85,6 +87,7 @@ class Options:
     scheduler: Optional[str] = None
     workers: Optional[int] = None
     part_records: int = 50_000
+    measure: bool = False
     quiet: bool = False
 
 
@@ -97,8 +100,8 @@ def parse_options(argv: List[str]) -> Options:
             raise UsageError("")
         if a in NOT_OFFERED:
             raise UsageError(f"{a} is an option of twinsift --batch that twinsift-dask does not offer")
-        if a == "--quiet":
-            o.quiet = True
+        if a in ("--quiet", "--measure"):
+            setattr(o, a[2:], True)
             i += 1
             continue
         if a.startswith("--"):
@@ -194,11 +197,11 @@ def import_part(plan: bytes, part: tuple, fields: int) -> pd.DataFrame:
     return pd.DataFrame(columns)
 
 
-def pass_pairs(records: pd.DataFrame, plan: bytes, number: int) -> pd.DataFrame:
+def pass_pairs(records: pd.DataFrame, plan: bytes, number: int, restarts: list) -> pd.DataFrame:
     """The pass's pairs among records that hold each of their groups whole."""
     key, group = f"key{number}", f"group{number}"
     out = _program.pairs_of_pass(plan, number, records[key].tolist(), records[group].tolist(),
-                                 records["ref"].to_numpy(dtype=np.int64), records["copy"].tolist())
+                                 records["ref"].to_numpy(dtype=np.int64), records["copy"].tolist(), restarts)
     keys = records[key].to_numpy(dtype=object)
     frame = pd.DataFrame({name: out[name] for name in ["Ref1", "Ref2", *SCORE_COLUMNS, "Index_Val"]})
     frame["pass_number"] = np.int8(number)
@@ -208,6 +211,38 @@ def pass_pairs(records: pd.DataFrame, plan: bytes, number: int) -> pd.DataFrame:
     if len(frame):
         frame.loc[frame.index[0], "comparisons"] = out["comparisons"]
     return frame
+
+
+def variant_groups(records: pd.DataFrame, number: int) -> list:
+    """The group keys among these records that come with more than one prefix."""
+    return _program.variant_groups(records[f"key{number}"].tolist(), records[f"group{number}"].tolist())
+
+
+def separated(records: pd.DataFrame, number: int, lows: list, highs: list) -> np.ndarray:
+    """Which (low, high) prefix pairs have a key of these records between them."""
+    return np.array(_program.separated(lows, highs, records[f"key{number}"].tolist()), dtype=bool)
+
+
+def group_restarts(client, records, shuffled, number: int) -> list:
+    """Where the pass's groups start again: the records of a group key whose
+    keys differ in their prefixes are one group only where no other key lies
+    between them in the pass's order. Rare; found among the shuffled records
+    (each group whole in one partition), then asked of every part."""
+    import dask
+
+    found = client.gather(client.compute([dask.delayed(variant_groups)(p, number) for p in shuffled.to_delayed()]))
+    lows, highs, starts = [], [], []
+    for group, prefixes in (v for part in found for v in part):
+        for low, high in zip(prefixes, prefixes[1:]):
+            lows.append(low)
+            highs.append(high)
+            starts.append((group, high))
+    if not starts:
+        return []
+    hits = client.gather(client.compute([dask.delayed(separated)(p, number, lows, highs)
+                                         for p in records[[f"key{number}"]].to_delayed()]))
+    between = np.logical_or.reduce(hits) if hits else np.zeros(len(starts), dtype=bool)
+    return [start for start, apart in zip(starts, between) if apart]
 
 
 def pairs_meta() -> pd.DataFrame:
@@ -297,7 +332,16 @@ def run(o: Options) -> int:
             cluster.close()
 
 
+def peak_memory() -> int:
+    """This process's peak resident memory in bytes (run on each worker)."""
+    import resource
+
+    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+
+
 def _run_on(client, o, plan, parts, fields, facts, key_names, writers, progress, dd) -> int:
+    import dask
+
     meta = pd.DataFrame({"ref": pd.Series([], dtype=np.int64),
                          **{f"v{k}": pd.Series([], dtype=object) for k in range(fields)},
                          "copy": pd.Series([], dtype=object),
@@ -316,11 +360,19 @@ def _run_on(client, o, plan, parts, fields, facts, key_names, writers, progress,
         group = f"group{number}"
         keyed = records[["ref", "copy", f"key{number}", group]]
         keyed = keyed[keyed[group] != ""]
-        shuffled = keyed.shuffle(on=group, npartitions=max(1, records.npartitions))
-        pairs = shuffled.map_partitions(pass_pairs, plan, number, meta=pairs_meta())
+        if o.measure:
+            from dask.sizeof import sizeof
+
+            moved = client.compute([dask.delayed(sizeof)(p) for p in keyed.to_delayed()])
+            progress.say(f"pass {number}: {sum(client.gather(moved)):,} bytes shuffled "
+                         f"(the key, group key, reference and saved record of each record with a key)")
+        shuffled = client.persist(keyed.shuffle(on=group, npartitions=max(1, records.npartitions)))
+        restarts = group_restarts(client, records, shuffled, number)
+        pairs = shuffled.map_partitions(pass_pairs, plan, number, restarts, meta=pairs_meta())
         futures = client.compute(pairs.to_delayed())
         progress.count(futures, f"pass {number} ({key_names[number - 1]}): partitions done")
         found.extend(client.gather(futures))
+        del shuffled, futures
     found = pd.concat(found, ignore_index=True) if found else pairs_meta()
     comparisons = int(found["comparisons"].sum())
     pairs = order_pairs(found)
@@ -338,13 +390,8 @@ def _run_on(client, o, plan, parts, fields, facts, key_names, writers, progress,
             part = future.result()
             gone = np.isin(part["ref"].to_numpy(), deleted)
             values = [part[f"v{c}"].tolist() for c in range(fields)]
-            for writer, record_type in writers:
-                if record_type == "All Records":
-                    writer.write(values, gone)
-                else:
-                    keep = gone if record_type == "Deleted Records" else ~gone
-                    chosen = [[v for v, k2 in zip(column, keep) if k2] for column in values]
-                    writer.write(chosen, gone[keep])
+            for writer, _ in writers:
+                writer.write(values, gone)
             future.release()
     for writer, record_type in writers:
         writer.finish()
@@ -352,6 +399,10 @@ def _run_on(client, o, plan, parts, fields, facts, key_names, writers, progress,
     if o.pairs:
         write_pairs(pairs, key_names, o.pairs)
         progress.say(f"pairs written to {o.pairs}")
+    if o.measure:
+        for worker, peak in sorted(client.run(peak_memory).items()):
+            progress.say(f"worker {worker}: peak memory {peak / 2**20:,.0f} MiB")
+        progress.say(f"this process: peak memory {peak_memory() / 2**20:,.0f} MiB")
     return 0
 
 
