@@ -12,7 +12,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -240,23 +242,29 @@ py::dict pairsOfPass(const py::bytes& planJson, int pass, const py::list& keys, 
 // batch run's outputs write them (a temporary file until finish).
 class RecordWriter {
  public:
-  RecordWriter(const py::bytes& planJson, const std::string& recordType, const std::string& file)
+  // widths: for a dBase output, the longest value (UTF-16 units) of each
+  // source column among the records to be written (value_widths).
+  RecordWriter(const py::bytes& planJson, const std::string& recordType, const std::string& file,
+               const std::optional<std::vector<int>>& widths)
       : plan_(planOf(planJson)), source_(plan_.Source()) {
-    std::vector<int> widths;
-    source_.NameColumns(&widths);  // the columns' names, which a table output takes
+    std::vector<int> columnWidths;
+    source_.NameColumns(&columnWidths);  // the columns' names, which a table output takes
     type_ = QString::fromStdString(recordType);
     if (type_ != twinsift::output::kUniqueRecords && type_ != twinsift::output::kDeletedRecords &&
         type_ != twinsift::output::kAllRecords)
       throw py::value_error("unknown record type " + recordType);
-    if (twinsift::output::WritesDbase(plan_.formatName))
-      throw py::value_error(plan_.formatName.toStdString() +
-                            " sources are written back as dBase tables, whose field widths follow the longest values; "
-                            "this job writes text files and Excel workbooks only");
+    const bool dBase = twinsift::output::WritesDbase(plan_.formatName);
+    if (dBase && !widths) throw py::value_error("a dBase output needs the widths of the values it will hold");
     target_ = twinsift::output::OutputTargetFile(plan_.formatName, QString::fromStdString(file), type_);
     if (twinsift::output::SameFile(target_, plan_.sourceFile))
       throw twinsift::output::OutputError(QStringLiteral("%1: the output file cannot be the source file itself").arg(target_));
     bool headerLost = false;
-    const twinsift::output::OutputLayout layout = twinsift::output::SourceOutputLayout(source_, type_, &headerLost);
+    twinsift::output::OutputLayout layout = twinsift::output::SourceOutputLayout(source_, type_, &headerLost);
+    if (dBase) {
+      // Each field as wide as the source's or its longest value, whichever is more.
+      for (std::size_t k = 0; k < layout.widths.size() && k < widths->size(); ++k)
+        layout.widths[k] = std::max(layout.widths[k], (*widths)[k]);
+    }
     if (headerLost)
       throw twinsift::output::OutputError(QStringLiteral("%1: the source's header line cannot be read again").arg(plan_.sourceFile));
     excel_ = twinsift::import::SourceFormatNamed(plan_.formatName) == twinsift::import::SourceFormat::Excel;
@@ -310,6 +318,26 @@ class RecordWriter {
   qint64 written_ = 0;
   std::unique_ptr<twinsift::output::RecordSink> sink_;
 };
+
+// The longest value (in UTF-16 units, as a dBase field's width counts) of
+// each column among the records `chosen`.
+std::vector<int> valueWidths(const py::list& columns, const py::array_t<bool>& chosen) {
+  std::vector<int> out;
+  const auto take = chosen.unchecked<1>();
+  for (const py::handle column : columns) {
+    PyObject* list = column.ptr();
+    if (!PyList_Check(list) || PyList_GET_SIZE(list) != chosen.size())
+      throw py::value_error("each column must be a list with one value a record");
+    int widest = 0;
+    for (py::ssize_t r = 0; r < PyList_GET_SIZE(list); ++r) {
+      if (!take(r)) continue;
+      const std::string_view v = viewOf(PyList_GET_ITEM(list, r), "a value");
+      widest = std::max(widest, static_cast<int>(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())).size()));
+    }
+    out.push_back(widest);
+  }
+  return out;
+}
 
 // The pairs as `twinsift --batch --pairs` writes them: the columns in the
 // results table's order, each a list of str.
@@ -374,9 +402,13 @@ PYBIND11_MODULE(_program, m) {
         "For each (low, high) prefix pair, whether one of the keys' prefixes lies strictly between.");
   m.attr("REFERENCE_WIDTH") = twinsift::import::kUniqueRefWidth;
   m.def("write_pairs_csv", &writePairsCsv, py::arg("file"), py::arg("header"), py::arg("columns"));
+  m.def("value_widths", &valueWidths, py::arg("columns"), py::arg("chosen"),
+        "The longest value (UTF-16 units) of each column among the records chosen.");
+  m.def("writes_dbase", [](const py::bytes& plan) { return twinsift::output::WritesDbase(planOf(plan).formatName); },
+        py::arg("plan"), "Whether the source's records are written back as a dBase table.");
   py::class_<RecordWriter>(m, "RecordWriter")
-      .def(py::init<const py::bytes&, const std::string&, const std::string&>(), py::arg("plan"), py::arg("record_type"),
-           py::arg("file"))
+      .def(py::init<const py::bytes&, const std::string&, const std::string&, const std::optional<std::vector<int>>&>(),
+           py::arg("plan"), py::arg("record_type"), py::arg("file"), py::arg("widths") = std::nullopt)
       .def_property_readonly("target", &RecordWriter::target)
       .def("write", &RecordWriter::write, py::arg("columns"), py::arg("deleted"))
       .def("finish", &RecordWriter::finish);

@@ -123,6 +123,44 @@ def test_one_group_key_of_two_key_prefixes(tmp_path):
     assert pairs([("MYMY", b"MYMY     ")]) == []
 
 
+def write_dbf(path, frame, deleted_rows=()):
+    """A dBase III table of character fields, as wide as their longest values."""
+    import datetime
+    import struct
+
+    names = [str(c)[:10].upper().replace(" ", "_") for c in frame.columns]
+    values = frame.fillna("").astype(str).values.tolist()
+    widths = [max(1, *(len(r[k]) for r in values)) for k in range(len(names))]
+    today = datetime.date.today()
+    header = struct.pack("<B3BIHH20x", 3, today.year - 1900, today.month, today.day, len(values),
+                         32 + 32 * len(names) + 1, 1 + sum(widths))
+    fields = b"".join(struct.pack("<11sc4xBB14x", n.encode(), b"C", w, 0) for n, w in zip(names, widths))
+    rows = b"".join((b"*" if i in deleted_rows else b" ") + b"".join(v.ljust(w).encode("latin-1") for v, w in zip(r, widths))
+                    for i, r in enumerate(values))
+    path.write_bytes(header + fields + b"\r" + rows + b"\x1a")
+
+
+def test_a_dbase_source(tmp_path):
+    # A table's parts are ranges of its record numbers (a deleted record takes
+    # none); the outputs are dBase tables with fields as wide as their values.
+    people = pd.read_csv(generated(tmp_path, "UK", 400, 9), dtype=str, keep_default_na=False)
+    source = tmp_path / "people.dbf"
+    write_dbf(source, people, deleted_rows={0, 57, 58})
+    results = {}
+    for name, command in (("batch", [str(BIN / "twinsift"), "--batch"]),
+                          ("dask", [str(BIN / "twinsift-dask"), "--workers", "2", "--part-records", "90"])):
+        folder = tmp_path / name
+        folder.mkdir()
+        run = subprocess.run([*command, str(source), "--nationality", "UK", "--level", "household",
+                              "--unique", str(folder / "unique.dbf"), "--all", str(folder / "all.dbf"),
+                              "--pairs", str(folder / "pairs.csv"), "--quiet"],
+                             env=environment(tmp_path), capture_output=True, text=True, timeout=600)
+        assert run.returncode == 0, f"{name}: {run.stderr}"
+        results[name] = {f: (folder / f).read_bytes() for f in ("unique.dbf", "all.dbf", "pairs.csv")}
+    assert results["batch"]["pairs.csv"].count(b"\n") > 20
+    assert results["dask"] == results["batch"]
+
+
 def test_the_deletion_walks_pairs_by_reference():
     pairs = pd.DataFrame({"Ref1": [2, 1, 3, 5], "Ref2": [3, 2, 4, 6], "MatchScore": [100, 90, 80, 70]})
     # 1-2 marks 2; 2-3 is skipped (2 is marked); 3-4 marks 4; 5-6 is below the score.

@@ -312,11 +312,14 @@ def run(o: Options) -> int:
                  f"minimum score {facts['minimum_score']}")
 
     # The outputs are opened first (a temporary file each until the end), so
-    # that one this job cannot write is refused before the work.
-    writers = []
-    for file, record_type in ((o.unique, "Unique Records"), (o.deleted, "Deleted Records"), (o.all, "All Records")):
-        if file:
-            writers.append((_program.RecordWriter(plan, record_type, file), record_type))
+    # that one that cannot be written is refused before the work; a dBase
+    # table's, whose fields are as wide as their longest values, once those
+    # are known.
+    outputs = [(file, record_type) for file, record_type in
+               ((o.unique, "Unique Records"), (o.deleted, "Deleted Records"), (o.all, "All Records")) if file]
+    dbase = _program.writes_dbase(plan)
+    writers = [(_program.RecordWriter(plan, record_type, file, [0] * fields if dbase else None), record_type)
+               for file, record_type in outputs]
 
     cut = _program.cut_source(plan, o.part_records)
     parts = cut["parts"]
@@ -325,11 +328,19 @@ def run(o: Options) -> int:
     client, cluster = start_client(o)
     try:
         with dask.config.set({"dataframe.shuffle.method": "tasks"}):
-            return _run_on(client, o, plan, parts, fields, facts, key_names, writers, progress, dd)
+            return _run_on(client, o, plan, parts, fields, facts, key_names, outputs, dbase, writers, progress, dd)
     finally:
         client.close()
         if cluster is not None:
             cluster.close()
+
+
+def output_widths(part: pd.DataFrame, deleted: np.ndarray, fields: int) -> dict:
+    """The longest value of each column among a part's records of each output."""
+    gone = np.isin(part["ref"].to_numpy(), deleted)
+    values = [part[f"v{c}"].tolist() for c in range(fields)]
+    return {"Unique Records": _program.value_widths(values, ~gone), "Deleted Records": _program.value_widths(values, gone),
+            "All Records": _program.value_widths(values, np.ones(len(part), dtype=bool))}
 
 
 def peak_memory() -> int:
@@ -339,7 +350,7 @@ def peak_memory() -> int:
     return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
 
 
-def _run_on(client, o, plan, parts, fields, facts, key_names, writers, progress, dd) -> int:
+def _run_on(client, o, plan, parts, fields, facts, key_names, outputs, dbase, writers, progress, dd) -> int:
     import dask
 
     meta = pd.DataFrame({"ref": pd.Series([], dtype=np.int64),
@@ -384,6 +395,14 @@ def _run_on(client, o, plan, parts, fields, facts, key_names, writers, progress,
     progress.say(f"{trial} potential duplicates at score {facts['minimum_score']}; {len(deleted)} records deleted "
                  f"at score {facts['delete_score']}")
 
+    if dbase and writers:
+        # Closing the checked writers drops their temporary files.
+        del writers
+        widths = {t: [0] * fields for _, t in outputs}
+        for part_widths in client.gather(client.map(output_widths, imported, [deleted] * len(imported), [fields] * len(imported))):
+            for t in widths:
+                widths[t] = [max(a, b) for a, b in zip(widths[t], part_widths[t])]
+        writers = [(_program.RecordWriter(plan, t, file, widths[t]), t) for file, t in outputs]
     if writers and imported:
         # The parts in source order, one at a time (the next one on its way).
         for k, future in enumerate(imported):
