@@ -107,6 +107,7 @@ PassPairs PairsOfPass(lorvex::ILorvex2& engine, const PassRecords& records, int 
         for (std::size_t k = 0; k < kPairScores; ++k) out.scores[k].push_back(s[k]);
         out.anchor.push_back(anchor);
         out.partner.push_back(partner);
+        out.partnerRank.push_back(static_cast<std::uint32_t>(p));
       }
       if (made >= cap) break;  // the anchor reached the cap: the rest of its group is skipped
     }

@@ -68,6 +68,9 @@ struct PassPairs {
   std::vector<std::int64_t> ref1, ref2;
   std::array<std::vector<std::int32_t>, kPairScores> scores;
   std::vector<std::uint32_t> anchor, partner;  // the records' places in the input
+  // The partner's place in the pass's order among the records given: the
+  // order of an anchor's pairs.
+  std::vector<std::uint32_t> partnerRank;
   std::size_t comparisons = 0;
 };
 

@@ -150,8 +150,9 @@ std::string_view viewOf(PyObject* o, const char* what) {
 }
 
 // The pairs one pass finds among the records given (every record of a group
-// among them): "ref1", "ref2", the seven scores, "anchor" and "partner" (the
-// records' places in the input), "Index_Val" (the group key as the results
+// among them): "Ref1", "Ref2", the seven scores, "anchor" and "partner" (the
+// records' places in the input), "partner_rank" (the partner's place in the
+// pass's order among them), "Index_Val" (the group key as the results
 // table stores it) and "comparisons".
 std::vector<std::string_view> viewsOf(const py::list& list, const char* what) {
   std::vector<std::string_view> out;
@@ -234,6 +235,7 @@ py::dict pairsOfPass(const py::bytes& planJson, int pass, const py::list& keys, 
   out["Index_Val"] = textList(std::move(keyValues));
   out["anchor"] = numbers(pairs.anchor);
   out["partner"] = numbers(pairs.partner);
+  out["partner_rank"] = numbers(pairs.partnerRank);
   out["comparisons"] = pairs.comparisons;
   return out;
 }

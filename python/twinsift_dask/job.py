@@ -205,8 +205,10 @@ def pass_pairs(records: pd.DataFrame, plan: bytes, number: int, restarts: list) 
     keys = records[key].to_numpy(dtype=object)
     frame = pd.DataFrame({name: out[name] for name in ["Ref1", "Ref2", *SCORE_COLUMNS, "Index_Val"]})
     frame["pass_number"] = np.int8(number)
+    # An anchor's pairs are all in this partition: its partners' order here
+    # is their order in the pass.
     frame["anchor_key"] = keys[out["anchor"]] if len(frame) else pd.Series([], dtype=object)
-    frame["partner_key"] = keys[out["partner"]] if len(frame) else pd.Series([], dtype=object)
+    frame["partner_rank"] = out["partner_rank"]
     frame["comparisons"] = np.int64(0)
     if len(frame):
         frame.loc[frame.index[0], "comparisons"] = out["comparisons"]
@@ -247,7 +249,7 @@ def group_restarts(client, records, shuffled, number: int) -> list:
 
 def pairs_meta() -> pd.DataFrame:
     columns = {"Ref1": np.int64, "Ref2": np.int64, **{s: np.int32 for s in SCORE_COLUMNS}, "Index_Val": object,
-               "pass_number": np.int8, "anchor_key": object, "partner_key": object, "comparisons": np.int64}
+               "pass_number": np.int8, "anchor_key": object, "partner_rank": np.uint32, "comparisons": np.int64}
     return pd.DataFrame({c: pd.Series([], dtype=t) for c, t in columns.items()})
 
 
@@ -255,7 +257,7 @@ def pairs_meta() -> pd.DataFrame:
 
 def order_pairs(found: pd.DataFrame) -> pd.DataFrame:
     """Each pair from its earliest pass, in the order the matching run stores them."""
-    found = found.sort_values(["pass_number", "anchor_key", "partner_key"], kind="stable")
+    found = found.sort_values(["pass_number", "anchor_key", "partner_rank"], kind="stable")
     return found.drop_duplicates(["Ref1", "Ref2"], keep="first").reset_index(drop=True)
 
 
@@ -335,6 +337,11 @@ def run(o: Options) -> int:
             cluster.close()
 
 
+def output_values(part: pd.DataFrame, deleted: np.ndarray, fields: int) -> tuple:
+    """A part's source values (a list a column) and whether each record is deleted."""
+    return [part[f"v{c}"].tolist() for c in range(fields)], np.isin(part["ref"].to_numpy(), deleted)
+
+
 def output_widths(part: pd.DataFrame, deleted: np.ndarray, fields: int) -> dict:
     """The longest value of each column among a part's records of each output."""
     gone = np.isin(part["ref"].to_numpy(), deleted)
@@ -363,6 +370,11 @@ def _run_on(client, o, plan, parts, fields, facts, key_names, outputs, dbase, wr
     records = dd.from_delayed(imported, meta=meta, verify_meta=False) if imported else None
     total = sum(client.gather(client.map(len, imported))) if imported else 0
     progress.say(f"import: {total} records")
+    if o.measure and imported:
+        from dask.sizeof import sizeof
+
+        held = sum(client.gather(client.map(sizeof, imported)))
+        progress.say(f"import: {held:,} bytes held by the workers, {held / max(total, 1):,.0f} a record")
 
     found = []
     for number in range(1, PASSES + 1):
@@ -386,6 +398,11 @@ def _run_on(client, o, plan, parts, fields, facts, key_names, outputs, dbase, wr
         del shuffled, futures
     found = pd.concat(found, ignore_index=True) if found else pairs_meta()
     comparisons = int(found["comparisons"].sum())
+    if o.measure:
+        from dask.sizeof import sizeof
+
+        progress.say(f"matching: the pairs of every pass hold {sizeof(found):,} bytes here, "
+                     f"{sizeof(found) / max(len(found), 1):,.0f} a pair")
     pairs = order_pairs(found)
     progress.say(f"matching: {comparisons} comparisons, {len(pairs)} pairs at level {facts['level']}, "
                  f"minimum score {facts['minimum_score']}")
@@ -395,20 +412,22 @@ def _run_on(client, o, plan, parts, fields, facts, key_names, outputs, dbase, wr
     progress.say(f"{trial} potential duplicates at score {facts['minimum_score']}; {len(deleted)} records deleted "
                  f"at score {facts['delete_score']}")
 
+    # The deleted references, sent to every worker once.
+    deleted_everywhere = client.scatter(deleted, broadcast=True) if writers and imported else None
     if dbase and writers:
         # Closing the checked writers drops their temporary files.
         del writers
         widths = {t: [0] * fields for _, t in outputs}
-        for part_widths in client.gather(client.map(output_widths, imported, [deleted] * len(imported), [fields] * len(imported))):
+        for part_widths in client.gather(client.map(output_widths, imported, [deleted_everywhere] * len(imported), [fields] * len(imported))):
             for t in widths:
                 widths[t] = [max(a, b) for a, b in zip(widths[t], part_widths[t])]
         writers = [(_program.RecordWriter(plan, t, file, widths[t]), t) for file, t in outputs]
     if writers and imported:
-        # The parts in source order, one at a time (the next one on its way).
-        for k, future in enumerate(imported):
-            part = future.result()
-            gone = np.isin(part["ref"].to_numpy(), deleted)
-            values = [part[f"v{c}"].tolist() for c in range(fields)]
+        # The parts' source values and deletion marks, made ready on the
+        # workers and taken in source order, one at a time.
+        ready = [client.submit(output_values, part, deleted_everywhere, fields, pure=False) for part in imported]
+        for future in ready:
+            values, gone = future.result()
             for writer, _ in writers:
                 writer.write(values, gone)
             future.release()
