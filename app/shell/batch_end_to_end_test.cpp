@@ -171,6 +171,18 @@ TEST_F(BatchEndToEnd, ExitStatusesSayWhatWentWrong) {
   empty.close();
   const ProgramRun nothing = twinsift({QStringLiteral("--batch"), path("empty.csv"), QStringLiteral("--quiet")}, path("work"));
   EXPECT_EQ(nothing.exitCode, 1) << nothing.err.toStdString();
+
+  // A line past the lines the recognition reads with a quote not closed: the
+  // import stops there, and the input could not be imported.
+  QFile bad(path("quote.csv"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("Name,Address 1,Address 2,Town,Postcode\n");
+  for (int i = 0; i < 300; ++i) bad.write(QStringLiteral("John Smith %1,%1 High Street,,Anytown,AB1 2CD\n").arg(i).toUtf8());
+  bad.write("Mary Jones,\"1 Low Road,,Othertown,ZZ9 9ZZ\n");
+  bad.close();
+  const ProgramRun unclosed = twinsift({QStringLiteral("--batch"), path("quote.csv"), QStringLiteral("--quiet")}, path("work"));
+  EXPECT_EQ(unclosed.exitCode, 1) << unclosed.err.toStdString();
+  EXPECT_TRUE(unclosed.err.contains(QStringLiteral("Line 302 opens a quote"))) << unclosed.err.toStdString();
 }
 
 TEST_F(BatchEndToEnd, OutputsAreCheckedBeforeAnythingIsImported) {

@@ -17,6 +17,7 @@
 #include "enginehost/lorvex_control.h"
 #include "import/import_wizard.h"
 #include "import/job_plan.h"
+#include "import/source_error.h"
 #include "import/import_wizard_form.h"
 #include "import/work_table.h"
 #include "matching/find_matches.h"
@@ -242,8 +243,14 @@ class BatchRun {
   }
 
   Outcome import() {
-    if (wizard_.CreateTable() != 0 || wizard_.ImportRecords() != 0)
-      return refuse(o_.input + QStringLiteral(": the import did not finish"), 1);
+    try {
+      if (wizard_.CreateTable() != 0 || wizard_.ImportRecords() != 0)
+        return refuse(o_.input + QStringLiteral(": the import did not finish"), 1);
+    } catch (const import::SourceError&) {
+      // A line or record the readers refuse, past what the recognition read:
+      // the input cannot be imported (the reason has been shown).
+      return refuse(o_.input + QStringLiteral(": the file could not be imported"), 1);
+    }
     const std::int64_t records = workers_.WorkTableRecordCount();
     say(QStringLiteral("%1 records imported from %2").arg(records).arg(o_.input));
     const QString seconds = clock_.Lap();

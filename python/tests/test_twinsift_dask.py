@@ -175,11 +175,18 @@ def test_the_deletion_walks_pairs_by_reference():
     (["{csv}", "--workers", "0"], 2, "--workers"),
     (["{csv}", "--level", "street"], 2, "street"),
     (["{csv}", "--unique", "{csv}"], 2, "it is the input file"),
+    (["{quote}", "--part-records", "100"], 1, "Line 302 opens a quote and ends inside it"),
 ])
 def test_errors(tmp_path, arguments, status, text):
     csv = tmp_path / "list.csv"
     csv.write_text("Name,Address,Postcode\nJohn Smith,1 High St,AB1 2CD\n")
-    command = [str(BIN / "twinsift-dask"), *[a.replace("{csv}", str(csv)) for a in arguments], "--workers", "1"]
+    # A quote not closed past the lines the recognition reads: a worker finds it.
+    quote = tmp_path / "quote.csv"
+    quote.write_text("Name,Address 1,Address 2,Town,Postcode\n"
+                     + "".join(f"John Smith {i},{i} High Street,,Anytown,AB1 2CD\n" for i in range(300))
+                     + 'Mary Jones,"1 Low Road,,Othertown,ZZ9 9ZZ\n')
+    command = [str(BIN / "twinsift-dask"), *[a.replace("{csv}", str(csv)).replace("{quote}", str(quote)) for a in arguments],
+               "--workers", "1"]
     run = subprocess.run(command, env=environment(tmp_path), capture_output=True, text=True, timeout=300)
     assert run.returncode == status, run.stderr
     assert text in run.stderr

@@ -33,6 +33,7 @@ Progress goes to standard error. Exit status as ``twinsift --batch``: 0 done,
 
 from __future__ import annotations
 
+import logging
 import os
 import subprocess
 import sys
@@ -294,7 +295,10 @@ def start_client(o: Options):
     if o.scheduler:
         return Client(o.scheduler), None
     workers = o.workers or os.cpu_count() or 1
-    cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None)
+    # The workers' own log warnings (a task's failure among them, which this
+    # job reports itself) are not shown.
+    cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None,
+                           silence_logs=logging.ERROR)
     return Client(cluster), cluster
 
 
