@@ -184,7 +184,7 @@ def make_plan(o: Options, folder: str) -> bytes:
 
 # ---- what the workers run ----------------------------------------------------
 
-def import_part(plan: bytes, part: tuple, fields: int) -> pd.DataFrame:
+def import_part(plan: bytes, part: tuple) -> pd.DataFrame:
     """One part imported by the program's loader, as a DataFrame."""
     with tempfile.TemporaryDirectory(prefix="twinsift-part-") as folder:
         out = _program.import_part(plan, part, folder)
@@ -198,8 +198,9 @@ def import_part(plan: bytes, part: tuple, fields: int) -> pd.DataFrame:
     return pd.DataFrame(columns)
 
 
-def pass_pairs(records: pd.DataFrame, plan: bytes, number: int, restarts: list) -> pd.DataFrame:
-    """The pass's pairs among records that hold each of their groups whole."""
+def pass_pairs(records: pd.DataFrame, plan: bytes, number: int, restarts: list) -> tuple:
+    """The pass's pairs among records that hold each of their groups whole,
+    and the comparisons made."""
     key, group = f"key{number}", f"group{number}"
     out = _program.pairs_of_pass(plan, number, records[key].tolist(), records[group].tolist(),
                                  records["ref"].to_numpy(dtype=np.int64), records["copy"].tolist(), restarts)
@@ -210,10 +211,7 @@ def pass_pairs(records: pd.DataFrame, plan: bytes, number: int, restarts: list) 
     # is their order in the pass.
     frame["anchor_key"] = keys[out["anchor"]] if len(frame) else pd.Series([], dtype=object)
     frame["partner_rank"] = out["partner_rank"]
-    frame["comparisons"] = np.int64(0)
-    if len(frame):
-        frame.loc[frame.index[0], "comparisons"] = out["comparisons"]
-    return frame
+    return frame, out["comparisons"]
 
 
 def variant_groups(records: pd.DataFrame, number: int) -> list:
@@ -250,7 +248,7 @@ def group_restarts(client, records, shuffled, number: int) -> list:
 
 def pairs_meta() -> pd.DataFrame:
     columns = {"Ref1": np.int64, "Ref2": np.int64, **{s: np.int32 for s in SCORE_COLUMNS}, "Index_Val": object,
-               "pass_number": np.int8, "anchor_key": object, "partner_rank": np.uint32, "comparisons": np.int64}
+               "pass_number": np.int8, "anchor_key": object, "partner_rank": np.uint32}
     return pd.DataFrame({c: pd.Series([], dtype=t) for c, t in columns.items()})
 
 
@@ -369,7 +367,7 @@ def _run_on(client, o, plan, parts, fields, facts, key_names, outputs, dbase, wr
                          "copy": pd.Series([], dtype=object),
                          **{c: pd.Series([], dtype=object) for p in range(1, PASSES + 1)
                             for c in (f"key{p}", f"group{p}")}})
-    imported = [client.submit(import_part, plan, tuple(part), fields, pure=False) for part in parts]
+    imported = [client.submit(import_part, plan, tuple(part), pure=False) for part in parts]
     progress.count(imported, "import: parts done")
     records = dd.from_delayed(imported, meta=meta, verify_meta=False) if imported else None
     total = sum(client.gather(client.map(len, imported))) if imported else 0
@@ -381,6 +379,7 @@ def _run_on(client, o, plan, parts, fields, facts, key_names, outputs, dbase, wr
         progress.say(f"import: {held:,} bytes held by the workers, {held / max(total, 1):,.0f} a record")
 
     found = []
+    comparisons = 0
     for number in range(1, PASSES + 1):
         if records is None:
             break
@@ -395,13 +394,13 @@ def _run_on(client, o, plan, parts, fields, facts, key_names, outputs, dbase, wr
                          f"(the key, group key, reference and saved record of each record with a key)")
         shuffled = client.persist(keyed.shuffle(on=group, npartitions=max(1, records.npartitions)))
         restarts = group_restarts(client, records, shuffled, number)
-        pairs = shuffled.map_partitions(pass_pairs, plan, number, restarts, meta=pairs_meta())
-        futures = client.compute(pairs.to_delayed())
+        futures = client.compute([dask.delayed(pass_pairs)(p, plan, number, restarts) for p in shuffled.to_delayed()])
         progress.count(futures, f"pass {number} ({key_names[number - 1]}): partitions done")
-        found.extend(client.gather(futures))
+        for frame, made in client.gather(futures):
+            found.append(frame)
+            comparisons += made
         del shuffled, futures
     found = pd.concat(found, ignore_index=True) if found else pairs_meta()
-    comparisons = int(found["comparisons"].sum())
     if o.measure:
         from dask.sizeof import sizeof
 
@@ -419,13 +418,15 @@ def _run_on(client, o, plan, parts, fields, facts, key_names, outputs, dbase, wr
     # The deleted references, sent to every worker once.
     deleted_everywhere = client.scatter(deleted, broadcast=True) if writers and imported else None
     if dbase and writers:
-        # Closing the checked writers drops their temporary files.
-        del writers
+        # The writers opened to check the outputs go, with their temporary
+        # files; the dBase tables are opened again with their widths.
+        writers.clear()
         widths = {t: [0] * fields for _, t in outputs}
-        for part_widths in client.gather(client.map(output_widths, imported, [deleted_everywhere] * len(imported), [fields] * len(imported))):
+        measured = client.map(output_widths, imported, deleted=deleted_everywhere, fields=fields)
+        for part_widths in client.gather(measured):
             for t in widths:
                 widths[t] = [max(a, b) for a, b in zip(widths[t], part_widths[t])]
-        writers = [(_program.RecordWriter(plan, t, file, widths[t]), t) for file, t in outputs]
+        writers.extend((_program.RecordWriter(plan, t, file, widths[t]), t) for file, t in outputs)
     if writers and imported:
         # The parts' source values and deletion marks, made ready on the
         # workers and taken in source order, one at a time.
