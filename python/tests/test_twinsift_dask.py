@@ -84,6 +84,19 @@ def test_a_part_boundary_inside_a_group_and_the_cap(tmp_path):
         assert dask[output] == batch[output], output
 
 
+def test_a_fixed_width_source(tmp_path):
+    # The same cut at line boundaries; the columns read by their widths.
+    people = pd.read_csv(generated(tmp_path, "UK", 3000, 11), dtype=str, keep_default_na=False)
+    widths = {c: max(people[c].str.len().max(), len(c)) + 2 for c in people.columns}
+    source = tmp_path / "people.dat"
+    source.write_text("".join("".join(str(v).ljust(widths[c]) for c, v in zip(people.columns, row)) + "\n"
+                              for row in people.itertuples(index=False)))
+    batch, dask = run_both(tmp_path, source, "--nationality", "UK", parts=400)
+    assert batch["pairs"].count(b"\n") > 100
+    for output in OUTPUTS:
+        assert dask[output] == batch[output], output
+
+
 def test_an_excel_source(tmp_path):
     # A workbook's parts are ranges of its row numbers. (The .xlsx outputs
     # hold the time they were made, so the pairs alone are compared.)
