@@ -1,6 +1,7 @@
 // A first line of column names is a header even when its words classify.
 #include <gtest/gtest.h>
 
+#include "import/column_name_roles.h"
 #include "import/role_guess.h"
 
 namespace twinsift::import {
@@ -42,6 +43,34 @@ TEST(ColumnNames, DelimitedValuesAreReadAtTheirLinesOwnPositions) {
   d.SampleStarts[2][2] = 8, d.SampleWidths[2][2] = 5;  // Leeds
   EXPECT_TRUE(ReadsAsColumnNames(d, 1, QStringLiteral("Name,Town")));
   EXPECT_FALSE(ReadsAsColumnNames(d, 2, QStringLiteral("J Bell,Leeds")));
+}
+
+TEST(ColumnNames, ANameGivesARole) {
+  const struct {
+    const char* name;
+    const char* uk;
+    const char* us;
+  } cases[] = {
+      {"Company", "COMPANY", "COMPANY"},          {"Organisation", "COMPANY", "COMPANY"},
+      {"Title", "PREFIX", "PREFIX"},              {"First Name", "FORENAMES", "FIRST NAMES"},
+      {"FORENAME", "FORENAMES", "FIRST NAMES"},   {"last_name", "SURNAME", "LAST NAME"},
+      {"Surname", "SURNAME", "LAST NAME"},        {"Name", "ADDRESSEE", "ADDRESSEE"},
+      {"Address 1", "ADDRESS", "ADDRESS"},        {"ADDRESS_LINE_2", "ADDRESS", "ADDRESS"},
+      {"Town", "ADDRESS", "ADDRESS"},             {"County", "ADDRESS", "ADDRESS"},
+      {"State", "ADDRESS", "ADDRESS"},            {"Post-code", "POSTCODE", "ZIP"},
+      {"Zip Code", "ZIP", "ZIP"},                 {"Tel. No", "TELEPHONE", "TELEPHONE"},
+      {"Phone", "TELEPHONE", "TELEPHONE"},        {"Fax", "FAX", "FAX"},
+      {"E-mail", "EMAIL", "EMAIL"},               {"Job Title", "JOBTITLE", "JOBTITLE"},
+      {"Dept", "DEPARTMENT", "DEPARTMENT"},       {"Country", "COUNTRY", "COUNTRY"},
+      {"Customer ID", "OTHER", "OTHER"},          {"Notes", "OTHER", "OTHER"},
+      {"Colour", "", ""},                         {"Code", "", ""},
+      {"Address 12a", "", ""},                    {"", "", ""},
+      {"12", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RoleOfColumnName(QString::fromLatin1(c.name), true), QLatin1String(c.uk)) << c.name;
+    EXPECT_EQ(RoleOfColumnName(QString::fromLatin1(c.name), false), QLatin1String(c.us)) << c.name;
+  }
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ QString RoleOfCategory(int c, bool uk) {
   return QLatin1String(kCategoryRoles[c]);
 }
 
+int CategoryOfRole(const QString& role, bool uk) {
+  for (int c = 1; c < kCategoryCount; ++c)
+    if (RoleOfCategory(c, uk) == role) return c;
+  return category::None;
+}
+
 QString CanonicalRole(const QString& role, bool uk) {
   QString r = role.trimmed().toUpper();
   if (r == QLatin1String("FORENAMES") || r == QLatin1String("FIRST NAMES") || r == QLatin1String("FIRSTNAMES"))

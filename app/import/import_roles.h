@@ -52,6 +52,9 @@ QStringList RoleList(bool uk);
 
 // The role of a word category; "OTHER" for none and for 16.
 QString RoleOfCategory(int category, bool uk);
+// The word category that stands for a role; none for OTHER and for the
+// roles no category stands for (CITY, FAX).
+int CategoryOfRole(const QString& role, bool uk);
 
 // A role name as a user or a command line gives it, made into the name the
 // list for this nationality shows: upper-cased and trimmed; "FORENAMES",

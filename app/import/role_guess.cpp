@@ -1,5 +1,7 @@
 #include "import/role_guess.h"
 
+#include "import/column_name_roles.h"
+
 #include <cstring>
 
 #include "enginehost/engine_calls.h"
@@ -87,7 +89,7 @@ namespace {
 // line's own positions, a fixed-width line's at the running start for each
 // field's width. Stops when `each` returns false.
 template <class Each>
-void ForEachFieldText(const LayoutDescription& layout, int lineNumber, const QString& line, Each each) {
+void ForEachFieldText(const LayoutDescription& layout, int lineNumber, const QString& line, Each each, bool upper = true) {
   const bool delimited = layout.FormatName == QLatin1String("Delimited");
   const auto ln = static_cast<std::size_t>(std::clamp(lineNumber, 0, kMaxSampleLines));
   int position = 1;
@@ -101,7 +103,8 @@ void ForEachFieldText(const LayoutDescription& layout, int lineNumber, const QSt
     else
       position += width;
     if (start < 1) continue;
-    if (!each(k, line.mid(start - 1, width).toUpper())) return;
+    const QString text = line.mid(start - 1, width);
+    if (!each(k, upper ? text.toUpper() : text)) return;
   }
 }
 
@@ -340,17 +343,50 @@ GuessResult GuessRoles(LayoutDescription& layout, const QStringList& sampleLines
   layout.HeaderFlag = out.header;
   layout.HeaderLines = out.header ? 1 : 0;
 
-  // 2-12.
+  // The columns' names: a header line's values, else a table's field names.
+  out.columnNames.assign(static_cast<std::size_t>(n) + 1, QString());
+  if (out.header)
+    ForEachFieldText(
+        layout, 1, sampleLines[0],
+        [&](std::size_t k, const QString& text) {
+          out.columnNames[k] = text.trimmed();
+          return true;
+        },
+        false);
+  else
+    for (int f = 1; f <= n && static_cast<std::size_t>(f) <= layout.SourceFieldNames.size(); ++f)
+      out.columnNames[static_cast<std::size_t>(f)] = layout.SourceFieldNames[static_cast<std::size_t>(f) - 1].trimmed();
+  out.namedRoles.assign(static_cast<std::size_t>(n) + 1, QString());
+  for (int f = 1; f <= n; ++f) out.namedRoles[static_cast<std::size_t>(f)] = RoleOfColumnName(out.columnNames[static_cast<std::size_t>(f)], uk);
+
+  // 2-12, a column's name outweighing its values: the arrangement sees the
+  // named columns' roles, and leaves them as named.
   Categories& c = out.categories;
   c.assign(static_cast<std::size_t>(n) + 1, category::None);
   for (int f = 1; f <= n; ++f) c[f] = ChooseCategory(layout.RoleVotes[static_cast<std::size_t>(f)]);
+  const auto named = [&](int f) -> const QString& { return out.namedRoles[static_cast<std::size_t>(f)]; };
+  const auto impose = [&] {
+    for (int f = 1; f <= n; ++f)
+      if (!named(f).isEmpty()) c[f] = CategoryOfRole(named(f), uk);
+  };
+  impose();
   SettlePostcode(c, layout);
   ArrangeCategories(c);
+  impose();
+  // One postcode (or zip) column: a named one, when there is one.
+  for (const int single : {category::Postcode, category::Zip}) {
+    bool namedOne = false;
+    for (int f = 1; f <= n; ++f) namedOne = namedOne || (!named(f).isEmpty() && c[f] == single);
+    if (namedOne)
+      for (int f = 1; f <= n; ++f)
+        if (named(f).isEmpty() && c[f] == single) c[f] = category::Address;
+  }
 
   // 13. Role names.
   for (int f = 1; f <= n; ++f) {
     const bool processed = layout.PreviouslyProcessed && layout.NameColumn > 0 && f >= layout.NameColumn;
-    layout.RoleNames[static_cast<std::size_t>(f)] = processed ? QStringLiteral("OTHER") : RoleOfCategory(c[f], uk);
+    const QString role = named(f).isEmpty() ? RoleOfCategory(c[f], uk) : named(f);
+    layout.RoleNames[static_cast<std::size_t>(f)] = processed ? QStringLiteral("OTHER") : role;
   }
   return out;
 }

@@ -24,7 +24,11 @@
 // still counts as country.
 //
 // GuessRoles votes every sample line, takes a first line without any
-// classified word (or one of column names, below) for a header, chooses each field's category by its votes
+// classified word (or one of column names, below) for a header. A column
+// whose name (the header line's value, or a table's field name) names a
+// role (column_name_roles.h) takes that role whatever its values say; the
+// others are guessed from their values, with the named ones as their
+// neighbours: it chooses each field's category by its votes
 // (at least 21 are needed), and then arranges the categories by their
 // neighbours: one postcode field, one block of address fields, a surname
 // beside the forenames, whole names where the name parts cannot be told
@@ -106,6 +110,11 @@ bool ReadsAsColumnNames(const LayoutDescription& layout, int lineNumber, const Q
 struct GuessResult {
   Categories categories;  // as chosen, before role names
   bool header = false;
+  // By field (1..FieldCount): the column's name (a header line's value, a
+  // table's field name; empty when none), and the role that name gives it
+  // (column_name_roles.h; empty when it gives none).
+  std::vector<QString> columnNames;
+  std::vector<QString> namedRoles;
 };
 
 // Votes, chooses and names: fills RoleVotes (cleared first), HeaderFlag,

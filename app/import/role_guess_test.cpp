@@ -204,6 +204,33 @@ TEST_F(GuessTest, AFirstLineWithoutAClassifiedWordIsAHeader) {
   EXPECT_EQ(layout_.RoleVotes[3][cat::Postcode], 82);  // votes are counted afresh
 }
 
+TEST_F(GuessTest, AHeadersColumnNamesOutweighTheValues) {
+  // The second column's values are mostly empty (no category by its votes);
+  // its name says COMPANY. The third names no role: its values decide.
+  QStringList sample = {QStringLiteral("Contact       Company     Colour    ")};
+  for (int i = 0; i < 40; ++i) sample << QStringLiteral("MR JOHN SMITH %1SW1A 1AA  ").arg(QLatin1String(i < 3 ? "LTD" : ""), -12);
+  GuessResult r = guess(sample);
+  EXPECT_TRUE(r.header);
+  EXPECT_EQ(roles(), (QStringList{"ADDRESSEE", "COMPANY", "POSTCODE"}));
+  EXPECT_EQ(r.columnNames, (std::vector<QString>{"", "Contact", "Company", "Colour"}));
+  EXPECT_EQ(r.namedRoles, (std::vector<QString>{"", "ADDRESSEE", "COMPANY", ""}));
+
+  // Without the header line the values alone decide.
+  sample.removeFirst();
+  r = guess(sample);
+  EXPECT_FALSE(r.header);
+  EXPECT_EQ(roles(), (QStringList{"ADDRESSEE", "OTHER", "POSTCODE"}));
+
+  // A named postcode column is the one postcode, though a later one's
+  // values read as postcodes as well (which would win a tie of votes); that
+  // one is an address line.
+  layout_ = FixedLayout({14, 10, 10});
+  sample = QStringList{QStringLiteral("Name          Postcode  Area      ")};
+  for (int i = 0; i < 40; ++i) sample << QStringLiteral("MR JOHN SMITH SW1A 1AA  SW1A 1AA  ");
+  guess(sample);
+  EXPECT_EQ(roles(), (QStringList{"ADDRESSEE", "POSTCODE", "ADDRESS"}));
+}
+
 TEST_F(GuessTest, PostcodesInFewerThan21LinesOrUnder6CharactersGiveOther) {
   // The postcode column before the address, so that the address block does
   // not take it in.

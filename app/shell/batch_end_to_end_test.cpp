@@ -268,7 +268,7 @@ TEST_F(BatchEndToEnd, ARunKilledAtAnyStepLosesNothing) {
 
   // Killed when the step's first line is said: the import, the matching,
   // the outputs.
-  for (const char* step : {"columns:", "records imported", "deletion:"}) {
+  for (const char* step : {"column 1", "records imported", "deletion:"}) {
     const QString out = path(QStringLiteral("out-%1").arg(QString::fromLatin1(step).left(4)));
     ASSERT_TRUE(QDir(dir_.path()).mkpath(QFileInfo(out).fileName()));
     QProcess p;

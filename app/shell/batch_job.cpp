@@ -162,9 +162,26 @@ class BatchRun {
       QString why;
       if (!wizard_.SetRoleFor(r.column, r.role, &why)) return refuse(QStringLiteral("--role %1=%2: %3").arg(r.column, r.role, why), 2);
     }
+    // The mapping used, a line a column: its name where the source gives
+    // one, its role, and what decided it.
     QStringList roles;
-    for (int c = 1; c <= wizard_.Layout().FieldCount; ++c) roles << wizard_.Layout().RoleNames[static_cast<std::size_t>(c)];
-    say(QStringLiteral("columns: %1").arg(roles.join(QStringLiteral(", "))));
+    const import::GuessResult& guess = wizard_.Guess();
+    for (int c = 1; c <= wizard_.Layout().FieldCount; ++c) {
+      const auto k = static_cast<std::size_t>(c);
+      const QString role = wizard_.Layout().RoleNames[k];
+      roles << role;
+      const QString name = k < guess.columnNames.size() ? guess.columnNames[k] : QString();
+      const bool forced = std::any_of(o_.roles.begin(), o_.roles.end(), [&](const BatchRole& r) {
+        return r.column == QString::number(c) || (!name.isEmpty() && r.column.compare(name, Qt::CaseInsensitive) == 0);
+      });
+      const QString why = forced                                                  ? QStringLiteral("as --role gives it")
+                          : k < guess.namedRoles.size() && guess.namedRoles[k] == role ? QStringLiteral("by its name")
+                                                                                  : QStringLiteral("by its values");
+      say(QStringLiteral("column %1%2: %3, %4")
+              .arg(c)
+              .arg(name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name))
+              .arg(role, why));
+    }
     if (!wizard_.RolesSufficient()) {
       err_ << "twinsift: " << o_.input << ": " << import::InsufficientRolesMessage() << Qt::endl;
       return refuse(QStringLiteral("the columns were read as %1; name them with --role COLUMN=ROLE").arg(roles.join(QStringLiteral(", "))),

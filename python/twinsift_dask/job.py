@@ -166,16 +166,19 @@ class Progress:
 def make_plan(o: Options, folder: str) -> bytes:
     """`twinsift --batch ... --plan`: the program's own mapping and level."""
     plan_file = os.path.join(folder, "plan.json")
-    command = [TWINSIFT_PROGRAM, "--batch", o.input, *o.batch_args, "--plan", plan_file, "--quiet"]
+    command = [TWINSIFT_PROGRAM, "--batch", o.input, *o.batch_args, "--plan", plan_file]
+    if o.quiet:
+        command.append("--quiet")
     environment = dict(os.environ)
     environment.setdefault("QT_QPA_PLATFORM", "offscreen")
     environment.setdefault("TWINSIFT_WORKDIR", os.path.join(folder, "plan-work"))
     run = subprocess.run(command, env=environment, stderr=subprocess.PIPE, text=True)
     for line in run.stderr.splitlines():
-        # The program's own messages (what it guessed, why it refused), but
-        # its progress lines.
-        if line.startswith("twinsift: ") and not line.startswith("twinsift: plan written"):
-            print(line, file=sys.stderr)
+        # The program's own lines (the mapping of the columns, why it
+        # refused, with their detail lines) as this job's; not Qt's notes.
+        if line.startswith("QStandardPaths:") or line.startswith("twinsift: plan written"):
+            continue
+        print("twinsift-dask: " + line[len("twinsift: "):] if line.startswith("twinsift: ") else line, file=sys.stderr)
     if run.returncode != 0:
         raise SystemExit(run.returncode)
     with open(plan_file, "rb") as f:
@@ -312,8 +315,7 @@ def run(o: Options) -> int:
     facts = json.loads(plan)
     fields = len(facts["columns"])
     key_names = [p["key_name"] for p in facts["passes"]]
-    progress.say(f"columns: {', '.join(c['role'] for c in facts['columns'])}; level {facts['level']}, "
-                 f"minimum score {facts['minimum_score']}")
+    progress.say(f"level {facts['level']}, minimum score {facts['minimum_score']}")
 
     # The outputs are opened first (a temporary file each until the end), so
     # that one that cannot be written is refused before the work; a dBase
