@@ -58,8 +58,13 @@ void TParameters::LoadSettings() {
   PutNationalityIntoEngine();
 
   // Each missing setting is reported once, replaced by its default and the
-  // default written back, in this order.
-  auto restored = [this](const char* message) { prompt_.message(QString::fromUtf8(message), kInformation, Prompt::Icon::Information); };
+  // default written back, in this order. On the first start (the user's
+  // store was empty) nothing is missing but new: the defaults are stored
+  // without a word.
+  const bool firstStart = status_->settings().StartedEmpty();
+  auto restored = [this, firstStart](const char* message) {
+    if (!firstStart) prompt_.message(QString::fromUtf8(message), kInformation, Prompt::Icon::Information);
+  };
 
   QString level;
   if (!status_->GetRegistryString(QStringLiteral("matchlevel"), &level) || !NamesLevel(level)) {

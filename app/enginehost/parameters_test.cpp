@@ -21,7 +21,22 @@ using namespace twinsift::testing;
 
 const QString kInformation = QStringLiteral("Information");
 
-TEST_F(ParametersTest, FirstStartReportsEachMissingSettingAndStoresItsDefault) {
+TEST_F(ParametersTest, FirstStartStoresEveryDefaultWithoutAWord) {
+  setUp();
+  EXPECT_TRUE(prompt_.shown().empty());
+  EXPECT_EQ(stored("matchlevel"), QStringLiteral("Person (contact)"));
+  EXPECT_EQ(stored("minimumscore"), QStringLiteral("80"));
+  EXPECT_EQ(stored("matchgender"), QStringLiteral("1"));
+  EXPECT_EQ(stored("matchpremise"), QStringLiteral("0"));
+  EXPECT_EQ(stored("optionsalways"), QStringLiteral("0"));
+  EXPECT_EQ(int_setting(engine(), &ILorvex2::get_match_on_location), 1);
+  EXPECT_EQ(params_->PreviewRecords(), 200);
+}
+
+TEST_F(ParametersTest, AStoreThatLacksSettingsReportsEachAndStoresItsDefault) {
+  // The user's store holds something (the nationality) but none of the five.
+  QSettings(dir_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat).setValue(QStringLiteral("nationality"), "UK");
+  openStore();
   setUp();
   const char* messages[] = {
       "The Matching Level is missing from the settings. A default value of Person (contact) has been restored",

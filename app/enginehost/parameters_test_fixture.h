@@ -22,21 +22,28 @@ class ParametersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    status_ = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>(
-        std::make_unique<QSettings>(dir_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat),
-        std::make_unique<QSettings>(dir_.filePath(QStringLiteral("machine.ini")), QSettings::IniFormat)));
+    openStore();
     host_ = std::make_unique<TLorvexControl>(lorvex::lorvex2_class_factory());
     host_->InitialiseEngine(QString::fromStdString(empty_refdata_folder()));
     params_ = std::make_unique<TParameters>(prompt_);
   }
 
-  // Stores the five choices so that Setup finds them all.
+  // The user's and the machine's stores, opened (again) from their files.
+  void openStore() {
+    status_.reset();
+    status_ = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>(
+        std::make_unique<QSettings>(dir_.filePath(QStringLiteral("user.ini")), QSettings::IniFormat),
+        std::make_unique<QSettings>(dir_.filePath(QStringLiteral("machine.ini")), QSettings::IniFormat)));
+  }
+  // Stores the five choices so that Setup finds them all, as a later start
+  // would (the store opened again, no longer new).
   void storeSettings(const QString& level, int score, bool gender, bool premise, bool always) {
     status_->SetRegistryString(QStringLiteral("matchlevel"), level);
     status_->SetRegistryNumber(QStringLiteral("minimumscore"), score);
     status_->SetRegistryBoolean(QStringLiteral("matchgender"), gender);
     status_->SetRegistryBoolean(QStringLiteral("matchpremise"), premise);
     status_->SetRegistryBoolean(QStringLiteral("optionsalways"), always);
+    openStore();
   }
   void setUp(const QString& machineNationality = QStringLiteral("UK")) {
     QSettings(dir_.filePath(QStringLiteral("machine.ini")), QSettings::IniFormat)

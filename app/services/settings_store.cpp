@@ -10,10 +10,11 @@ SettingsStore::SettingsStore()
   // The machine-wide store must not pick up the user's values through Qt's fallbacks.
   machine_->setFallbacksEnabled(false);
   user_->setFallbacksEnabled(false);
+  startedEmpty_ = user_->allKeys().isEmpty();
 }
 
 SettingsStore::SettingsStore(std::unique_ptr<QSettings> user, std::unique_ptr<QSettings> machine)
-    : user_(std::move(user)), machine_(std::move(machine)) {}
+    : user_(std::move(user)), machine_(std::move(machine)), startedEmpty_(user_->allKeys().isEmpty()) {}
 
 bool SettingsStore::readString(QSettings& s, const QString& name, QString* value) {
   s.sync();  // another process (or the other store) may have changed the file

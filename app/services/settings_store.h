@@ -37,6 +37,10 @@ class SettingsStore {
   bool GetRegistryBoolean(const QString& name, bool* value);
   bool GetLMRegistryString(const QString& name, QString* value) const;
 
+  // True when the per-user store held no setting when it was opened: the
+  // program's first start for this user.
+  bool StartedEmpty() const { return startedEmpty_; }
+
   // Return false when the per-user store cannot be written.
   bool SetRegistryString(const QString& name, const QString& value);
   bool SetRegistryNumber(const QString& name, int value);
@@ -49,6 +53,7 @@ class SettingsStore {
 
   std::unique_ptr<QSettings> user_;
   std::unique_ptr<QSettings> machine_;
+  bool startedEmpty_ = false;
 };
 
 }  // namespace twinsift::services
