@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,12 +11,14 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "import/line_analysis.h"
 #include "import/split_field_form.h"
+#include "import/text_file_viewer.h"
 #include "services/prompt.h"
 
 namespace twinsift::import {
@@ -23,6 +26,9 @@ namespace {
 
 constexpr int kLineNumberColumnWidth = 25;
 constexpr int kPixelsPerCharacter = 8;
+constexpr int kMaxShownCharacters = 40;  // the widest a column is drawn
+const QSize kDefaultSize(1000, 640);
+constexpr const char* kSizeSetting = "ImportWizard/size";
 const QColor kEvenRowColour(0xAA, 0xFF, 0xAA);
 
 }  // namespace
@@ -46,9 +52,10 @@ TImportWizard::TImportWizard(services::Prompt& prompt, const services::TTWMessag
   edt_FileInfo->setReadOnly(true);
   edt_FileInfo->setMaximumHeight(80);
   FileDataView = new QTableWidget(this);
-  FileDataView->horizontalHeader()->hide();
+  // The role names (row 0) and line numbers (column 0) are shown again in
+  // the headers, which stay in place while the lines scroll.
   FileDataView->horizontalHeader()->setMinimumSectionSize(kPixelsPerCharacter);
-  FileDataView->verticalHeader()->hide();
+  FileDataView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   FileDataView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FileDataView->setSelectionMode(QAbstractItemView::SingleSelection);
   FileDataView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -76,12 +83,20 @@ TImportWizard::TImportWizard(services::Prompt& prompt, const services::TTWMessag
   buttons->addStretch();
   buttons->addWidget(cmd_Begin);
   buttons->addWidget(cmd_Cancel);
+  lbl_Instructions = new QLabel(
+      QStringLiteral("Check each column's role: select the column (click it or move to it with the arrow keys) and change its "
+                     "role with the Field name box or the right-click menu. Then press Begin."),
+      this);
+  lbl_Instructions->setWordWrap(true);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
+  layout->addWidget(lbl_Instructions);
   layout->addLayout(field);
   layout->addWidget(FileDataView, 1);
   layout->addLayout(buttons);
-  resize(760, 520);
+  setSizeGripEnabled(true);
+  resize(kDefaultSize);
+  restoreSize();
 
   connect(cmd_Begin, &QPushButton::clicked, this, &TImportWizard::cmd_BeginClick);
   connect(cmd_Cancel, &QPushButton::clicked, this, &TImportWizard::cmd_CancelClick);
@@ -90,9 +105,17 @@ TImportWizard::TImportWizard(services::Prompt& prompt, const services::TTWMessag
   connect(spn_FieldWidth, &QSpinBox::valueChanged, this, [this] { spn_FieldWidthChange(); });
   connect(FileDataView, &QTableWidget::cellPressed, this, &TImportWizard::FileDataViewMouseDown);
   connect(FileDataView, &QTableWidget::cellClicked, this, [this](int, int column) { FileDataViewClick(column); });
+  // The current column follows the current cell however it moved (the mouse,
+  // the arrow keys, the tab key).
+  connect(FileDataView, &QTableWidget::currentCellChanged, this,
+          [this](int, int column, int, int) { FileDataViewCurrentChanged(column); });
   connect(FileDataView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    // From the keyboard (the menu key) the menu is the current cell's.
     const QModelIndex at = FileDataView->indexAt(pos);
-    FileDataViewMouseDown(at.isValid() ? at.row() : 0, at.isValid() ? at.column() : -1);
+    if (at.isValid())
+      FileDataViewMouseDown(at.row(), at.column());
+    else
+      FileDataViewMouseDown(FileDataView->currentRow(), FileDataView->currentColumn());
     RightMenuPopup();
     RightMenu->popup(FileDataView->viewport()->mapToGlobal(pos));
   });
@@ -125,7 +148,12 @@ int TImportWizard::Run(const QString& file) {
   CalculateGrid();
   if (FileDataView->rowCount() > 1 && FileDataView->columnCount() > 1) {
     firstCell_ = FileDataView->item(1, 1) ? FileDataView->item(1, 1)->text() : QString();
-    FileDataView->setCurrentCell(1, 1);
+    // The first line shown: a header line is not among them.
+    const int first = FileDataView->rowCount() > 2 && FileDataView->isRowHidden(1) ? 2 : 1;
+    const bool wasBusy = busy_;
+    busy_ = true;
+    FileDataView->setCurrentCell(first, 1);
+    busy_ = wasBusy;
   }
   ShowCurrentField();
   busy_ = false;
@@ -174,14 +202,36 @@ void TImportWizard::CalculateGrid() {
   };
   cell(0, 0, QString(), true);
   FileDataView->setColumnWidth(0, kLineNumberColumnWidth);
-  for (int c = 1; c <= fields; ++c) {
-    cell(0, c, layout.RoleNames[static_cast<std::size_t>(c)], true);
-    FileDataView->setColumnWidth(c, kPixelsPerCharacter * std::max(layout.FieldWidths[static_cast<std::size_t>(c)], 1));
-  }
+  for (int c = 1; c <= fields; ++c) cell(0, c, layout.RoleNames[static_cast<std::size_t>(c)], true);
   for (int r = 1; r <= rows; ++r) {
     cell(r, 0, QString::number(r), true);
     for (int c = 1; c <= fields; ++c) cell(r, c, SampleCell(layout, lines[r - 1], r, c), false);
   }
+
+  // The headers: each column's role, under it the column's name when the
+  // first line holds the names (that line is not imported, and not shown
+  // among the lines); the line numbers down the side.
+  const bool header = layout.HeaderFlag && rows >= 1;
+  QStringList labels{QString()};
+  for (int c = 1; c <= fields; ++c) {
+    QString label = layout.RoleNames[static_cast<std::size_t>(c)];
+    if (header) label += QLatin1Char('\n') + SampleCell(layout, lines[0], 1, c).trimmed();
+    labels << label;
+  }
+  FileDataView->setHorizontalHeaderLabels(labels);
+  QStringList numbers{QString()};
+  for (int r = 1; r <= rows; ++r) numbers << QString::number(r);
+  FileDataView->setVerticalHeaderLabels(numbers);
+  FileDataView->horizontalHeader()->setToolTip(
+      header ? QStringLiteral("Line 1 holds the columns' names: it is not imported.") : QString());
+  FileDataView->setRowHidden(0, true);
+  FileDataView->setColumnHidden(0, true);
+  if (rows >= 1) FileDataView->setRowHidden(1, header);
+
+  // Each column as wide as what it shows, within bounds.
+  FileDataView->resizeColumnsToContents();
+  for (int c = 1; c <= fields; ++c)
+    FileDataView->setColumnWidth(c, std::clamp(FileDataView->columnWidth(c), kPixelsPerCharacter * 4, kPixelsPerCharacter * kMaxShownCharacters));
   busy_ = wasBusy;
 }
 
@@ -226,6 +276,12 @@ void TImportWizard::FileDataViewMouseDown(int row, int column) {
   const int fields = wizard_.Layout().FieldCount;
   pressRow_ = std::max(row, 0);
   pressColumn_ = (column < 0 || column > fields) ? fields : column;
+}
+
+void TImportWizard::FileDataViewCurrentChanged(int column) {
+  if (busy_ || column < 1 || column > wizard_.Layout().FieldCount) return;
+  wizard_.Layout().CurrentColumn = column;
+  ShowCurrentField();
 }
 
 void TImportWizard::FileDataViewClick(int column) {
@@ -321,7 +377,31 @@ void TImportWizard::cmd_BeginClick() {
 void TImportWizard::cmd_CancelClick() { done(QDialog::Rejected); }
 
 void TImportWizard::cmd_ViewTextFileClick() {
-  if (textViewer_ && !wizard_.SourcePath().isEmpty()) textViewer_(wizard_.SourcePath());
+  if (wizard_.SourcePath().isEmpty()) return;
+  if (textViewer_) {
+    textViewer_(wizard_.SourcePath());
+    return;
+  }
+  TextFileViewer viewer(wizard_.SourcePath(), this);
+  run_(viewer);
+}
+
+void TImportWizard::done(int result) {
+  saveSize();
+  QDialog::done(result);
+}
+
+// The size the user gave the window, kept in the settings where there are
+// any (the program's, which names its organisation).
+void TImportWizard::restoreSize() {
+  if (QCoreApplication::organizationName().isEmpty()) return;
+  const QSize size = QSettings().value(QLatin1String(kSizeSetting)).toSize();
+  if (size.isValid()) resize(size);
+}
+
+void TImportWizard::saveSize() {
+  if (QCoreApplication::organizationName().isEmpty()) return;
+  QSettings().setValue(QLatin1String(kSizeSetting), size());
 }
 
 }  // namespace twinsift::import

@@ -6,9 +6,15 @@
 // the format allows, the grid of sample lines under their role names, the
 // current column's role and width) and shows it modally through the
 // ModalRunner. In the grid, column 0 holds the line numbers and row 0 the
-// role names; column c is source field c and row r sample line r. A click
-// applies the field-name and width boxes to the previous current column,
-// then makes the clicked column current. The context menu (RightMenu) works
+// role names; column c is source field c and row r sample line r. Both are
+// hidden and shown again as the grid's headers, which stay in place while
+// the lines scroll; a header line (HeaderFlag) is shown as the columns'
+// names under their roles, not among the lines. Columns are as wide as what
+// they show (within bounds); the window can be resized, and keeps its size
+// in the program's settings. A click applies the field-name and width boxes
+// to the previous current column, then makes the clicked column current;
+// moving the current cell by keyboard makes its column current too, so the
+// boxes always show, and change, the highlighted column. The context menu (RightMenu) works
 // on the column of the last mouse press: "Split field..." (TSplitFieldForm),
 // "Rename field" with one item per role, "Combine with right field",
 // "Combine with left field"; the line-number column and a column one
@@ -22,8 +28,8 @@
 // file, or the file does not exist; -1 the file cannot be read; -2 its
 // format was not recognised; -6 it is the work table itself.
 //
-// "View Text File" calls the viewer given with SetTextViewer (none: the
-// button does nothing). The busy flag makes the grid and the boxes ignore
+// "View Text File" calls the viewer given with SetTextViewer, by default a
+// TextFileViewer shown through the ModalRunner. The busy flag makes the grid and the boxes ignore
 // their own events while the form fills them. User-interface thread only;
 // the controls and handlers are public so that tests act as a user would.
 #pragma once
@@ -39,6 +45,7 @@
 #include "services/modal_dialog.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QAction;
@@ -86,6 +93,8 @@ class TImportWizard : public QDialog {
   // last) means the last column.
   void FileDataViewMouseDown(int row, int column);
   void FileDataViewClick(int column);
+  void FileDataViewCurrentChanged(int column);
+  void done(int result) override;
   void RightMenuPopup();
   void RenameFieldClick(const QString& caption);
   void CombineRightClick();
@@ -105,6 +114,7 @@ class TImportWizard : public QDialog {
   QSpinBox* spn_FieldWidth;
   QPlainTextEdit* edt_FileInfo;
   QTableWidget* FileDataView;
+  QLabel* lbl_Instructions;
   QMenu* RightMenu;
   QAction* mnu_SplitField;
   QMenu* mnu_RenameField;
@@ -112,6 +122,8 @@ class TImportWizard : public QDialog {
   QAction* mnu_CombineLeft;
 
  private:
+  void restoreSize();
+  void saveSize();
   void fillFieldNames();
   void showFileInformation();
   void reject() override { cmd_CancelClick(); }

@@ -8,12 +8,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QLabel>
+#include <QKeyEvent>
 #include <QTableWidget>
 
 #include "import/engine_record_loader.h"
 #include "import/import_wizard_fixture.h"
 #include "import/input_information_form.h"
 #include "import/split_field_form.h"
+#include "import/text_file_viewer.h"
 #include "support/qt_test_application.h"
 
 namespace twinsift::import {
@@ -31,6 +34,14 @@ QString FixedWidthList(int n) {
         .arg(People::town(i), -20)
         .arg(People::postcode(i), -8);
   });
+}
+
+// A key pressed in `widget`, as the keyboard would press it.
+void pressKey(QWidget* widget, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &release);
 }
 
 class WizardFormTest : public testing::WizardTest {
@@ -100,8 +111,15 @@ TEST_F(WizardFormTest, OpenChangeARoleCombineAndSplitThenBegin) {
     EXPECT_EQ(f.FileDataView->item(1, 4)->text().trimmed(), People::postcode(0));
     EXPECT_EQ(f.FileDataView->item(2, 1)->background().color(), QColor(0xAA, 0xFF, 0xAA));
     EXPECT_EQ(f.FileDataView->item(1, 1)->background().color(), QColor(Qt::white));
-    EXPECT_EQ(f.FileDataView->columnWidth(0), 25);
-    EXPECT_EQ(f.FileDataView->columnWidth(1), 8 * 30);
+    // The role names and line numbers are the headers, which stay put; a
+    // column is as wide as what it shows, not as its field.
+    EXPECT_TRUE(f.FileDataView->isRowHidden(0));
+    EXPECT_TRUE(f.FileDataView->isColumnHidden(0));
+    EXPECT_FALSE(f.FileDataView->isRowHidden(1));  // no header line: line 1 is a record
+    EXPECT_EQ(f.FileDataView->horizontalHeaderItem(4)->text(), QStringLiteral("POSTCODE"));
+    EXPECT_EQ(f.FileDataView->verticalHeaderItem(7)->text(), QStringLiteral("7"));
+    EXPECT_GE(f.FileDataView->columnWidth(4), f.FileDataView->fontMetrics().horizontalAdvance(People::postcode(0)));
+    EXPECT_LT(f.FileDataView->columnWidth(4), f.FileDataView->columnWidth(2));
     EXPECT_EQ(f.cbo_FieldName->currentText(), QStringLiteral("ADDRESSEE"));
     EXPECT_EQ(f.spn_FieldWidth->value(), 30);
 
@@ -180,6 +198,66 @@ TEST_F(WizardFormTest, OpenChangeARoleCombineAndSplitThenBegin) {
   EXPECT_TRUE(text.contains(QStringLiteral("Format: Fixed Width")));
   EXPECT_TRUE(text.contains(QStringLiteral("ADDRESSEE    -> ADDRESSEE")));
   EXPECT_TRUE(text.contains(QStringLiteral("Postcode present: 60")));
+}
+
+TEST_F(WizardFormTest, TheBoxesFollowTheCurrentColumnMovedByKeyboard) {
+  testing::WriteText(path("list.sdf"), FixedWidthList(45));
+  TImportWizard& f = *form_;
+  act_ = [&](QDialog& d) {
+    f.FileDataView->setFocus();
+    // Two columns to the right with the arrow key: the town column, whose
+    // role and width the boxes show, and to which a role chosen goes.
+    pressKey(f.FileDataView, Qt::Key_Right);
+    pressKey(f.FileDataView, Qt::Key_Right);
+    EXPECT_EQ(f.FileDataView->currentColumn(), 3);
+    EXPECT_EQ(source_.layout.CurrentColumn, 3);
+    EXPECT_EQ(f.spn_FieldWidth->value(), 20);
+    f.cbo_FieldName->setCurrentIndex(f.cbo_FieldName->findText(QStringLiteral("CITY")));
+    EXPECT_EQ(role(3), QStringLiteral("CITY"));
+    EXPECT_EQ(role(1), QStringLiteral("ADDRESSEE"));
+    // The menu key opens the current column's menu.
+    pressKey(f.FileDataView, Qt::Key_Left);
+    emit f.FileDataView->customContextMenuRequested(QPoint(-1, -1));
+    f.RightMenu->hide();
+    f.mnu_RenameField->actions().front()->trigger();  // "Address"
+    EXPECT_EQ(role(2), QStringLiteral("ADDRESS"));
+    EXPECT_EQ(role(3), QStringLiteral("CITY"));
+    f.cmd_Cancel->click();
+    return d.result();
+  };
+  EXPECT_EQ(f.Run(path("list.sdf")), 1);
+}
+
+TEST_F(WizardFormTest, AHeaderLineIsShownAsTheColumnsNamesAndTheTextFileCanBeViewed) {
+  QString text = QStringLiteral("Name,Street,Town,Postcode,Telephone\n");
+  for (int i = 0; i < 90; ++i)
+    text += QStringLiteral("%1 %2,%3,%4,%5,01632 960%6\n")
+                .arg(People::forename(i), People::surname(i), People::street(i), People::town(i), People::postcode(i))
+                .arg(100 + i);
+  testing::WriteText(path("list.csv"), text);
+  TImportWizard& f = *form_;
+  bool viewed = false;
+  act_ = [&](QDialog& d) {
+    if (auto* viewer = dynamic_cast<TextFileViewer*>(&d)) {
+      viewed = true;
+      EXPECT_TRUE(viewer->Text->isReadOnly());
+      EXPECT_TRUE(viewer->Text->toPlainText().startsWith(QStringLiteral("     1  Name,Street,Town,Postcode,Telephone\n")));
+      EXPECT_EQ(viewer->Summary->text(), QStringLiteral("All 91 lines of %1 (read only)").arg(path("list.csv")));
+      return static_cast<int>(QDialog::Rejected);
+    }
+    EXPECT_TRUE(source_.layout.HeaderFlag);
+    EXPECT_TRUE(f.FileDataView->isRowHidden(1));  // the header line is not among the lines
+    EXPECT_EQ(f.FileDataView->currentRow(), 2);
+    EXPECT_EQ(f.FileDataView->horizontalHeaderItem(1)->text(), QStringLiteral("ADDRESSEE\nName"));
+    EXPECT_EQ(f.FileDataView->horizontalHeaderItem(4)->text(), QStringLiteral("POSTCODE\nPostcode"));
+    EXPECT_TRUE(f.cmd_ViewTextFile->isEnabled());
+    f.cmd_ViewTextFile->click();
+    EXPECT_TRUE(viewed);
+    f.cmd_Cancel->click();
+    return d.result();
+  };
+  EXPECT_EQ(f.Run(path("list.csv")), 1) << lastShown().toStdString();
+  EXPECT_TRUE(viewed);
 }
 
 TEST_F(WizardFormTest, TheLineNumberColumnAndNarrowColumnsAreRefused) {
