@@ -21,8 +21,14 @@ TfrmEndofMatching::TfrmEndofMatching(QWidget* parent)
   setWindowTitle(QStringLiteral("Matching Processing Complete"));
   setObjectName(QStringLiteral("TfrmEndofMatching"));
   services::AddHelpKey(*this);
-  edt_RecordsImported->setReadOnly(true);
-  edt_PotentialMatches->setReadOnly(true);
+  // The two counts are for reading: the keyboard goes to the buttons, the
+  // first step most users take next (inspecting the pairs) first.
+  for (QLineEdit* shown : {edt_RecordsImported, edt_PotentialMatches}) {
+    shown->setReadOnly(true);
+    shown->setFocusPolicy(Qt::NoFocus);
+  }
+  cmd_InspectMatches->setDefault(true);
+  setFocusProxy(cmd_InspectMatches);
 
   auto* frame = new QGroupBox(QStringLiteral("Matching Processing Complete"), this);
   auto* form = new QFormLayout(frame);

@@ -47,6 +47,11 @@ TEST(EndOfMatching, ShowsTheCountsAndGivesEachButtonsResult) {
   EXPECT_EQ(dialog.edt_RecordsImported->text(), QStringLiteral("1234567"));
   EXPECT_EQ(dialog.edt_PotentialMatches->text(), QStringLiteral("89"));
   EXPECT_TRUE(dialog.edt_RecordsImported->isReadOnly());
+  // The keyboard starts on Inspect Matches, never in a box that is read only.
+  EXPECT_EQ(dialog.edt_RecordsImported->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(dialog.edt_PotentialMatches->focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(dialog.cmd_InspectMatches->isDefault());
+  EXPECT_EQ(dialog.focusProxy(), dialog.cmd_InspectMatches);
   expectButtons(dialog, {{dialog.cmd_SummaryReport, "Summary Report", 9},
                          {dialog.cmd_PairsReport, "Matching Pairs Report", 10},
                          {dialog.cmd_InspectMatches, "Inspect Matches", 11},

@@ -32,7 +32,6 @@ int main(int argc, char** argv) {
   twinsift::shell::TwinsiftApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Quelbo"));
   QApplication::setApplicationName(QStringLiteral("Twinsift"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Twinsift Version 1.06"));
 
   const QStringList args = QApplication::arguments().mid(1);
   if (batch) {
