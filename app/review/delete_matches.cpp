@@ -132,13 +132,13 @@ int TDeleteMatches::pass(Mode mode) {
     if (!asked) return kCancelled;
     score = *asked;
   }
-  beginStep();
+  beginStep(mode);
   if (mode == Mode::Deletion && score == trialScore && score >= 1) return copyTrial();
   return walkPairs(mode, score);
 }
 
-void TDeleteMatches::beginStep() {
-  if (progress_) progress_->BeginStep(services::Step::Deletion, 100, 0);
+void TDeleteMatches::beginStep(Mode mode) {
+  if (progress_) progress_->BeginStep(mode == Mode::Trial ? services::Step::Trial : services::Step::Deletion, 100, 0);
   lastPercent_ = -1;
 }
 

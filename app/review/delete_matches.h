@@ -104,7 +104,7 @@ class TDeleteMatches {
   int walkPairs(Mode mode, int score);
   int copyTrial();
   void clearTrialMarks();
-  void beginStep();
+  void beginStep(Mode mode);
   // Shows the progress when the percentage changed; processes pending
   // events now and then; true when the user asked to stop.
   bool progress(qint64 done, qint64 total, int count);

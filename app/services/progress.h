@@ -21,7 +21,9 @@
 namespace twinsift::services {
 
 // The long steps, each with its own bar colour and panel of counters.
-enum class Step { Import, Matching, Deletion, Export };
+// Trial: the trial after a matching run, which marks what a deletion at the
+// minimum score would remove and deletes nothing.
+enum class Step { Import, Matching, Trial, Deletion, Export };
 
 // What the steps count, each out of a whole given with it.
 enum class Counter {

@@ -10,7 +10,10 @@ namespace twinsift::services {
 namespace {
 
 const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
+// The step bar: a calm blue while matching, amber while deleting (red
+// reads as a fault).
+const QColor kMatchingBar(0x3A, 0x78, 0xC8);
+const QColor kDeletionBar(0xE0, 0x8A, 0x1E);
 const QColor kLime(0, 255, 0);
 const QColor kMaroon(128, 0, 0);
 const QColor kNavy(0, 0, 128);
@@ -187,7 +190,7 @@ void TStatus::SetImportBar(ImportBar bar, int value) {
 }
 
 void TStatus::ShowFindMatches() {
-  display_.stepBar.barColour = kRed;
+  display_.stepBar.barColour = kMatchingBar;
   display_.stepType = QStringLiteral("Matching");
   for (ProgressBar& b : display_.matchingBars) b.value = 0;
   display_.bar(MatchingBar::StepBlankKeys).barColour = kNavy;
@@ -264,8 +267,14 @@ void TStatus::SetExportBar(ExportBar bar, int value) {
 }
 
 void TStatus::ShowDelete() {
-  display_.stepBar.barColour = kRed;
+  display_.stepBar.barColour = kDeletionBar;
   display_.stepType = QStringLiteral("Deleting");
+  emit changed();
+}
+
+void TStatus::ShowTrial() {
+  display_.stepBar.barColour = kDeletionBar;
+  display_.stepType = QStringLiteral("Trial deletion: duplicates marked, nothing deleted");
   emit changed();
 }
 
@@ -301,6 +310,7 @@ void TStatus::BeginStep(Step step, std::int64_t total, int decimals) {
   switch (step) {
     case Step::Import: ShowImport(); break;
     case Step::Matching: break;  // the panel was shown by BeginMatching, once for all passes
+    case Step::Trial: ShowTrial(); break;
     case Step::Deletion: ShowDelete(); break;
     case Step::Export: ShowExport(); break;
   }

@@ -147,6 +147,7 @@ class TStatus : public QObject, public Progress {
 
   // ---- deletion
   void ShowDelete();
+  void ShowTrial();
 
   // ---- run control
   void StopClick() { stopRequested_ = true; }

@@ -163,6 +163,15 @@ TEST_F(StatusTest, AskingWhetherToStopLetsTheDisplayCatchUp) {
   EXPECT_FALSE(status_->StopAsked());
 }
 
+TEST_F(StatusTest, TheTrialSaysNothingIsDeleted) {
+  Progress& progress = *status_;
+  progress.BeginStep(Step::Trial, 100, 0);
+  EXPECT_EQ(status_->display().stepType, QStringLiteral("Trial deletion: duplicates marked, nothing deleted"));
+  progress.BeginStep(Step::Deletion, 100, 0);
+  EXPECT_EQ(status_->display().stepType, QStringLiteral("Deleting"));
+  EXPECT_EQ(status_->display().stepBar.barColour, QColor(0xE0, 0x8A, 0x1E));
+}
+
 TEST_F(StatusTest, TheEventPumpRunsAtMostEveryFiftyMilliseconds) {
   status_->PumpEvents();  // no pump: nothing to run
   int pumped = 0;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProgressBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,26 @@ class MainWindowTest : public ::testing::Test {
   services::ScriptedPrompt* prompt_ = nullptr;
   int endOfStepDialogs_ = 0;
 };
+
+TEST(StatisticsBars, NothingToCountIsEmptyAndDarkBarsAreLightenedForTheirText) {
+  QProgressBar widget;
+  services::ProgressBar bar;
+  bar.maxValue = 0;  // a gauge of 0 of 0
+  bar.value = 1;
+  drawBar(widget, bar);
+  EXPECT_EQ(widget.value(), 0);
+  EXPECT_EQ(widget.text(), QStringLiteral("0%"));
+  bar.maxValue = 4;
+  bar.value = 3;
+  bar.barColour = QColor(0, 0, 128);  // navy, under black text
+  drawBar(widget, bar);
+  EXPECT_EQ(widget.text(), QStringLiteral("75%"));
+  EXPECT_TRUE(widget.styleSheet().contains(QStringLiteral("QProgressBar::chunk { background: #8080c0; }")))
+      << widget.styleSheet().toStdString();
+  bar.barColour = QColor(0xE0, 0x8A, 0x1E);  // light enough as it is
+  drawBar(widget, bar);
+  EXPECT_TRUE(widget.styleSheet().contains(QStringLiteral("background: #e08a1e;"))) << widget.styleSheet().toStdString();
+}
 
 TEST_F(MainWindowTest, AFileOnTheCommandLineIsImportedAndMatchedAtTheFirstActivation) {
   auto w = makeWindow({QStringLiteral("/data/list.csv")});

@@ -8,17 +8,30 @@
 
 namespace twinsift::shell {
 
+namespace {
+
+QColor readableChunk(const QColor& colour) {
+  // A dark bar (navy, maroon, purple) is lightened halfway to white, so that
+  // the percentage in the text colour stays readable over it.
+  if (colour.lightnessF() >= 0.45) return colour;
+  return QColor::fromRgbF((colour.redF() + 1) / 2, (colour.greenF() + 1) / 2, (colour.blueF() + 1) / 2);
+}
+
+}  // namespace
+
 void drawBar(QProgressBar& widget, const services::ProgressBar& bar) {
+  // Nothing to count (a gauge of 0 of 0) is drawn empty, whatever the value.
+  const bool empty = bar.maxValue <= 0;
   const int max = std::max(bar.maxValue, 1);
   widget.setMaximum(max);
-  widget.setValue(std::clamp(bar.value, 0, max));
+  widget.setValue(empty ? 0 : std::clamp(bar.value, 0, max));
   widget.setTextVisible(bar.captionType == 3);
   widget.setFormat(QStringLiteral("%p%"));
   const QString style = QStringLiteral(
                             "QProgressBar { background: %1; color: %2; border: 1px solid #8a8a8a; border-radius: 2px;"
                             " text-align: center; min-height: 14px; }"
                             " QProgressBar::chunk { background: %3; }")
-                            .arg(bar.background.name(), bar.textColour.name(), bar.barColour.name());
+                            .arg(bar.background.name(), bar.textColour.name(), readableChunk(bar.barColour).name());
   if (widget.styleSheet() != style) widget.setStyleSheet(style);
 }
 
