@@ -451,7 +451,7 @@ QString TFileOutput::completionText(const QString& target, bool headerLost) cons
     text += QStringLiteral("\n\nAccess databases cannot be written here, so the records are in the dBase table \"%1\" "
                            "(which Access can import):\n%2")
                 .arg(OutputTableName(RecordType), target);
-  else if (target != OutputFileName)
+  else
     text += QStringLiteral("\n\nThe records are in the file:\n%1").arg(target);
   if (headerLost)
     text += QStringLiteral("\n\nThe source's header line could not be read again (%1 cannot be opened), so the output starts "

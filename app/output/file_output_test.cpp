@@ -410,7 +410,7 @@ TEST_F(FileOutputTest, TheSaveDialogFollowsTheSource) {
   output_->OutputDeletedRecords();
   EXPECT_EQ(output_->OutputFileName, answer_);
   EXPECT_TRUE(QFileInfo::exists(answer_));
-  EXPECT_EQ(prompt_.shown().back().text, QStringLiteral("0 records have been output!"));
+  EXPECT_EQ(prompt_.shown().back().text, QStringLiteral("0 records have been output!\n\nThe records are in the file:\n%1").arg(answer_));
 }
 
 TEST_F(FileOutputTest, AnAccessSourceGoesToADBaseTableNamedAfterTheOutputTable) {
@@ -554,7 +554,7 @@ TEST_F(FileOutputTest, ExportStatisticsAndTheStatusPanel) {
   EXPECT_EQ(s.blankPostcodes, 2);
   EXPECT_EQ(s.truncation, 1);
   EXPECT_EQ(tables::DbfReader(path("out.dbf")).recordCount(), 30);
-  EXPECT_EQ(lastShown(), QStringLiteral("30 records have been output!"));  // the message still comes
+  EXPECT_TRUE(lastShown().startsWith(QStringLiteral("30 records have been output!\n\nThe records are in the file:\n")));  // the message still comes
 
   const services::StatusDisplay& d = status_->display();
   EXPECT_EQ(d.panel, services::StatusPanel::Export);

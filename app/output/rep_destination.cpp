@@ -18,7 +18,15 @@ TRepDestination::TRepDestination(services::Prompt& prompt, SaveFileChooser choos
   cbo_Filetype = new QComboBox(grp_Options);
   cbo_Filetype->addItems({QStringLiteral("ASCII Text"), QStringLiteral("HTML"), QStringLiteral("RTF"), QStringLiteral("PDF")});
   edt_Filename = new QLineEdit(grp_Options);
+  // Read only, and looking so: the name is chosen with Browse.
   edt_Filename->setReadOnly(true);
+  edt_Filename->setFocusPolicy(Qt::NoFocus);
+  {
+    QPalette shown = edt_Filename->palette();
+    shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+    edt_Filename->setPalette(shown);
+  }
+  edt_Filename->setPlaceholderText(QStringLiteral("choose the file with Browse..."));
   edt_Filename->setMinimumWidth(260);
   cmd_Browse = new QPushButton(QStringLiteral("..."), grp_Options);
   cmd_Browse->setFixedWidth(32);

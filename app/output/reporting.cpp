@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -144,6 +146,14 @@ bool TReporting::produce(Kind kind) {
       p->setFullPage(true);
       PaintReport(doc, p);
     });
+    // Large enough to show a page where the window system does not maximise
+    // (or before it does): most of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QSize room = screen->availableGeometry().size();
+      preview.resize(std::max(room.width() * 4 / 5, 700), std::max(room.height() * 9 / 10, 600));
+    } else {
+      preview.resize(900, 1000);
+    }
     preview.setWindowState(Qt::WindowMaximized);
     if (auto* view = preview.findChild<QPrintPreviewWidget*>()) {
       view->setZoomMode(QPrintPreviewWidget::CustomZoom);
@@ -209,6 +219,8 @@ bool TReporting::writeFile(Kind, const ReportDocument& doc, const std::function<
   } catch (const OutputError& e) {
     return fail(e.reason());
   }
+  prompt_.message(QStringLiteral("The report has been written to the file:\n%1").arg(ReportFileName), QStringLiteral("Report Written"),
+                  services::Prompt::Icon::Information);
   return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -192,7 +194,9 @@ TEST_F(ReportingTest, EachReportToEveryFileType) {
       const QString file = path(report) + QLatin1Char('.') + QLatin1String(ext);
       prompt_.clearShown();
       ASSERT_TRUE(summary ? reporting_->WriteMatchingSummary(file) : reporting_->WriteMatchingPairs(file)) << lastShown().toStdString();
-      EXPECT_TRUE(prompt_.shown().empty());
+      // Where the report went is said.
+      ASSERT_EQ(prompt_.shown().size(), 1u);
+      EXPECT_EQ(lastShown(), QStringLiteral("The report has been written to the file:\n%1").arg(file));
       const QByteArray bytes = readAll(file);
       ASSERT_FALSE(bytes.isEmpty());
       const QByteArray title = summary ? "Twinsift Summary Report" : "Twinsift Matching Pairs Report";
@@ -350,6 +354,10 @@ TEST_F(ReportingTest, TheDestinationDialog) {
   EXPECT_EQ(d.windowTitle(), QStringLiteral("Report Destination"));
   EXPECT_EQ(d.grp_Options->title(), QStringLiteral("Reporting Options"));
   EXPECT_EQ(d.cbo_destination->currentText(), QStringLiteral("Screen"));
+  // The file's name is chosen with Browse: its box takes no typing, and looks so.
+  EXPECT_TRUE(d.edt_Filename->isReadOnly());
+  EXPECT_EQ(d.edt_Filename->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(d.edt_Filename->palette().color(QPalette::Base), d.edt_Filename->palette().color(QPalette::Window));
   EXPECT_EQ(d.cbo_Filetype->currentText(), QStringLiteral("ASCII Text"));
   EXPECT_FALSE(d.cbo_Filetype->isEnabled());
   EXPECT_FALSE(d.edt_Filename->isEnabled());
@@ -416,6 +424,7 @@ TEST_F(ReportingTest, ThroughTheDialogToTheScreenThePrinterOrAFile) {
   int previewPages = -1;
   bool maximised = false;
   double zoom = 0;
+  QSize previewSize;
   runner_ = [&](QDialog& d) {
     if (auto* dest = qobject_cast<TRepDestination*>(&d)) {
       dest->cmd_ok->click();
@@ -427,6 +436,7 @@ TEST_F(ReportingTest, ThroughTheDialogToTheScreenThePrinterOrAFile) {
       previewPages = view->pageCount();
       zoom = view->zoomFactor();
       maximised = preview->windowState() & Qt::WindowMaximized;
+      previewSize = preview->size();
     }
     return static_cast<int>(QDialog::Rejected);
   };
@@ -435,6 +445,10 @@ TEST_F(ReportingTest, ThroughTheDialogToTheScreenThePrinterOrAFile) {
   EXPECT_GE(previewPages, 1);
   EXPECT_TRUE(maximised);
   EXPECT_DOUBLE_EQ(zoom, 1.0);
+  // Where nothing maximises it, it is still most of the screen, not a strip.
+  const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+  EXPECT_GE(previewSize.height(), std::max(room.height() * 9 / 10, 600));
+  EXPECT_GE(previewSize.width(), std::max(room.width() * 4 / 5, 700));
 
   // A file chosen in the dialog.
   answer_ = path("chosen.htm");
