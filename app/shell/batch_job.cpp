@@ -387,50 +387,29 @@ class BatchRun {
 
 }  // namespace
 
-struct BatchSession::Parts {
-  std::unique_ptr<services::TStatus> status;
-  QString nationality;
-  std::unique_ptr<BatchProgressView> progress;
-  std::unique_ptr<BatchPrompt> prompt;
-  std::unique_ptr<services::TTWMessage> messages;
-  std::unique_ptr<ApplicationWorkers> workers;
-  std::unique_ptr<BatchRun> run;
-};
-
-BatchSession::BatchSession(const BatchOptions& o, QTextStream& err) : parts_(std::make_unique<Parts>()) {
-  Parts& p = *parts_;
-  p.status = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>());
-  if (o.nationality) {
-    p.nationality = *o.nationality;
-  } else if (!p.status->GetLMRegistryString(QStringLiteral("nationality"), &p.nationality) || p.nationality.isEmpty()) {
-    p.nationality = QStringLiteral("UK");
-  }
-  p.status->Bind(p.nationality);
-  if (!o.quiet) p.progress = std::make_unique<BatchProgressView>(p.status.get(), &err);
-
-  p.prompt = std::make_unique<BatchPrompt>(err);
-  p.messages = std::make_unique<services::TTWMessage>(p.prompt.get());
-  p.messages->Open(services::dataFolder(QStringLiteral("Messages")));
-  p.messages->Setlanguage(QStringLiteral("English"));
-
-  // The batch mode shows no dialog: any one asked for is accepted unseen.
-  const services::ModalRunner modal = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
-  const WorkerContext context{p.status.get(), p.prompt.get(), p.messages.get(), nullptr, p.nationality, modal};
-  p.workers = std::make_unique<ApplicationWorkers>(context);
-  p.run = std::make_unique<BatchRun>(o, err, *p.prompt, *p.workers);
-}
-
-BatchSession::~BatchSession() = default;
-
-std::optional<int> BatchSession::Prepare() { return parts_->run->Prepare(); }
-int BatchSession::Run() { return parts_->run->Run(); }
-ApplicationWorkers& BatchSession::workers() { return *parts_->workers; }
-const QString& BatchSession::nationality() const { return parts_->nationality; }
-
 int runBatch(const BatchOptions& o, QTextStream& err) {
   try {
-    BatchSession session(o, err);
-    return session.Run();
+    auto status = std::make_unique<services::TStatus>(std::make_unique<services::SettingsStore>());
+    QString nationality;
+    if (o.nationality) {
+      nationality = *o.nationality;
+    } else if (!status->GetLMRegistryString(QStringLiteral("nationality"), &nationality) || nationality.isEmpty()) {
+      nationality = QStringLiteral("UK");
+    }
+    status->Bind(nationality);
+    std::unique_ptr<BatchProgressView> progress;
+    if (!o.quiet) progress = std::make_unique<BatchProgressView>(status.get(), &err);
+
+    BatchPrompt prompt(err);
+    services::TTWMessage messages(&prompt);
+    messages.Open(services::dataFolder(QStringLiteral("Messages")));
+    messages.Setlanguage(QStringLiteral("English"));
+
+    // The batch mode shows no dialog: any one asked for is accepted unseen.
+    const services::ModalRunner modal = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
+    WorkerContext context{status.get(), &prompt, &messages, nullptr, nationality, modal};
+    ApplicationWorkers workers(context);
+    return BatchRun(o, err, prompt, workers).Run();
   } catch (const output::OutputError& e) {
     // A file that could not be written: nothing stands under its name.
     err << "twinsift: " << e.reason() << Qt::endl;
