@@ -262,6 +262,14 @@ void TTWProcess::buildStatistics() {
   left->addWidget(job);
   left->addWidget(step);
   left->addStretch();
+  // The two forms' captions as one column, so that their values line up.
+  std::vector<QWidget*> captions;
+  for (QFormLayout* form : {jobForm, stepForm})
+    for (int row = 0; row < form->rowCount(); ++row)
+      if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole); item && item->widget()) captions.push_back(item->widget());
+  int captionWidth = 0;
+  for (QWidget* c : captions) captionWidth = std::max(captionWidth, c->sizeHint().width());
+  for (QWidget* c : captions) c->setMinimumWidth(captionWidth);
   panels_ = new StatisticsPanels;
   auto* right = new QVBoxLayout;
   right->addWidget(panels_, 1);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
 
@@ -117,6 +118,24 @@ TEST(StatisticsBars, NothingToCountIsEmptyAndDarkBarsAreLightenedForTheirText) {
   bar.barColour = QColor(0xE0, 0x8A, 0x1E);  // light enough as it is
   drawBar(widget, bar);
   EXPECT_TRUE(widget.styleSheet().contains(QStringLiteral("background: #e08a1e;"))) << widget.styleSheet().toStdString();
+}
+
+TEST_F(MainWindowTest, TheJobsAndTheStepsValuesStartInOneColumn) {
+  auto w = makeWindow();
+  w->show();
+  QApplication::processEvents();
+  const auto valueOf = [&](const char* caption) -> QWidget* {
+    for (QLabel* l : w->findChildren<QLabel*>())
+      if (l->text() == QLatin1String(caption)) return l->buddy();
+    return nullptr;
+  };
+  QWidget* file = valueOf("File in use:");
+  QWidget* stepType = valueOf("Step Type:");
+  QWidget* soFar = valueOf("Number of records processed so far:");
+  ASSERT_TRUE(file && stepType && soFar);
+  const int x = file->mapTo(w.get(), QPoint(0, 0)).x();
+  EXPECT_EQ(stepType->mapTo(w.get(), QPoint(0, 0)).x(), x);
+  EXPECT_EQ(soFar->mapTo(w.get(), QPoint(0, 0)).x(), x);
 }
 
 TEST_F(MainWindowTest, AFileOnTheCommandLineIsImportedAndMatchedAtTheFirstActivation) {
