@@ -32,7 +32,8 @@ ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
   reporting_ = std::make_unique<output::TReporting>(*c.prompt, c.modal);
   verifyMatches_ = std::make_unique<review::TVerifyMatches>(*c.prompt, c.window);
   deleteMatches_ = std::make_unique<review::TDeleteMatches>(*c.prompt);
-  fileOutput_ = std::make_unique<output::TFileOutput>(*c.prompt);
+  fileOutput_ = c.saveFile ? std::make_unique<output::TFileOutput>(*c.prompt, c.saveFile)
+                           : std::make_unique<output::TFileOutput>(*c.prompt);
   // Without a window (the batch mode) the first table of a workbook or
   // database is taken.
   if (c.window) tableChoice_ = std::make_unique<import::QtTableChoice>(c.window);

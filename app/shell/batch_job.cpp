@@ -407,7 +407,7 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
 
     // The batch mode shows no dialog: any one asked for is accepted unseen.
     const services::ModalRunner modal = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
-    WorkerContext context{status.get(), &prompt, &messages, nullptr, nationality, modal};
+    WorkerContext context{status.get(), &prompt, &messages, nullptr, nationality, modal, {}};
     ApplicationWorkers workers(context);
     return BatchRun(o, err, prompt, workers).Run();
   } catch (const output::OutputError& e) {

@@ -366,7 +366,7 @@ void TTWProcess::FormActivate() {
   }
   // 4, 6, 7. The workers, the engine with its data folder and the parameters.
   try {
-    WorkerContext context{status_.get(), prompt_.get(), messages_.get(), this, nationality_, modal_};
+    WorkerContext context{status_.get(), prompt_.get(), messages_.get(), this, nationality_, modal_, {}};
     workers_ = makeWorkers_(context);
     JobView& view = *this;
     controller_ = std::make_unique<JobController>(*workers_, view, *status_, *prompt_);

@@ -31,6 +31,7 @@
 #include "shell/job_controller.h"
 #include "shell/job_workers.h"
 #include "services/message_catalogue.h"
+#include "output/save_file_dialog.h"
 #include "services/modal_dialog.h"
 #include "services/prompt.h"
 #include "services/status.h"
@@ -48,6 +49,8 @@ struct WorkerContext {
   QWidget* window = nullptr;
   QString nationality;
   services::ModalRunner modal;
+  // Where an output is saved: by default the file dialog; tests name a file.
+  output::SaveFileChooser saveFile;
 };
 // Makes the workers; throws std::exception when the engine or a table
 // cannot be set up (the error report shows it).

@@ -115,6 +115,10 @@ TEST(StatisticsBars, NothingToCountIsEmptyAndDarkBarsAreLightenedForTheirText) {
   EXPECT_EQ(widget.text(), QStringLiteral("75%"));
   EXPECT_TRUE(widget.styleSheet().contains(QStringLiteral("QProgressBar::chunk { background: #8080c0; }")))
       << widget.styleSheet().toStdString();
+  bar.barColour = QColor(0, 0, 255);  // pure blue too
+  drawBar(widget, bar);
+  EXPECT_TRUE(widget.styleSheet().contains(QStringLiteral("QProgressBar::chunk { background: #8080ff; }")))
+      << widget.styleSheet().toStdString();
   bar.barColour = QColor(0xE0, 0x8A, 0x1E);  // light enough as it is
   drawBar(widget, bar);
   EXPECT_TRUE(widget.styleSheet().contains(QStringLiteral("background: #e08a1e;"))) << widget.styleSheet().toStdString();

@@ -11,9 +11,11 @@ namespace twinsift::shell {
 namespace {
 
 QColor readableChunk(const QColor& colour) {
-  // A dark bar (navy, maroon, purple) is lightened halfway to white, so that
-  // the percentage in the text colour stays readable over it.
-  if (colour.lightnessF() >= 0.45) return colour;
+  // A dark bar (navy, pure blue, maroon, purple: a low luminance) is
+  // lightened halfway to white, so that the percentage in the text colour
+  // stays readable over it.
+  const double luminance = 0.2126 * colour.redF() + 0.7152 * colour.greenF() + 0.0722 * colour.blueF();
+  if (luminance >= 0.45) return colour;
   return QColor::fromRgbF((colour.redF() + 1) / 2, (colour.greenF() + 1) / 2, (colour.blueF() + 1) / 2);
 }
 
