@@ -1,4 +1,6 @@
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShortcut>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,17 @@ TEST(EndOfMatching, ShowsTheCountsAndGivesEachButtonsResult) {
   EXPECT_EQ(dialog.edt_PotentialMatches->focusPolicy(), Qt::NoFocus);
   EXPECT_TRUE(dialog.cmd_InspectMatches->isDefault());
   EXPECT_EQ(dialog.focusProxy(), dialog.cmd_InspectMatches);
+  // Shown, it stands in the middle of the screen with its final size.
+  int shownRuns = 0;
+  dialog.ShowModal([&](QDialog& d) {
+    d.show();
+    ++shownRuns;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((d.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+    d.hide();
+    return 2;
+  });
+  EXPECT_EQ(shownRuns, 1);
   expectButtons(dialog, {{dialog.cmd_SummaryReport, "Summary Report", 9},
                          {dialog.cmd_PairsReport, "Matching Pairs Report", 10},
                          {dialog.cmd_InspectMatches, "Inspect Matches", 11},
