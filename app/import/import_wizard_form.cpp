@@ -29,6 +29,9 @@ constexpr int kPixelsPerCharacter = 8;
 constexpr int kMaxShownCharacters = 40;  // the widest a column is drawn
 const QSize kDefaultSize(1000, 640);
 constexpr const char* kSizeSetting = "ImportWizard/size";
+const QString kInstructions =
+    QStringLiteral("Check each column's role: select the column (click it or move to it with the arrow keys) and change its "
+                   "role with the Field name box or the right-click menu. Then press Begin.");
 const QColor kEvenRowColour(0xAA, 0xFF, 0xAA);
 
 }  // namespace
@@ -83,10 +86,7 @@ TImportWizard::TImportWizard(services::Prompt& prompt, const services::TTWMessag
   buttons->addStretch();
   buttons->addWidget(cmd_Begin);
   buttons->addWidget(cmd_Cancel);
-  lbl_Instructions = new QLabel(
-      QStringLiteral("Check each column's role: select the column (click it or move to it with the arrow keys) and change its "
-                     "role with the Field name box or the right-click menu. Then press Begin."),
-      this);
+  lbl_Instructions = new QLabel(kInstructions, this);
   lbl_Instructions->setWordWrap(true);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -222,8 +222,9 @@ void TImportWizard::CalculateGrid() {
   QStringList numbers{QString()};
   for (int r = 1; r <= rows; ++r) numbers << QString::number(r);
   FileDataView->setVerticalHeaderLabels(numbers);
-  FileDataView->horizontalHeader()->setToolTip(
-      header ? QStringLiteral("Line 1 holds the columns' names: it is not imported.") : QString());
+  const QString headerNote = QStringLiteral("Line 1 holds the columns' names, shown under their roles; it is not imported.");
+  FileDataView->horizontalHeader()->setToolTip(header ? headerNote : QString());
+  lbl_Instructions->setText(header ? kInstructions + QLatin1Char(' ') + headerNote : kInstructions);
   FileDataView->setRowHidden(0, true);
   FileDataView->setColumnHidden(0, true);
   if (rows >= 1) FileDataView->setRowHidden(1, header);

@@ -250,6 +250,8 @@ TEST_F(WizardFormTest, AHeaderLineIsShownAsTheColumnsNamesAndTheTextFileCanBeVie
     EXPECT_EQ(f.FileDataView->currentRow(), 2);
     EXPECT_EQ(f.FileDataView->horizontalHeaderItem(1)->text(), QStringLiteral("ADDRESSEE\nName"));
     EXPECT_EQ(f.FileDataView->horizontalHeaderItem(4)->text(), QStringLiteral("POSTCODE\nPostcode"));
+    EXPECT_TRUE(f.lbl_Instructions->text().endsWith(
+        QStringLiteral("Line 1 holds the columns' names, shown under their roles; it is not imported.")));
     EXPECT_TRUE(f.cmd_ViewTextFile->isEnabled());
     f.cmd_ViewTextFile->click();
     EXPECT_TRUE(viewed);
