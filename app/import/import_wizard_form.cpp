@@ -191,6 +191,7 @@ void TImportWizard::CalculateGrid() {
   const QStringList& lines = wizard_.SampleLines();
   const int fields = std::min(layout.FieldCount, kMaxFields);
   const int rows = static_cast<int>(std::min<qsizetype>(lines.size(), kMaxSampleLines));
+  txt_NumFields->setText(QString::number(layout.FieldCount));  // a split or a combine changes it
   FileDataView->setRowCount(rows + 1);
   FileDataView->setColumnCount(fields + 1);
   const QColor fixed = palette().color(QPalette::Button);

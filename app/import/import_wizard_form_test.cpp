@@ -140,6 +140,7 @@ TEST_F(WizardFormTest, OpenChangeARoleCombineAndSplitThenBegin) {
     EXPECT_TRUE(f.mnu_SplitField->isEnabled());
     f.mnu_CombineRight->trigger();
     EXPECT_EQ(source_.layout.FieldCount, 3);
+    EXPECT_EQ(f.txt_NumFields->text(), QStringLiteral("3"));
     EXPECT_EQ(role(2), QStringLiteral("ADDRESS"));
     EXPECT_EQ(width(2), 50);
     EXPECT_EQ(f.FileDataView->columnCount(), 4);
@@ -163,6 +164,7 @@ TEST_F(WizardFormTest, OpenChangeARoleCombineAndSplitThenBegin) {
     });
     f.mnu_SplitField->trigger();
     EXPECT_EQ(source_.layout.FieldCount, 4);
+    EXPECT_EQ(f.txt_NumFields->text(), QStringLiteral("4"));
     EXPECT_EQ(width(1), 12);
     EXPECT_EQ(width(2), 18);
     EXPECT_EQ(role(1), QStringLiteral("ADDRESSEE"));

@@ -11,6 +11,8 @@
 #include "services/help_key.h"
 #include "shell/number_prompt.h"
 #include "shell/options_form.h"
+#include "shell/qt_prompt.h"
+#include "import/import_wizard.h"
 #include "support/qt_test_application.h"
 
 namespace twinsift::shell {
@@ -139,6 +141,19 @@ TEST(HelpKey, F1InEveryDialogOpensTheHelp) {
     EXPECT_EQ(opened, before + 1);
   }
   services::SetHelpOpener(nullptr);
+}
+
+TEST(QtPromptText, EveryLineBreakIsOneInAWindow) {
+  EXPECT_EQ(QtPrompt::Displayed(QStringLiteral("a\n\rb\r\nc\rd\ne")), QStringLiteral("a\nb\nc\nd\ne"));
+  // The catalogue's own separators reach the box as single line breaks: no
+  // double spacing, no sentence cut by an empty line.
+  QWidget parent;
+  QtPrompt prompt(&parent);
+  const auto box = prompt.Box(import::InsufficientRolesMessage(), QStringLiteral("Information"),
+                              services::Prompt::Icon::Information, QMessageBox::Ok);
+  EXPECT_TRUE(box->text().startsWith(QStringLiteral("For Twinsift to work, you must have: \n\n  - At least one Name")))
+      << box->text().toStdString();
+  EXPECT_FALSE(box->text().contains(QLatin1Char('\r')));
 }
 
 }  // namespace

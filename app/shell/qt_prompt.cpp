@@ -49,9 +49,23 @@ QString QtPrompt::qtFilter(const QString& filter) {
   return out.join(QLatin1String(";;"));
 }
 
+QString QtPrompt::Displayed(const QString& text) {
+  QString out = text;
+  // The message catalogue's "\n\r" and Windows' "\r\n" are one line break
+  // each, a lone "\r" too; a window would draw the pairs as two.
+  out.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+  out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return out;
+}
+
+std::unique_ptr<QMessageBox> QtPrompt::Box(const QString& text, const QString& caption, Icon icon,
+                                           QMessageBox::StandardButtons buttons) const {
+  return std::make_unique<QMessageBox>(qtIcon(icon), caption, Displayed(text), buttons, parent_);
+}
+
 void QtPrompt::message(const QString& text, const QString& caption, Icon icon) {
-  QMessageBox box(qtIcon(icon), caption, text, QMessageBox::Ok, parent_);
-  box.exec();
+  Box(text, caption, icon, QMessageBox::Ok)->exec();
 }
 
 services::Prompt::Answer QtPrompt::question(const QString& text, const QString& caption, Buttons buttons, Icon icon,
@@ -63,9 +77,9 @@ services::Prompt::Answer QtPrompt::question(const QString& text, const QString& 
     case Buttons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
     case Buttons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
   }
-  QMessageBox box(qtIcon(icon), caption, text, set, parent_);
-  box.setDefaultButton(qtButton(defaultAnswer));
-  switch (box.exec()) {
+  const std::unique_ptr<QMessageBox> box = Box(text, caption, icon, set);
+  box->setDefaultButton(qtButton(defaultAnswer));
+  switch (box->exec()) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

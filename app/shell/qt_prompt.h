@@ -2,6 +2,10 @@
 // input dialog, parented to the given window. User-interface thread only.
 #pragma once
 
+#include <QMessageBox>
+
+#include <memory>
+
 #include "services/prompt.h"
 
 class QWidget;
@@ -22,6 +26,12 @@ class QtPrompt : public services::Prompt {
 
   // "Name|*.a;*.b|Name2|*.c" as Qt's "Name (*.a *.b);;Name2 (*.c)".
   static QString qtFilter(const QString& filter);
+  // A message's text as a window shows it: every line break ("\n\r" of the
+  // message catalogue, "\r\n", "\r", "\n") a single "\n".
+  static QString Displayed(const QString& text);
+  // The box a message or question is shown in, not yet shown.
+  std::unique_ptr<QMessageBox> Box(const QString& text, const QString& caption, Icon icon,
+                                   QMessageBox::StandardButtons buttons) const;
 
  private:
   QWidget* parent_;
