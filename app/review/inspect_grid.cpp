@@ -22,8 +22,10 @@ class CellPainter : public QStyledItemDelegate {
     painter->save();
     painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QBrush>());
     painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      index.data(Qt::DisplayRole).toString());
+    // A value wider than its cell ends in an ellipsis (its tooltip shows it whole).
+    const QRect text = option.rect.adjusted(2, 2, -2, 0);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
     if (option.state & QStyle::State_HasFocus) {
       painter->setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
       painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
@@ -46,13 +48,15 @@ InspectGrid::InspectGrid(QWidget* parent) : QTableWidget(parent) {
   verticalHeader()->hide();
   setColumnWidth(0, kNameWidth);
   setColumnWidth(1, kValueWidth);
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // The values' column takes what the window gives it.
+  horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+  horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   setItemDelegate(new CellPainter(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
   setContextMenuPolicy(Qt::CustomContextMenu);
-  setFixedWidth(kNameWidth + kValueWidth + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  setMinimumWidth(kNameWidth + kValueWidth + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 QColor InspectGrid::deletedColour() { return QApplication::palette().color(QPalette::Midlight); }
@@ -75,7 +79,10 @@ void InspectGrid::setFields(const QStringList& labels, const QStringList& names)
 
 void InspectGrid::setRecord(const QString& reference, const QStringList& values) {
   item(0, 1)->setText(reference);
-  for (int r = 1; r < rowCount(); ++r) item(r, 1)->setText(values.value(r - 1));
+  for (int r = 1; r < rowCount(); ++r) {
+    item(r, 1)->setText(values.value(r - 1));
+    item(r, 1)->setToolTip(values.value(r - 1));  // whole, however narrow the cell
+  }
 }
 
 void InspectGrid::setDeleted(bool deleted) {

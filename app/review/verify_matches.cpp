@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -21,6 +23,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Inspect Matches");
 constexpr int kGridHeight = 380;
+constexpr const char* kSizeSetting = "InspectMatches/size";
 
 QPushButton* button(const QString& text, const QString& hint, QWidget* parent) {
   auto* b = new QPushButton(text, parent);
@@ -47,8 +50,8 @@ TVerifyMatches::TVerifyMatches(services::Prompt& prompt, QWidget* parent) : QDia
 
   grd_Left = new InspectGrid(this);
   grd_Right = new InspectGrid(this);
-  grd_Left->setFixedHeight(kGridHeight);
-  grd_Right->setFixedHeight(kGridHeight);
+  grd_Left->setMinimumHeight(kGridHeight);
+  grd_Right->setMinimumHeight(kGridHeight);
 
   grp_Delete = new QGroupBox(QStringLiteral("Delete Record(s) Controls"), this);
   spn_MatchScore = new QSpinBox(grp_Delete);
@@ -58,6 +61,10 @@ TVerifyMatches::TVerifyMatches(services::Prompt& prompt, QWidget* parent) : QDia
   spn_MatchScore->setFocusPolicy(Qt::NoFocus);
   auto* scoreLabel = new QLabel(QStringLiteral("Match Score"), grp_Delete);
   scoreLabel->setBuddy(spn_MatchScore);
+  lbl_PossibleScore = new QLabel(grp_Delete);
+  lbl_FalseMatch = new QLabel(QStringLiteral("False match: no deletion touches this pair"), grp_Delete);
+  lbl_FalseMatch->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
+  lbl_FalseMatch->hide();
   cmd_DeleteLeft = button(QStringLiteral("Delete left record"), QStringLiteral("Delete left record (Ctrl + Left Arrow)"), grp_Delete);
   cmd_UndeleteLeft = button(QStringLiteral("Undelete left record"), QStringLiteral("Undelete left record (Ctrl + Left Arrow)"), grp_Delete);
   cmd_FalseMatch = button(QStringLiteral("False Match"), QStringLiteral("Mark this pair as a false match i.e. ignore it (Ctrl + Delete)"), grp_Delete);
@@ -66,6 +73,8 @@ TVerifyMatches::TVerifyMatches(services::Prompt& prompt, QWidget* parent) : QDia
   auto* deleteRow = new QHBoxLayout(grp_Delete);
   deleteRow->addWidget(scoreLabel);
   deleteRow->addWidget(spn_MatchScore);
+  deleteRow->addWidget(lbl_PossibleScore);
+  deleteRow->addWidget(lbl_FalseMatch);
   deleteRow->addStretch();
   deleteRow->addWidget(cmd_DeleteLeft);
   deleteRow->addWidget(cmd_UndeleteLeft);
@@ -80,6 +89,8 @@ TVerifyMatches::TVerifyMatches(services::Prompt& prompt, QWidget* parent) : QDia
   cmd_NextScore = button(QStringLiteral("Next score"), QStringLiteral("Jump to next score (Ctrl + PageDown)"), grp_Navigation);
   auto* navigationRow = new QHBoxLayout(grp_Navigation);
   for (QPushButton* b : {cmd_First, cmd_Previous, cmd_Next, cmd_NextScore}) navigationRow->addWidget(b);
+  lbl_Pair = new QLabel(grp_Navigation);
+  navigationRow->addWidget(lbl_Pair);
 
   cmd_Done = button(QStringLiteral("Done"), QString(), this);
 
@@ -94,7 +105,9 @@ TVerifyMatches::TVerifyMatches(services::Prompt& prompt, QWidget* parent) : QDia
   top->addLayout(grids);
   top->addWidget(grp_Delete);
   top->addLayout(bottom);
-  top->setSizeConstraint(QLayout::SetFixedSize);
+  // Resizable (the grids and their values grow with it), its size kept.
+  setSizeGripEnabled(true);
+  restoreSize();
 
   mnu_Left = buildMenu(Side::Left, &mnu_LeftRecord, &mnu_LeftCopyAcross, &mnu_LeftFalseMatch);
   mnu_Right = buildMenu(Side::Right, &mnu_RightRecord, &mnu_RightCopyAcross, &mnu_RightFalseMatch);
@@ -189,6 +202,10 @@ void TVerifyMatches::UpdateNavigation() {
 
 void TVerifyMatches::ShowPair() {
   spn_MatchScore->setValue(inspection_->score());
+  lbl_PossibleScore->setText(parameters_ && parameters_->PossibleScore() > 0
+                                 ? QStringLiteral("of %1").arg(parameters_->PossibleScore())
+                                 : QString());
+  lbl_Pair->setText(QStringLiteral("Pair %1 of %2").arg(inspection_->position() + 1).arg(inspection_->pairCount()));
   ShowFalseMatchState();
   for (Side side : {Side::Left, Side::Right}) {
     InspectGrid* g = grid(side);
@@ -215,6 +232,7 @@ void TVerifyMatches::ShowRecordState(Side side) {
 void TVerifyMatches::ShowFalseMatchState() {
   const bool falseMatch = inspection_->falseMatch();
   cmd_FalseMatch->setText(falseMatch ? QStringLiteral("Restore Match") : QStringLiteral("False Match"));
+  lbl_FalseMatch->setVisible(falseMatch);
   const QString item = falseMatch ? QStringLiteral("Restore this pair as a match") : QStringLiteral("Mark this pair as a false match");
   mnu_LeftFalseMatch->setText(item);
   mnu_RightFalseMatch->setText(item);
@@ -264,7 +282,21 @@ void TVerifyMatches::CloseInspection() {
 
 void TVerifyMatches::cmd_DoneClick() {
   CloseInspection();
+  saveSize();
   done(1);
+}
+
+// The size the user gave the window, kept in the settings where there are
+// any (the program's, which names its organisation).
+void TVerifyMatches::restoreSize() {
+  if (QCoreApplication::organizationName().isEmpty()) return;
+  const QSize size = QSettings().value(QLatin1String(kSizeSetting)).toSize();
+  if (size.isValid()) resize(size);
+}
+
+void TVerifyMatches::saveSize() {
+  if (QCoreApplication::organizationName().isEmpty()) return;
+  QSettings().setValue(QLatin1String(kSizeSetting), size());
 }
 
 void TVerifyMatches::DeleteOrRestore(Side side) {

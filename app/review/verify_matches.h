@@ -43,6 +43,7 @@
 #include "services/prompt.h"
 
 class QClipboard;
+class QLabel;
 
 namespace twinsift {
 class TLorvexControl;
@@ -101,6 +102,9 @@ class TVerifyMatches : public QDialog {
   InspectGrid* grd_Right;
   QGroupBox* grp_Delete;
   QSpinBox* spn_MatchScore;
+  QLabel* lbl_PossibleScore;  // "of 120": the most a pair can score at the level
+  QLabel* lbl_FalseMatch;     // shown while the pair is marked as a false match
+  QLabel* lbl_Pair;           // "Pair 3 of 40"
   QPushButton* cmd_DeleteLeft;
   QPushButton* cmd_UndeleteLeft;
   QPushButton* cmd_FalseMatch;
@@ -130,6 +134,8 @@ class TVerifyMatches : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void restoreSize();
+  void saveSize();
   QMenu* buildMenu(Side side, QAction** record, QAction** copyAcross, QAction** falseMatch);
   InspectGrid* grid(Side side) const { return side == Side::Left ? grd_Left : grd_Right; }
   // Opening: the inspection at the last viewed pair, the grids' rows.

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -119,8 +121,22 @@ TEST_F(VerifyMatchesTest, TableConditionsAreReportedAndTheWindowIsNotShown) {
 
 TEST_F(VerifyMatchesTest, DeleteRestoreFalseMatchCopyAcrossAndTheLastPair) {
   build();
+  parameters_.SetPossibleScore(120);
   const int result = inspect([&] {
     EXPECT_EQ(window_.windowTitle(), QStringLiteral("Inspect Matches"));
+    // Where the user is, and out of how much the pair scores.
+    EXPECT_EQ(window_.lbl_Pair->text(), QStringLiteral("Pair 1 of 4"));
+    EXPECT_EQ(window_.lbl_PossibleScore->text(), QStringLiteral("of 120"));
+    // The window can be resized; the values' column grows with it and a
+    // value shows whole on hover.
+    EXPECT_TRUE(window_.isSizeGripEnabled());
+    EXPECT_LT(window_.minimumWidth(), window_.maximumWidth());
+    EXPECT_EQ(window_.grd_Left->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
+    EXPECT_EQ(window_.grd_Right->item(2, 1)->toolTip(), QStringLiteral("1 High Street"));
+    const int narrow = window_.grd_Left->columnWidth(1);
+    window_.resize(window_.width() + 300, window_.height());
+    QApplication::processEvents();
+    EXPECT_GT(window_.grd_Left->columnWidth(1), narrow);
     // The lowest score first, Ref1 on the left.
     EXPECT_EQ(leftRef(), ref(1));
     EXPECT_EQ(rightRef(), ref(2));
@@ -159,13 +175,16 @@ TEST_F(VerifyMatchesTest, DeleteRestoreFalseMatchCopyAcrossAndTheLastPair) {
     EXPECT_EQ(t_.delflag(1), QString());
 
     // False match with the button, restored with Ctrl+Delete.
+    EXPECT_FALSE(shown(window_.lbl_FalseMatch));
     window_.cmd_FalseMatch->click();
     EXPECT_EQ(t_.pairFlag(1, 2), QStringLiteral("I"));
+    EXPECT_TRUE(shown(window_.lbl_FalseMatch));  // marked in the window, not only on the button
     EXPECT_EQ(window_.cmd_FalseMatch->text(), QStringLiteral("Restore Match"));
     EXPECT_EQ(window_.mnu_LeftFalseMatch->text(), QStringLiteral("Restore this pair as a match"));
     EXPECT_EQ(window_.mnu_RightFalseMatch->text(), QStringLiteral("Restore this pair as a match"));
     key(window_.grd_Right, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(t_.pairFlag(1, 2), QString());
+    EXPECT_FALSE(shown(window_.lbl_FalseMatch));
     EXPECT_EQ(window_.cmd_FalseMatch->text(), QStringLiteral("False Match"));
     EXPECT_EQ(window_.mnu_LeftFalseMatch->text(), QStringLiteral("Mark this pair as a false match"));
 
