@@ -1,5 +1,6 @@
 #include "shell/job_controller.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "services/prompt.h"
@@ -49,7 +50,15 @@ void JobController::runJob(const QString& file) {
   view_.EnableOptionsCommands(true);
   view_.SetRunning(false);
   view_.ResetStatistics();
-  if (status_.CloseAfterStop()) view_.PostCloseRequest();
+  if (status_.CloseAfterStop()) {
+    view_.PostCloseRequest();
+  } else if (status_.StopAsked()) {
+    // A stop is not a failure: say what came of it.
+    prompt_.message(QStringLiteral("The import was stopped after %1 records. Nothing was matched or deleted; open the "
+                                   "file again to import it whole.")
+                        .arg(workers_.WorkTableRecordCount()),
+                    QStringLiteral("Import Stopped"), services::Prompt::Icon::Information);
+  }
 }
 
 void JobController::backToIdle() {
@@ -64,7 +73,14 @@ void JobController::AutoMatching() {
   workers_.ResetLastViewedPair();
   if (found < 0 || status_.StopAsked()) {
     backToIdle();
-    if (status_.CloseAfterStop()) view_.PostCloseRequest();
+    if (status_.CloseAfterStop()) {
+      view_.PostCloseRequest();
+    } else if (status_.StopAsked()) {
+      prompt_.message(QStringLiteral("Matching was stopped after %1 pairs had been found. Nothing was deleted; open the "
+                                     "file again to match it whole.")
+                          .arg(std::max(found, 0)),
+                      QStringLiteral("Matching Stopped"), services::Prompt::Icon::Information);
+    }
     return;
   }
   const std::int64_t trial = workers_.TrialDelete();

@@ -140,13 +140,20 @@ TEST_F(JobControllerTest, AFailedImportOrAStopReturnsToIdleWithFreshStatistics) 
   EXPECT_EQ(view_.resets, 1);
   EXPECT_EQ(view_.closeRequests, 0);
 
-  // Stopped: the wizard returns 0 but the stop request holds the job.
+  EXPECT_TRUE(prompt_.shown().empty());  // a failure has said why itself
+
+  // Stopped: the wizard returns 0 but the stop request holds the job; the
+  // user is told what came of it.
   workers_.calls.clear();
   workers_.importResult = 0;
   workers_.duringImport = [&] { status_->StopClick(); };
   controller_->AutoImport(QStringLiteral("/data/list.csv"));
   EXPECT_EQ(workers_.calls, std::vector<std::string>{"import /data/list.csv"});
   EXPECT_EQ(view_.groups(), "FO-- Exit");
+  ASSERT_EQ(prompt_.shown().size(), 1u);
+  EXPECT_EQ(prompt_.shown().back().caption, QStringLiteral("Import Stopped"));
+  EXPECT_EQ(prompt_.shown().back().text, QStringLiteral("The import was stopped after 120 records. Nothing was matched or "
+                                                        "deleted; open the file again to import it whole."));
 }
 
 TEST_F(JobControllerTest, ClosingTheWindowDuringAnImportClosesTheApplicationOnceTheImportHasStopped) {
@@ -165,10 +172,20 @@ TEST_F(JobControllerTest, StopOrFailureDuringMatchingSkipsTheTrialAndTheDialogAn
     workers_.duringMatching = [&, stop] {
       if (stop) status_->StopClick();
     };
+    prompt_.clearShown();
     controller_->AutoImport(QStringLiteral("/data/list.csv"));
     EXPECT_EQ(workers_.calls.back(), "reset pair");
     EXPECT_TRUE(view_.dialogs.empty());
     EXPECT_EQ(view_.groups(), "FO-- Exit");
+    if (stop) {
+      // Not a hang: what was stopped and what came of it is said.
+      ASSERT_EQ(prompt_.shown().size(), 1u);
+      EXPECT_EQ(prompt_.shown().back().caption, QStringLiteral("Matching Stopped"));
+      EXPECT_EQ(prompt_.shown().back().text, QStringLiteral("Matching was stopped after 3 pairs had been found. Nothing was "
+                                                            "deleted; open the file again to match it whole."));
+    } else {
+      EXPECT_TRUE(prompt_.shown().empty());
+    }
     status_->ResetLoopInfo();
   }
 }
