@@ -32,6 +32,7 @@
 #include "enginehost/engine_calls.h"
 #include "enginehost/matching_level.h"
 #include "enginehost/saved_working_copy.h"
+#include "enginehost/score_properties.h"
 
 namespace py = pybind11;
 
@@ -52,22 +53,9 @@ py::object& lorvexErrorType() {
   return type;
 }
 
-using GetScore = com::HRESULT (COM_CALL lorvex::ILorvex2::*)(std::int32_t*);
-struct ScoreColumn {
-  const char* name;
-  GetScore get;
-};
 // Score and the six part scores, as the matching run stores them.
-constexpr ScoreColumn kScores[] = {
-    {"Score", &lorvex::ILorvex2::get_Score},
-    {"NameScore", &lorvex::ILorvex2::get_NameScore},
-    {"AddressScore", &lorvex::ILorvex2::get_AddressScore},
-    {"PostcodeScore", &lorvex::ILorvex2::get_PostcodeScore},
-    {"CompanyScore", &lorvex::ILorvex2::get_CompanyScore},
-    {"TelephoneScore", &lorvex::ILorvex2::get_TelephoneScore},
-    {"RestScore", &lorvex::ILorvex2::get_RestScore},
-};
-constexpr std::size_t kScoreCount = std::size(kScores);
+using twinsift::kScoreProperties;
+constexpr std::size_t kScoreCount = twinsift::kStoredScores;
 
 // Records a batch of generate takes between two holds of the interpreter's lock.
 constexpr std::size_t kGenerateBatch = 4096;
@@ -210,12 +198,12 @@ class Engine {
           twinsift::check(e, e.put_CurrentRecord(2), "CurrentRecord");
           copies_.restore(asBytes(right[i]));
           twinsift::check(e, e.Compare(), "Compare");
-          for (std::size_t s = 0; s < kScoreCount; ++s) twinsift::check(e, (e.*kScores[s].get)(&into[s][i]), kScores[s].name);
+          for (std::size_t s = 0; s < kScoreCount; ++s) twinsift::check(e, (e.*kScoreProperties[s].get)(&into[s][i]), kScoreProperties[s].name);
         });
       }
     }
     py::dict result;
-    for (std::size_t s = 0; s < kScoreCount; ++s) result[kScores[s].name] = scores[s];
+    for (std::size_t s = 0; s < kScoreCount; ++s) result[kScoreProperties[s].name] = scores[s];
     return result;
   }
 
@@ -327,7 +315,7 @@ PYBIND11_MODULE(_engine, m) {
   py::list inputs, outputs, scores;
   for (const auto& p : lorvex_cli::input_properties()) inputs.append(std::string(p.name));
   for (const auto& p : lorvex_cli::output_properties()) outputs.append(std::string(p.name));
-  for (const auto& s : kScores) scores.append(s.name);
+  for (std::size_t s = 0; s < kScoreCount; ++s) scores.append(kScoreProperties[s].name);
   m.attr("INPUT_PROPERTIES") = py::tuple(inputs);
   m.attr("OUTPUT_PROPERTIES") = py::tuple(outputs);
   m.attr("SCORE_COLUMNS") = py::tuple(scores);

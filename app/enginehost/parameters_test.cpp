@@ -21,16 +21,26 @@ using namespace twinsift::testing;
 
 const QString kInformation = QStringLiteral("Information");
 
-TEST_F(ParametersTest, FirstStartStoresEveryDefaultWithoutAWord) {
-  setUp();
-  EXPECT_TRUE(prompt_.shown().empty());
+// The five defaults in the user's store, the location match on in the engine.
+void expectDefaultsStored(const services::TStatus& status, ILorvex2& engine, const TParameters& params) {
+  const auto stored = [&](const char* name) {
+    QString v;
+    status.GetRegistryHKCUString(QString::fromLatin1(name), &v);
+    return v;
+  };
   EXPECT_EQ(stored("matchlevel"), QStringLiteral("Person (contact)"));
   EXPECT_EQ(stored("minimumscore"), QStringLiteral("80"));
   EXPECT_EQ(stored("matchgender"), QStringLiteral("1"));
   EXPECT_EQ(stored("matchpremise"), QStringLiteral("0"));
   EXPECT_EQ(stored("optionsalways"), QStringLiteral("0"));
-  EXPECT_EQ(int_setting(engine(), &ILorvex2::get_match_on_location), 1);
-  EXPECT_EQ(params_->PreviewRecords(), 200);
+  EXPECT_EQ(int_setting(engine, &ILorvex2::get_match_on_location), 1);
+  EXPECT_EQ(params.PreviewRecords(), 200);
+}
+
+TEST_F(ParametersTest, FirstStartStoresEveryDefaultWithoutAWord) {
+  setUp();
+  EXPECT_TRUE(prompt_.shown().empty());
+  expectDefaultsStored(*status_, engine(), *params_);
 }
 
 TEST_F(ParametersTest, AStoreThatLacksSettingsReportsEachAndStoresItsDefault) {
@@ -51,13 +61,7 @@ TEST_F(ParametersTest, AStoreThatLacksSettingsReportsEachAndStoresItsDefault) {
     EXPECT_EQ(prompt_.shown()[i].caption, kInformation);
     EXPECT_EQ(prompt_.shown()[i].icon, Prompt::Icon::Information);
   }
-  EXPECT_EQ(stored("matchlevel"), QStringLiteral("Person (contact)"));
-  EXPECT_EQ(stored("minimumscore"), QStringLiteral("80"));
-  EXPECT_EQ(stored("matchgender"), QStringLiteral("1"));
-  EXPECT_EQ(stored("matchpremise"), QStringLiteral("0"));
-  EXPECT_EQ(stored("optionsalways"), QStringLiteral("0"));
-  EXPECT_EQ(int_setting(engine(), &ILorvex2::get_match_on_location), 1);
-  EXPECT_EQ(params_->PreviewRecords(), 200);
+  expectDefaultsStored(*status_, engine(), *params_);
 
   // The second start finds them all.
   prompt_.clearShown();

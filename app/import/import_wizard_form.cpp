@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,7 +10,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -20,6 +18,7 @@
 #include "import/split_field_form.h"
 #include "import/text_file_viewer.h"
 #include "services/prompt.h"
+#include "services/window_size.h"
 
 namespace twinsift::import {
 namespace {
@@ -96,7 +95,7 @@ TImportWizard::TImportWizard(services::Prompt& prompt, const services::TTWMessag
   layout->addLayout(buttons);
   setSizeGripEnabled(true);
   resize(kDefaultSize);
-  restoreSize();
+  services::RestoreWindowSize(*this, kSizeSetting);
 
   connect(cmd_Begin, &QPushButton::clicked, this, &TImportWizard::cmd_BeginClick);
   connect(cmd_Cancel, &QPushButton::clicked, this, &TImportWizard::cmd_CancelClick);
@@ -389,21 +388,8 @@ void TImportWizard::cmd_ViewTextFileClick() {
 }
 
 void TImportWizard::done(int result) {
-  saveSize();
+  services::SaveWindowSize(*this, kSizeSetting);
   QDialog::done(result);
-}
-
-// The size the user gave the window, kept in the settings where there are
-// any (the program's, which names its organisation).
-void TImportWizard::restoreSize() {
-  if (QCoreApplication::organizationName().isEmpty()) return;
-  const QSize size = QSettings().value(QLatin1String(kSizeSetting)).toSize();
-  if (size.isValid()) resize(size);
-}
-
-void TImportWizard::saveSize() {
-  if (QCoreApplication::organizationName().isEmpty()) return;
-  QSettings().setValue(QLatin1String(kSizeSetting), size());
 }
 
 }  // namespace twinsift::import

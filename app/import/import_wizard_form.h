@@ -122,8 +122,6 @@ class TImportWizard : public QDialog {
   QAction* mnu_CombineLeft;
 
  private:
-  void restoreSize();
-  void saveSize();
   void fillFieldNames();
   void showFileInformation();
   void reject() override { cmd_CancelClick(); }

@@ -5,9 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QCoreApplication>
 #include <QLabel>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -16,6 +14,7 @@
 #include "import/work_table.h"
 #include "matching/results.h"
 #include "services/status.h"
+#include "services/window_size.h"
 #include "tables/table_error.h"
 
 namespace twinsift::review {
@@ -107,7 +106,7 @@ TVerifyMatches::TVerifyMatches(services::Prompt& prompt, QWidget* parent) : QDia
   top->addLayout(bottom);
   // Resizable (the grids and their values grow with it), its size kept.
   setSizeGripEnabled(true);
-  restoreSize();
+  services::RestoreWindowSize(*this, kSizeSetting);
 
   mnu_Left = buildMenu(Side::Left, &mnu_LeftRecord, &mnu_LeftCopyAcross, &mnu_LeftFalseMatch);
   mnu_Right = buildMenu(Side::Right, &mnu_RightRecord, &mnu_RightCopyAcross, &mnu_RightFalseMatch);
@@ -282,21 +281,8 @@ void TVerifyMatches::CloseInspection() {
 
 void TVerifyMatches::cmd_DoneClick() {
   CloseInspection();
-  saveSize();
+  services::SaveWindowSize(*this, kSizeSetting);
   done(1);
-}
-
-// The size the user gave the window, kept in the settings where there are
-// any (the program's, which names its organisation).
-void TVerifyMatches::restoreSize() {
-  if (QCoreApplication::organizationName().isEmpty()) return;
-  const QSize size = QSettings().value(QLatin1String(kSizeSetting)).toSize();
-  if (size.isValid()) resize(size);
-}
-
-void TVerifyMatches::saveSize() {
-  if (QCoreApplication::organizationName().isEmpty()) return;
-  QSettings().setValue(QLatin1String(kSizeSetting), size());
 }
 
 void TVerifyMatches::DeleteOrRestore(Side side) {

@@ -134,8 +134,6 @@ class TVerifyMatches : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void restoreSize();
-  void saveSize();
   QMenu* buildMenu(Side side, QAction** record, QAction** copyAcross, QAction** falseMatch);
   InspectGrid* grid(Side side) const { return side == Side::Left ? grd_Left : grd_Right; }
   // Opening: the inspection at the last viewed pair, the grids' rows.

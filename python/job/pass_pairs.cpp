@@ -9,16 +9,11 @@
 
 #include "enginehost/engine_calls.h"
 #include "enginehost/saved_working_copy.h"
+#include "enginehost/score_properties.h"
 #include "import/work_table_columns.h"
 
 namespace twinsift::dask {
 namespace {
-
-using GetScore = com::HRESULT (COM_CALL lorvex::ILorvex2::*)(std::int32_t*);
-constexpr std::array<GetScore, kPairScores> kScores = {
-    &lorvex::ILorvex2::get_Score,        &lorvex::ILorvex2::get_NameScore,      &lorvex::ILorvex2::get_AddressScore,
-    &lorvex::ILorvex2::get_PostcodeScore, &lorvex::ILorvex2::get_CompanyScore, &lorvex::ILorvex2::get_TelephoneScore,
-    &lorvex::ILorvex2::get_RestScore};
 
 std::span<const std::uint8_t> bytes(std::string_view s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
 
@@ -99,7 +94,8 @@ PassPairs PairsOfPass(lorvex::ILorvex2& engine, const PassRecords& records, int 
         copies.restore(bytes(records.copies[partner]));
         check(engine, engine.Compare(), "Compare");
         std::array<std::int32_t, kPairScores> s{};
-        for (std::size_t k = 0; k < kPairScores; ++k) check(engine, (engine.*kScores[k])(&s[k]), "Score");
+        for (std::size_t k = 0; k < kPairScores; ++k)
+          check(engine, (engine.*kScoreProperties[k].get)(&s[k]), kScoreProperties[k].name);
         ++out.comparisons;
         if (s[0] < minimumScore) continue;
         out.ref1.push_back(records.refs[anchor]);

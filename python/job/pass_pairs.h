@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "enginehost/score_properties.h"
 #include "lorvexactivex.h"
 
 namespace twinsift::dask {
@@ -60,9 +61,8 @@ std::vector<bool> Separated(const std::vector<std::pair<std::string_view, std::s
 // record there.
 using GroupRestarts = std::vector<std::pair<std::string_view, std::string_view>>;
 
-// Score, NameScore, AddressScore, PostcodeScore, CompanyScore,
-// TelephoneScore, RestScore.
-inline constexpr std::size_t kPairScores = 7;
+// Score and the six part scores (enginehost/score_properties.h).
+inline constexpr std::size_t kPairScores = twinsift::kStoredScores;
 
 struct PassPairs {
   std::vector<std::int64_t> ref1, ref2;

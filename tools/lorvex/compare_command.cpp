@@ -9,6 +9,7 @@
 #include "engine_properties.h"
 #include "enginehost/apply_matching_level.h"
 #include "enginehost/engine_calls.h"
+#include "enginehost/score_properties.h"
 
 namespace lorvex_cli {
 
@@ -18,24 +19,6 @@ struct Column {
   std::int16_t slot;  // 1 or 2
   const InputProperty* property;
 };
-
-using GetScore = com::HRESULT (COM_CALL lorvex::ILorvex2::*)(std::int32_t*);
-
-struct ScoreColumn {
-  std::string_view name;
-  GetScore get;
-};
-
-const std::array<ScoreColumn, 8> kScores = {{
-    {"Score", &lorvex::ILorvex2::get_Score},
-    {"NameScore", &lorvex::ILorvex2::get_NameScore},
-    {"AddressScore", &lorvex::ILorvex2::get_AddressScore},
-    {"PostcodeScore", &lorvex::ILorvex2::get_PostcodeScore},
-    {"CompanyScore", &lorvex::ILorvex2::get_CompanyScore},
-    {"TelephoneScore", &lorvex::ILorvex2::get_TelephoneScore},
-    {"RestScore", &lorvex::ILorvex2::get_RestScore},
-    {"ZipScore", &lorvex::ILorvex2::get_ZipScore},
-}};
 
 Column read_column(const std::string& name, const std::string& input_name) {
   const bool prefixed = name.size() > 2 && (name[0] == '1' || name[0] == '2') && name[1] == '.';
@@ -84,7 +67,7 @@ void run_compare(EngineSession& session, twinsift::MatchingLevel level,
   session.apply_settings(settings);
 
   std::vector<std::string> out_header;
-  for (const auto& s : kScores) out_header.emplace_back(s.name);
+  for (const auto& s : twinsift::kScoreProperties) out_header.emplace_back(s.name);
 
   rows.run(
       out_header,
@@ -92,7 +75,7 @@ void run_compare(EngineSession& session, twinsift::MatchingLevel level,
         fill_slot(e, 1, columns, row);
         fill_slot(e, 2, columns, row);
         twinsift::check(e, e.Compare(), "Compare");
-        for (const auto& s : kScores) {
+        for (const auto& s : twinsift::kScoreProperties) {
           std::int32_t value = 0;
           twinsift::check(e, (e.*s.get)(&value), std::string(s.name));
           out_row.push_back(std::to_string(value));
