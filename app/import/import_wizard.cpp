@@ -124,6 +124,7 @@ int ImportWizard::Open(const QString& file) {
   sourcePath_.clear();
   lastMessage_.clear();
   guess_ = GuessResult{};
+  if (!previous_) previous_ = *source_;
   source_->Reset();
 
   const QString nationality = parameters_ ? parameters_->GetNationality() : QStringLiteral("UK");
@@ -224,12 +225,22 @@ void ImportWizard::AdjustMatchingLevel() {
 
 int ImportWizard::Load(bool askLevel, bool adjustLevel) {
   if (adjustLevel) AdjustMatchingLevel();
-  if (askLevel && parameters_ && parameters_->OptionsAlways() && askLevel_ && !askLevel_()) return 1;
+  if (askLevel && parameters_ && parameters_->OptionsAlways() && askLevel_ && !askLevel_()) {
+    KeepPreviousImport();
+    return 1;
+  }
   CreateTable();
   return ImportRecords();
 }
 
+void ImportWizard::KeepPreviousImport() {
+  if (!previous_) return;
+  *source_ = std::move(*previous_);
+  previous_.reset();
+}
+
 int ImportWizard::CreateTable() {
+  previous_.reset();
   std::vector<int> widths;
   const SourceColumnNames names = source_->NameColumns(&widths);
   source_->SourceFile = sourcePath_;

@@ -3,7 +3,8 @@
 // over it; the batch mode drives it directly.
 //
 // An import runs in this order:
-//   Open(file)        clears the last import (ImportSource::Reset), puts the
+//   Open(file)        keeps the last import's description aside and clears
+//                     it (ImportSource::Reset), puts the
 //                     data's nationality into the engine (nationality_of_data
 //                     "UK", or "US" for any other), asks for the file through
 //                     the prompt when none is given, recognises and samples
@@ -26,6 +27,11 @@
 //                     Matching Level" dialog when askLevel and the
 //                     parameters ask for it always (cancelled: 1),
 //                     CreateTable, ImportRecords; 0 when loaded.
+//   KeepPreviousImport() an Open given up before the load (cancelled, or
+//                     refused): the description of the import before it
+//                     comes back, so that the job still open writes its
+//                     outputs in its own source's layout. Load does it
+//                     itself when the level question is cancelled.
 //
 // Holds (does not own) the status object, the engine host, the parameters,
 // the work table, the import source, the prompt, the message catalogue and
@@ -141,6 +147,7 @@ class ImportWizard {
   // Without one, nothing is asked.
   void SetLevelQuestion(std::function<bool()> ask) { askLevel_ = std::move(ask); }
   int Load(bool askLevel, bool adjustLevel = true);
+  void KeepPreviousImport();
   // Names the source's columns after their roles, records the file among
   // the recent ones and builds the work table for it; returns 0.
   int CreateTable();
@@ -164,6 +171,7 @@ class ImportWizard {
   std::optional<int> workerThreads_;  // the loader's default when unset
   std::unique_ptr<FileSourceReaders> readers_;
 
+  std::optional<ImportSource> previous_;  // from Open until the work table is made again
   QStringList sampleLines_;
   QString sourcePath_;
   QString lastMessage_;

@@ -140,6 +140,7 @@ int TImportWizard::Run(const QString& file) {
   const int opened = wizard_.Open(file);
   if (opened != 0) {
     busy_ = false;
+    wizard_.KeepPreviousImport();
     return opened;
   }
   fillFieldNames();
@@ -157,7 +158,10 @@ int TImportWizard::Run(const QString& file) {
   ShowCurrentField();
   busy_ = false;
 
-  if (run_(*this) != QDialog::Accepted) return 1;
+  if (run_(*this) != QDialog::Accepted) {
+    wizard_.KeepPreviousImport();
+    return 1;
+  }
   return wizard_.Load(true);
 }
 

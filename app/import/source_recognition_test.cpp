@@ -117,7 +117,10 @@ TEST_F(RecognitionTest, BadTextFilesAreRefusedWithTheFileAndTheReason) {
        "Error opening file", "a quote that is not closed", "Line 7 opens a quote"},
       {"few.csv", lines(39, [](int i) { return personCsv(i) + "," + QByteArray(60, 'p'); }), -1, "Too Few Records",
        "too few records", "It has 39 lines"},
-      {"prose.txt", prose + prose, -2, "Unrecognised File Format", "neither delimited nor fixed width", "File: "},
+      {"prose.txt", prose + prose, -2, "Unrecognised File Format", "neither delimited nor fixed width", "No line holds a delimiter"},
+      // Numbers in three columns: delimited, but by too few commas.
+      {"numbers.csv", lines(400, [](int i) { return QByteArray::number(i) + "," + QByteArray::number(i * 7 % 1000) + ".25,3"; }),
+       -2, "Unrecognised File Format", "neither delimited nor fixed width", "Its lines hold only 3 fields, separated by \",\""},
       // Mostly LF, a bare CR past the sample lines: read line by line it
       // would run two records together.
       {"mixed.csv", lines(300, [](int i) { return i == 250 ? personCsv(i) + "\r" + personCsv(i + 1000) : personCsv(i); }, "\n"), -1,

@@ -40,6 +40,28 @@ void vote(std::vector<std::pair<Key, int>>* votes, const Key& key) {
   votes->emplace_back(key, 1);
 }
 
+// Why no layout was recognised. Lines that share a delimiter too few times
+// are a list of too few columns (numbers alone, say), not prose: say so.
+QString UnknownLayoutReason(const QStringList& lines) {
+  for (char16_t c : kDelimiterCandidates) {
+    std::vector<std::pair<int, int>> counts;  // delimiters in a line, lines
+    for (const QString& l : lines) vote(&counts, static_cast<int>(l.count(QChar(c))));
+    const int most = winner(counts);
+    int shared = 0;
+    for (const auto& [k, n] : counts)
+      if (k == most) shared = n;
+    if (most >= 1 && shared * 2 > static_cast<int>(lines.size())) {
+      const QString shown = c == u'\t' ? QStringLiteral("tabs") : QStringLiteral("\"%1\"").arg(QChar(c));
+      return QStringLiteral("Its lines hold only %1 fields, separated by %2; a delimited file needs at least five fields a "
+                            "line (four delimiters), among them a name, an address and a postcode or zip.")
+          .arg(most + 1)
+          .arg(shown);
+    }
+  }
+  return QStringLiteral("No line holds a delimiter (such as a comma) four times or more, or fields set apart by two or "
+                        "more spaces.");
+}
+
 }  // namespace
 
 Recognition RecogniseText(const QString& path, ImportSource& description, const RecognitionContext& ctx) {
@@ -138,7 +160,8 @@ Recognition RecogniseText(const QString& path, ImportSource& description, const 
   layout.QuoteChar = quote;
 
   const QString format = winner(formats);
-  if (format == QLatin1String(kFormatUnknown)) return RefuseNumbered(ctx, -2, 4, FileDetail(path));
+  if (format == QLatin1String(kFormatUnknown))
+    return RefuseNumbered(ctx, -2, 4, FileDetail(path, UnknownLayoutReason(rec.sampleLines)));
   int formatLines = 0;
   for (const auto& [f, count] : formats)
     if (f == format) formatLines = count;

@@ -72,10 +72,15 @@ TEST(FirstJob, OpenTheSampleBeginMatchInspectDeleteAndWriteTheUniqueRecords) {
 
   std::vector<std::string> seen;
   int endOfMatching = 0, endOfDelete = 0;
+  bool cancelWizard = false;
   TTWProcess* window = nullptr;
   s.modal = [&](QDialog& d) -> int {
     if (auto* wizard = qobject_cast<import::TImportWizard*>(&d)) {
       seen.push_back("wizard");
+      if (cancelWizard) {
+        wizard->cmd_Cancel->click();
+        return wizard->result();
+      }
       // The sample's columns, named by its header line; Company among them.
       EXPECT_EQ(wizard->FileDataView->horizontalHeaderItem(4)->text(), QStringLiteral("COMPANY\nCompany"));
       EXPECT_TRUE(wizard->FileDataView->isRowHidden(1));
@@ -130,6 +135,25 @@ TEST(FirstJob, OpenTheSampleBeginMatchInspectDeleteAndWriteTheUniqueRecords) {
   EXPECT_TRUE(told) << "the message naming the file";
   // A first start: no message about missing settings.
   for (const auto& m : said.shown()) EXPECT_FALSE(m.text.contains(QStringLiteral("missing"))) << m.text.toStdString();
+
+  // Another file opened, its wizard cancelled: the finished job stays, its
+  // statistics, its commands and its outputs with it.
+  QFile::copy(unique, unique + QStringLiteral(".first"));
+  QFile::remove(unique);
+  const QString fileShown = w.status()->display().fileName;
+  cancelWizard = true;
+  said.script(sample);
+  w.OpenFile();
+  EXPECT_EQ(seen.back(), "wizard");
+  EXPECT_EQ(w.status()->display().fileName, fileShown);
+  EXPECT_TRUE(w.resultsGroupEnabled());
+  ASSERT_TRUE(w.outputGroupEnabled());
+  for (QAction* a : w.findChildren<QAction*>())
+    if (a->text() == QStringLiteral("Output Unique Records...")) a->trigger();
+  QFile again(unique), first(unique + QStringLiteral(".first"));
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), first.readAll()) << "the unique records written again, as the first time";
   w.close();
   qunsetenv("TWINSIFT_WORKDIR");
 }

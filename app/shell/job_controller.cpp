@@ -25,7 +25,8 @@ void JobController::OpenFile() {
     runJob(QString());
   } catch (const std::exception&) {
     // The step that failed has reported what it could; the window goes back
-    // to idle so that the user can carry on.
+    // to idle so that the user can carry on. The job before may be gone.
+    resultsReady_ = outputReady_ = false;
     view_.EnableFileCommands(true);
     view_.EnableOptionsCommands(true);
     view_.SetRunning(false);
@@ -35,24 +36,34 @@ void JobController::OpenFile() {
 void JobController::AutoImport(const QString& file) { runJob(file); }
 
 void JobController::runJob(const QString& file) {
+  const bool hadResults = resultsReady_;
+  const bool hadOutput = outputReady_;
   view_.EnableFileCommands(false);
   view_.EnableOptionsCommands(false);
   view_.EnableResultsCommands(false);
   view_.EnableOutputCommands(false);
   view_.SetRunning(true);
-  outputReady_ = false;
   const int imported = workers_.RunImport(file);
   if (imported == 0 && !status_.StopAsked()) {
+    resultsReady_ = outputReady_ = false;
     AutoMatching();
     return;
   }
-  view_.EnableFileCommands(true);
-  view_.EnableOptionsCommands(true);
-  view_.SetRunning(false);
-  view_.ResetStatistics();
+  backToIdle();
   if (status_.CloseAfterStop()) {
     view_.PostCloseRequest();
-  } else if (status_.StopAsked()) {
+    return;
+  }
+  // Nothing was imported (the wizard was cancelled or refused the file):
+  // the finished job is still there, with its statistics and its commands.
+  if (imported != 0 && hadResults && workers_.WorkTableRecordCount() > 0) {
+    view_.EnableResultsCommands(true);
+    view_.EnableOutputCommands(hadOutput);
+    return;
+  }
+  resultsReady_ = outputReady_ = false;
+  view_.ResetStatistics();
+  if (status_.StopAsked()) {
     // A stop is not a failure: say what came of it.
     prompt_.message(QStringLiteral("The import was stopped after %1 records. Nothing was matched or deleted; open the "
                                    "file again to import it whole.")
@@ -84,6 +95,7 @@ void JobController::AutoMatching() {
     return;
   }
   const std::int64_t trial = workers_.TrialDelete();
+  resultsReady_ = true;
   view_.EnableFileCommands(true);
   view_.EnableOptionsCommands(true);
   view_.EnableResultsCommands(true);

@@ -69,6 +69,9 @@ class JobController {
   JobView& view_;
   services::TStatus& status_;
   services::Prompt& prompt_;
+  // A finished matching run whose results the Results commands reach; it
+  // stays reachable when a later Open imports nothing.
+  bool resultsReady_ = false;
   bool outputReady_ = false;
 };
 

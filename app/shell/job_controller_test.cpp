@@ -59,7 +59,8 @@ class FakeWorkers : public JobWorkers {
   void OutputDeletedRecords() override { calls.push_back("output deleted"); }
   void OutputAllRecords() override { calls.push_back("output all"); }
   void ShowOptions() override { calls.push_back("options"); }
-  std::int64_t WorkTableRecordCount() override { return 120; }
+  std::int64_t records = 120;
+  std::int64_t WorkTableRecordCount() override { return records; }
   void RemoveWorkFiles() override { calls.push_back("remove work files"); }
 };
 
@@ -221,10 +222,40 @@ TEST_F(JobControllerTest, AnInspectionThatReachesTheLastPairEnablesTheOutputs) {
   workers_.reachesLastPair = true;
   controller_->InspectMatches();
   EXPECT_EQ(view_.groups(), "FORU Exit");
-  // A new file clears it.
-  workers_.importResult = 1;
+  // A new file imported clears it.
   controller_->AutoImport(QStringLiteral("/data/other.csv"));
   EXPECT_FALSE(controller_->OutputReady());
+}
+
+TEST_F(JobControllerTest, ALaterOpenThatImportsNothingKeepsTheFinishedJobReachable) {
+  workers_.reachesLastPair = true;
+  controller_->AutoImport(QStringLiteral("/data/list.csv"));
+  controller_->InspectMatches();
+  ASSERT_EQ(view_.groups(), "FORU Exit");
+  const int resets = view_.resets;
+
+  // The wizard cancelled (or the file refused): the finished job's commands
+  // and statistics stay.
+  workers_.importResult = 1;
+  workers_.calls.clear();
+  controller_->OpenFile();
+  EXPECT_EQ(workers_.calls, std::vector<std::string>{"import "});
+  EXPECT_EQ(view_.groups(), "FORU Exit");
+  EXPECT_EQ(view_.resets, resets);
+  EXPECT_TRUE(controller_->OutputReady());
+  EXPECT_TRUE(prompt_.shown().empty());
+
+  // The job was closed meanwhile (its work table is gone): back to an empty window.
+  workers_.records = 0;
+  controller_->OpenFile();
+  EXPECT_EQ(view_.groups(), "FO-- Exit");
+  EXPECT_EQ(view_.resets, resets + 1);
+  EXPECT_FALSE(controller_->OutputReady());
+
+  // Before any job finished, a cancelled Open leaves nothing to reach.
+  workers_.records = 120;
+  controller_->OpenFile();
+  EXPECT_EQ(view_.groups(), "FO-- Exit");
 }
 
 TEST_F(JobControllerTest, OpenFileSwallowsAnErrorOnceTheWindowIsIdleAndAutoImportLetsItThrough) {
