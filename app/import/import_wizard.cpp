@@ -124,6 +124,7 @@ int ImportWizard::Open(const QString& file) {
   sourcePath_.clear();
   lastMessage_.clear();
   guess_ = GuessResult{};
+  evidence_ = NationalityEvidence{};
   if (!previous_) previous_ = *source_;
   source_->Reset();
 
@@ -166,6 +167,7 @@ int ImportWizard::Open(const QString& file) {
   guess_ = GuessRoles(Layout(), sampleLines_, classifier, uk_);
   if (Layout().FormatName == QLatin1String(kFormatDelimited)) WidenFieldsByRole(Layout());
   Layout().CurrentColumn = 1;
+  evidence_ = CountNationalityEvidence(Layout(), sampleLines_);
   return 0;
 }
 

@@ -9,8 +9,9 @@
 //                     "UK", or "US" for any other), asks for the file through
 //                     the prompt when none is given, recognises and samples
 //                     it (source_recognition.h), guesses the roles
-//                     (role_guess.h) and widens a delimited source's fields
-//                     by role. Results: 0 opened; 1 no file (none chosen, or
+//                     (role_guess.h), widens a delimited source's fields
+//                     by role and weighs whether the sample looks like the
+//                     other nationality's data (nationality_evidence.h). Results: 0 opened; 1 no file (none chosen, or
 //                     it does not exist) or the table choice cancelled; -1,
 //                     -2, -6 as the recognition gives them.
 //   edits             SetRole, SetWidth, CombineWithRight/Left, Split (see
@@ -50,6 +51,7 @@
 #include "services/job_context.h"
 #include "import/column_edits.h"
 #include "import/engine_record_loader.h"
+#include "import/nationality_evidence.h"
 #include "import/file_source_readers.h"
 #include "import/import_source.h"
 #include "import/role_guess.h"
@@ -117,6 +119,9 @@ class ImportWizard {
   bool Uk() const { return uk_; }
   QStringList Roles() const { return RoleList(uk_); }
   const GuessResult& Guess() const { return guess_; }
+  const NationalityEvidence& Evidence() const { return evidence_; }
+  // "US" or "UK" when the sample looks like the other nationality's data.
+  std::optional<QString> OtherNationality() const { return import::OtherNationality(evidence_, uk_); }
   LayoutDescription& Layout() { return source_->layout; }
   const LayoutDescription& Layout() const { return source_->layout; }
   const ImportSource& Source() const { return *source_; }
@@ -176,6 +181,7 @@ class ImportWizard {
   QString sourcePath_;
   QString lastMessage_;
   GuessResult guess_;
+  NationalityEvidence evidence_;
   bool uk_ = true;
 };
 

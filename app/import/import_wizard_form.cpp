@@ -143,6 +143,14 @@ int TImportWizard::Run(const QString& file) {
     wizard_.KeepPreviousImport();
     return opened;
   }
+  requestedNationality_.clear();
+  if (const auto other = wizard_.OtherNationality(); other && offer_ &&
+                                                      offer_(*other, NationalityMismatchText(wizard_.Evidence(), wizard_.Uk()))) {
+    busy_ = false;
+    wizard_.KeepPreviousImport();
+    requestedNationality_ = *other;
+    return kNationalitySwitch;
+  }
   fillFieldNames();
   showFileInformation();
   CalculateGrid();

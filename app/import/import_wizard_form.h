@@ -26,7 +26,11 @@
 //
 // Results of Run: 0 the work table was created and loaded; 1 cancelled, no
 // file, or the file does not exist; -1 the file cannot be read; -2 its
-// format was not recognised; -6 it is the work table itself.
+// format was not recognised; -6 it is the work table itself;
+// kNationalitySwitch the file looks like the other nationality's data and
+// the offer given with SetNationalityOffer was taken: nothing was imported,
+// RequestedNationality() names the nationality wanted and the caller opens
+// the file (SourcePath) again once it has switched.
 //
 // "View Text File" calls the viewer given with SetTextViewer, by default a
 // TextFileViewer shown through the ModalRunner. The busy flag makes the grid and the boxes ignore
@@ -62,6 +66,9 @@ namespace twinsift::import {
 
 class TInputInformationForm;
 
+// Run's result when the user took the offer to switch the nationality.
+inline constexpr int kNationalitySwitch = 3;
+
 class TImportWizard : public QDialog {
   Q_OBJECT
  public:
@@ -82,6 +89,10 @@ class TImportWizard : public QDialog {
   void SetTextViewer(std::function<void(const QString&)> viewer) { textViewer_ = std::move(viewer); }
   // The runner for the split dialog (tests act on it); the form's own by default.
   void SetSplitRunner(services::ModalRunner run) { splitRun_ = std::move(run); }
+  // Asked, before the wizard shows, when the file looks like the other
+  // nationality's data: (the other nationality, why) -> switch?
+  void SetNationalityOffer(std::function<bool(const QString&, const QString&)> offer) { offer_ = std::move(offer); }
+  QString RequestedNationality() const { return requestedNationality_; }
 
   // ---- handlers
   void cmd_BeginClick();
@@ -132,6 +143,8 @@ class TImportWizard : public QDialog {
   TableChoice* tableChoice_;
   services::ModalRunner run_;
   services::ModalRunner splitRun_;
+  std::function<bool(const QString&, const QString&)> offer_;
+  QString requestedNationality_;
   std::function<void(const QString&)> textViewer_;
   bool busy_ = false;
   bool splitCombine_ = false;

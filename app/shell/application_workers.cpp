@@ -20,7 +20,10 @@
 
 namespace twinsift::shell {
 
-ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
+ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) { build(); }
+
+void ApplicationWorkers::build() {
+  const WorkerContext& c = context_;
   const QString work = services::workFolder();
   if (work.isEmpty()) throw std::runtime_error("the work folder cannot be created");
   engineHost_ = std::make_unique<TLorvexControl>();
@@ -56,11 +59,74 @@ ApplicationWorkers::ApplicationWorkers(const WorkerContext& c) : context_(c) {
   importWizard_->Connect(job, c.nationality, inputInformation_.get());
   importWizard_->Wizard().SetLevelQuestion(
       [this] { return AskMatchingLevel(*parameters_, *context_.prompt, context_.modal); });
+  // Only the window offers another nationality: a batch run is given its own.
+  if (c.window && !c.nationalityFixed)
+    importWizard_->SetNationalityOffer([this](const QString& other, const QString& why) { return offerNationality(other, why); });
+}
+
+void ApplicationWorkers::teardown() {
+  findMatches_.reset();
+  importWizard_.reset();
+  tableChoice_.reset();
+  fileOutput_.reset();
+  deleteMatches_.reset();
+  verifyMatches_.reset();
+  reporting_.reset();
+  inputInformation_.reset();
+  results_.reset();
+  source_.reset();
+  workTable_.reset();
+  parameters_.reset();
+  engineHost_.reset();
+}
+
+bool ApplicationWorkers::switchNationality(const QString& nationality, bool askToClose) {
+  if (nationality == context_.nationality) return true;
+  if (askToClose && WorkTableRecordCount() > 0 &&
+      context_.prompt->question(QStringLiteral("The file now open was read as %1 data. Changing the nationality of the "
+                                               "data to %2 closes it: its matches can no longer be inspected, deleted "
+                                               "or written.\n\nChange the nationality now?")
+                                    .arg(context_.nationality, nationality),
+                                QStringLiteral("Nationality of the Data"), services::Prompt::Buttons::YesNo,
+                                services::Prompt::Icon::Question, services::Prompt::Answer::No) != services::Prompt::Answer::Yes)
+    return false;
+  RemoveWorkFiles();
+  const QString before = context_.nationality;
+  teardown();
+  context_.nationality = nationality;
+  try {
+    build();
+  } catch (const std::exception& e) {
+    teardown();
+    context_.nationality = before;
+    build();
+    context_.prompt->message(QStringLiteral("Twinsift cannot switch to %1 data: %2\n\nIt stays with %3 data.")
+                                 .arg(nationality, QString::fromLocal8Bit(e.what()), before),
+                             QStringLiteral("Nationality of the Data"), services::Prompt::Icon::Warning);
+    return false;
+  }
+  if (context_.nationalityChanged) context_.nationalityChanged(nationality);
+  return true;
+}
+
+bool ApplicationWorkers::offerNationality(const QString& other, const QString& why) {
+  QString text = why + QStringLiteral("\n\nSwitch to %1 data and read the file as such? The choice is kept for the "
+                                      "files you open later; Options changes it back.")
+                           .arg(other);
+  if (WorkTableRecordCount() > 0) text += QStringLiteral(" The file now open is closed.");
+  return context_.prompt->question(text, QStringLiteral("Nationality of the Data"), services::Prompt::Buttons::YesNo,
+                                   services::Prompt::Icon::Question, services::Prompt::Answer::Yes) == services::Prompt::Answer::Yes;
 }
 
 ApplicationWorkers::~ApplicationWorkers() = default;
 
-int ApplicationWorkers::RunImport(const QString& file) { return importWizard_->Run(file); }
+int ApplicationWorkers::RunImport(const QString& file) {
+  const int result = importWizard_->Run(file);
+  if (result != import::kNationalitySwitch) return result;
+  const QString path = importWizard_->Wizard().SourcePath();
+  if (!switchNationality(importWizard_->RequestedNationality(), false)) return 1;
+  return importWizard_->Run(path);
+}
 
 int ApplicationWorkers::FindMatches() { return findMatches_->FindMatches(); }
 
@@ -88,7 +154,14 @@ void ApplicationWorkers::OutputUniqueRecords() { fileOutput_->OutputUniqueRecord
 void ApplicationWorkers::OutputDeletedRecords() { fileOutput_->OutputDeletedRecords(); }
 void ApplicationWorkers::OutputAllRecords() { fileOutput_->OutputAllRecords(); }
 
-void ApplicationWorkers::ShowOptions() { shell::ShowOptions(*parameters_, context_.modal, false, false); }
+void ApplicationWorkers::ShowOptions() {
+  QString nationality = context_.nationality;
+  const QString fixed = QStringLiteral("The nationality of the data is set for every user of this computer.");
+  if (!shell::ShowOptions(*parameters_, context_.modal, false, false, context_.nationalityFixed ? nullptr : &nationality,
+                          context_.nationalityFixed ? fixed : QString()))
+    return;
+  switchNationality(nationality, true);
+}
 
 std::int64_t ApplicationWorkers::WorkTableRecordCount() {
   tables::Table* t = workTable_->WorkTable1();

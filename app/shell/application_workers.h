@@ -7,6 +7,12 @@
 // with DATUK (nationality "UK") or DATUS (any other) beside the program; and
 // sets up the parameters.
 //
+// The nationality of the data is the workers' own: switching it (from the
+// options dialog, or when the import wizard finds the other nationality's
+// data) closes the job open, makes every object again with the other data
+// folder and tells the window. Should the other folder fail to load, the
+// objects are made again with the nationality before and the user is told.
+//
 // Owns everything it creates. The work and results tables live in the
 // per-user work folder. User-interface thread only.
 #pragma once
@@ -80,6 +86,15 @@ class ApplicationWorkers : public JobWorkers {
   output::TReporting& reporting() { return *reporting_; }
 
  private:
+  void build();
+  void teardown();
+  // Asks, when a job is open, whether to close it; then switches. False
+  // when the user kept the job or the other data could not be loaded.
+  bool switchNationality(const QString& nationality, bool askToClose);
+  // The import wizard's offer: the file looks like the other nationality's
+  // data; true when the user wants to switch.
+  bool offerNationality(const QString& other, const QString& why);
+
   WorkerContext context_;
   std::unique_ptr<TLorvexControl> engineHost_;
   std::unique_ptr<TParameters> parameters_;

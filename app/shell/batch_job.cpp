@@ -152,6 +152,10 @@ class BatchRun {
     // The record outputs' files, now that the source's format is known.
     if (const QString problem = CheckBatchOutputs(o_, wizard_.Layout().FormatName, workTables_); !problem.isEmpty())
       return refuse(problem, 2);
+    // A warning, not a refusal: the run goes on with the nationality it was given.
+    if (const auto other = wizard_.OtherNationality())
+      err_ << "twinsift: " << import::NationalityMismatchText(wizard_.Evidence(), wizard_.Uk())
+           << QStringLiteral(" Give --nationality %1 to read it as %1 data.").arg(*other) << Qt::endl;
     return {};
   }
 
@@ -407,7 +411,12 @@ int runBatch(const BatchOptions& o, QTextStream& err) {
 
     // The batch mode shows no dialog: any one asked for is accepted unseen.
     const services::ModalRunner modal = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
-    WorkerContext context{status.get(), &prompt, &messages, nullptr, nationality, modal, {}};
+    WorkerContext context;
+    context.status = status.get();
+    context.prompt = &prompt;
+    context.messages = &messages;
+    context.nationality = nationality;
+    context.modal = modal;
     ApplicationWorkers workers(context);
     return BatchRun(o, err, prompt, workers).Run();
   } catch (const output::OutputError& e) {

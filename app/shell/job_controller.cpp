@@ -160,6 +160,15 @@ int JobController::EndOfDeleteDialog(std::int64_t deleted) {
   }
 }
 
+void JobController::ShowOptions() {
+  workers_.ShowOptions();
+  if (!resultsReady_ || workers_.WorkTableRecordCount() > 0) return;
+  resultsReady_ = outputReady_ = false;
+  view_.EnableResultsCommands(false);
+  view_.EnableOutputCommands(false);
+  view_.ResetStatistics();
+}
+
 void JobController::InspectMatches() {
   outputReady_ = workers_.InspectMatches(outputReady_);
   workers_.ForgetTrial();

@@ -55,6 +55,9 @@ class JobController {
   // nothing (the end-of-matching dialog is shown again).
   int AutoDelete();
   void InspectMatches();
+  // The options dialog; a job it closed (another nationality of the data)
+  // takes its commands and statistics with it.
+  void ShowOptions();
   void EndOfMatchingDialog(std::int64_t records, std::int64_t trialCount);
   int EndOfDeleteDialog(std::int64_t deleted);
 

@@ -30,6 +30,7 @@
 #include "shell/qt_prompt.h"
 #include "shell/single_instance.h"
 #include "shell/statistics_panels.h"
+#include "shell/welcome_form.h"
 
 namespace twinsift::shell {
 namespace {
@@ -91,9 +92,13 @@ TTWProcess::TTWProcess(MainWindowSetup setup, QWidget* parent)
   setWindowIcon(QIcon(applicationPixmap(64)));
   // 1. The status object, bound to this window.
   status_ = std::make_unique<services::TStatus>(setup.settings ? std::move(setup.settings) : std::make_unique<services::SettingsStore>());
-  // 2. The nationality of the data, machine-wide first.
+  // 2. The nationality of the data, machine-wide first: an administrator's
+  // choice there holds for every user.
+  QString machineWide;
+  nationalityFixed_ = status_->GetRegistryHKLMString(QStringLiteral("nationality"), &machineWide) && !machineWide.isEmpty();
   if (!status_->GetLMRegistryString(QStringLiteral("nationality"), &nationality_) || nationality_.isEmpty())
     nationality_ = QStringLiteral("UK");
+  firstStart_ = status_->settings().StartedEmpty();
   status_->Bind(nationality_);
   // Long steps run on this thread: the window keeps painting and hears Stop
   // through its pending events, processed between records.
@@ -154,7 +159,7 @@ void TTWProcess::buildMenusAndToolBar() {
   // Options
   QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
   QAction* opt = act(QStringLiteral("Twinsift Options"), [this] {
-    if (workers_) workers_->ShowOptions();
+    if (controller_) controller_->ShowOptions();
   });
   options->addAction(opt);
   optionsGroup_ << opt;
@@ -332,8 +337,13 @@ bool TTWProcess::event(QEvent* e) {
 void TTWProcess::FormActivate() {
   if (activated_) return;
   activated_ = true;
-  // 1. US wording.
-  if (nationality_ == QLatin1String("US")) panels_->relabelForUS();
+  // 1. At a user's first start, which lists they will deduplicate; then the
+  // wording of that nationality.
+  if (firstStart_ && !nationalityFixed_) {
+    TWelcomeForm welcome(this);
+    setNationality(welcome.ChooseNationality(modal_));
+  }
+  panels_->relabelFor(nationality_);
   // 2. One copy at a time.
   instance_ = std::make_unique<SingleInstance>(instanceFolder_);
   if (!instance_->acquire()) {
@@ -366,7 +376,15 @@ void TTWProcess::FormActivate() {
   }
   // 4, 6, 7. The workers, the engine with its data folder and the parameters.
   try {
-    WorkerContext context{status_.get(), prompt_.get(), messages_.get(), this, nationality_, modal_, {}};
+    WorkerContext context;
+    context.status = status_.get();
+    context.prompt = prompt_.get();
+    context.messages = messages_.get();
+    context.window = this;
+    context.nationality = nationality_;
+    context.nationalityFixed = nationalityFixed_;
+    context.nationalityChanged = [this](const QString& nationality) { setNationality(nationality); };
+    context.modal = modal_;
     workers_ = makeWorkers_(context);
     JobView& view = *this;
     controller_ = std::make_unique<JobController>(*workers_, view, *status_, *prompt_);
@@ -388,6 +406,13 @@ void TTWProcess::FormActivate() {
 }
 
 // ---- commands -----------------------------------------------------------------
+
+void TTWProcess::setNationality(const QString& nationality) {
+  nationality_ = nationality;
+  status_->SetRegistryString(QStringLiteral("nationality"), nationality);
+  status_->Bind(nationality);
+  panels_->relabelFor(nationality);
+}
 
 void TTWProcess::reportError(const std::exception_ptr& error) {
   prompt_->message(errorReportText(error), QStringLiteral("Error"), services::Prompt::Icon::Error);

@@ -48,6 +48,12 @@ struct WorkerContext {
   services::TTWMessage* messages = nullptr;
   QWidget* window = nullptr;
   QString nationality;
+  // An administrator set the nationality for the whole machine: the user
+  // cannot change it.
+  bool nationalityFixed = false;
+  // Told when the workers switched to another nationality of the data (the
+  // window relabels itself and stores the choice).
+  std::function<void(const QString&)> nationalityChanged;
   services::ModalRunner modal;
   // Where an output is saved: by default the file dialog; tests name a file.
   output::SaveFileChooser saveFile;
@@ -134,6 +140,9 @@ class TTWProcess : public QMainWindow, private JobView {
   void cmd_StopClick();
   void showStatus();
   void showAbout();
+  // The nationality of the data, from the first start or the workers'
+  // switch: stored for the user, the status and the wording follow.
+  void setNationality(const QString& nationality);
   void openDocument(const QString& folder, const QString& file);
   void runCommand(const std::function<void()>& command);
   // The error report of an error nothing else handled, through the prompt.
@@ -152,6 +161,8 @@ class TTWProcess : public QMainWindow, private JobView {
   std::unique_ptr<JobWorkers> workers_;
   std::unique_ptr<JobController> controller_;
   QString nationality_;
+  bool nationalityFixed_ = false;  // set machine-wide
+  bool firstStart_ = false;        // the user's settings were empty
   QString pendingFile_;
   bool activated_ = false;
   bool quitting_ = false;

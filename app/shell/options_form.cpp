@@ -18,6 +18,7 @@ const QString kCompany = QStringLiteral("Company");
 
 TOptionsForm::TOptionsForm(QWidget* parent)
     : QDialog(parent),
+      cbo_Nationality(new QComboBox(this)),
       cbo_MatchingLevel(new QComboBox(this)),
       chk_MatchGender(new QCheckBox(QStringLiteral("Must have match on gender"), this)),
       chk_MatchPremise(new QCheckBox(QStringLiteral("Must have match on house/building number"), this)),
@@ -31,6 +32,9 @@ TOptionsForm::TOptionsForm(QWidget* parent)
   setObjectName(QStringLiteral("TOptionsForm"));
   services::AddHelpKey(*this);
 
+  cbo_Nationality->addItem(QStringLiteral("UK"));
+  cbo_Nationality->addItem(QStringLiteral("US"));
+  cbo_Nationality->setToolTip(QStringLiteral("UK lists have postcodes and counties, US lists zip codes and states"));
   cbo_MatchingLevel->setEditable(false);
   spn_MinimumScore->setRange(0, 1'000'000);
   spn_MinimumScore->setSingleStep(5);
@@ -38,15 +42,20 @@ TOptionsForm::TOptionsForm(QWidget* parent)
   cmd_OK->setDefault(true);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("Matching Level: One record per"), this), 0, 0);
-  grid->addWidget(cbo_MatchingLevel, 0, 1, 1, 3);
-  grid->addWidget(chk_MatchGender, 1, 0, 1, 4);
-  grid->addWidget(chk_MatchPremise, 2, 0, 1, 4);
-  grid->addWidget(new QLabel(QStringLiteral("Minimum score to report"), this), 3, 0);
-  grid->addWidget(spn_MinimumScore, 3, 1);
-  grid->addWidget(new QLabel(QStringLiteral("out of a possible"), this), 3, 2);
-  grid->addWidget(edt_PossibleScore, 3, 3);
-  grid->addWidget(chk_OptionsAlways, 4, 0, 1, 4);
+  int row = 0;
+  auto* nationalityLabel = new QLabel(QStringLiteral("Nationality of the data"), this);
+  nationalityLabel->setBuddy(cbo_Nationality);
+  grid->addWidget(nationalityLabel, row, 0);
+  grid->addWidget(cbo_Nationality, row++, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Matching Level: One record per"), this), row, 0);
+  grid->addWidget(cbo_MatchingLevel, row++, 1, 1, 3);
+  grid->addWidget(chk_MatchGender, row++, 0, 1, 4);
+  grid->addWidget(chk_MatchPremise, row++, 0, 1, 4);
+  grid->addWidget(new QLabel(QStringLiteral("Minimum score to report"), this), row, 0);
+  grid->addWidget(spn_MinimumScore, row, 1);
+  grid->addWidget(new QLabel(QStringLiteral("out of a possible"), this), row, 2);
+  grid->addWidget(edt_PossibleScore, row++, 3);
+  grid->addWidget(chk_OptionsAlways, row++, 0, 1, 4);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(cmd_OK);
@@ -57,6 +66,7 @@ TOptionsForm::TOptionsForm(QWidget* parent)
 
   fillLevelList(*cbo_MatchingLevel, nationality_);
   connect(cbo_MatchingLevel, &QComboBox::currentIndexChanged, this, [this] { cbo_MatchingLevelChange(); });
+  connect(cbo_Nationality, &QComboBox::currentIndexChanged, this, [this] { cbo_NationalityChange(); });
   connect(cmd_OK, &QPushButton::clicked, this, [this] { cmd_OKClick(); });
   connect(cmd_Cancel, &QPushButton::clicked, this, [this] { cmd_CancelClick(); });
 }
@@ -77,7 +87,27 @@ void TOptionsForm::RefreshMatchingLevel() {
   possibleScore_ = r.base_possible_score;
 }
 
+void TOptionsForm::SetNationalityChoice(bool enabled, const QString& why) {
+  cbo_Nationality->setEnabled(enabled);
+  if (!enabled && !why.isEmpty()) cbo_Nationality->setToolTip(why);
+}
+
+void TOptionsForm::cbo_NationalityChange() {
+  if (cbo_Nationality->currentIndex() < 0) return;
+  nationality_ = cbo_Nationality->currentText();
+  // The same level under the other nationality's caption.
+  const int position = cbo_MatchingLevel->currentIndex();
+  fillLevelList(*cbo_MatchingLevel, nationality_);
+  const QSignalBlocker quiet(cbo_MatchingLevel);
+  cbo_MatchingLevel->setCurrentIndex(position);
+  if (position >= 0) matchingLevel_ = cbo_MatchingLevel->currentText();
+}
+
 void TOptionsForm::FormShow() {
+  {
+    const QSignalBlocker quiet(cbo_Nationality);
+    cbo_Nationality->setCurrentIndex(nationality_ == QLatin1String("UK") ? 0 : 1);
+  }
   fillLevelList(*cbo_MatchingLevel, nationality_);
   {
     const QSignalBlocker quiet(cbo_MatchingLevel);

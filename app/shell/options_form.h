@@ -1,5 +1,5 @@
-// TOptionsForm, the options dialog "Twinsift Options Screen": the matching
-// level, the two must-match switches, the minimum score (with the possible
+// TOptionsForm, the options dialog "Twinsift Options Screen": the
+// nationality of the data (UK or US), the matching level, the two must-match switches, the minimum score (with the possible
 // score beside it) and the switch that asks for the level before every run.
 //
 // The dialog keeps its own copies of the values. The parameters set them,
@@ -7,6 +7,10 @@
 // them back after OK only; after Cancel they take nothing back. Choosing
 // a level in the list resets gender, premise, minimum score and possible
 // score to that level's defaults; the Company level cannot match on gender.
+// Choosing the other nationality refills the level list with its captions
+// (the Family level's), keeping the level chosen. The nationality can be
+// chosen only where the caller allows it (SetNationalityChoice): between
+// jobs, and not when an administrator has set it for the whole machine.
 //
 // Decisions of this implementation: the Family level is recognised by
 // either of its captions; OK with no level selected in the list (a stored
@@ -43,6 +47,9 @@ class TOptionsForm : public QDialog {
   void SetPossibleScore(int v) { possibleScore_ = v; }
   void SetOptionsAlways(bool v) { optionsAlways_ = v; }
   void SetNationality(const QString& v) { nationality_ = v; }
+  // Whether the nationality box may be changed; `why` is its tooltip when
+  // it may not.
+  void SetNationalityChoice(bool enabled, const QString& why = QString());
 
   QString MatchingLevel() const { return matchingLevel_; }
   bool MatchGender() const { return matchGender_; }
@@ -50,6 +57,7 @@ class TOptionsForm : public QDialog {
   int MinimumScore() const { return minimumScore_; }
   int PossibleScore() const { return possibleScore_; }
   bool OptionsAlways() const { return optionsAlways_; }
+  QString Nationality() const { return nationality_; }
 
   // Gender, premise, minimum score and possible score := the stored level's
   // defaults; a caption of no level changes nothing.
@@ -62,10 +70,12 @@ class TOptionsForm : public QDialog {
   int ShowModal(const services::ModalRunner& run = services::execModal);
 
   void cbo_MatchingLevelChange();
+  void cbo_NationalityChange();
   void cmd_OKClick();
   void cmd_CancelClick();
   void reject() override { cmd_CancelClick(); }
 
+  QComboBox* cbo_Nationality;
   QComboBox* cbo_MatchingLevel;
   QCheckBox* chk_MatchGender;
   QCheckBox* chk_MatchPremise;

@@ -10,11 +10,17 @@ const QString kCancelQuestion = QStringLiteral(
     "Are you sure that you want to cancel the deduplication of this file?\n\r"
     "Select Yes to cancel or No to return to the previous dialog");
 
+const QString kNationalityDuringImport =
+    QStringLiteral("The nationality of the data is chosen before a file is opened: under Options, or when the import "
+                   "wizard offers it.");
+
 }  // namespace
 
-bool ShowOptions(TParameters& p, const services::ModalRunner& run, bool silent, bool withLevelDefaults) {
+bool ShowOptions(TParameters& p, const services::ModalRunner& run, bool silent, bool withLevelDefaults,
+                 QString* nationality, const QString& whyFixed) {
   TOptionsForm form;
   form.SetNationality(p.GetNationality());
+  form.SetNationalityChoice(nationality != nullptr, whyFixed.isEmpty() ? kNationalityDuringImport : whyFixed);
   form.SetMatchingLevel(p.MatchingLevel());
   form.SetMatchGender(p.MatchGender());
   form.SetMatchPremise(p.MatchPremise());
@@ -33,6 +39,7 @@ bool ShowOptions(TParameters& p, const services::ModalRunner& run, bool silent, 
   p.SetOptionsAlways(form.OptionsAlways());
   p.ApplyMatchingLevel();
   p.SaveSettings();
+  if (nationality) *nationality = form.Nationality();
   return true;
 }
 

@@ -15,8 +15,12 @@ namespace twinsift::shell {
 
 // The options dialog; true when confirmed (always when silent). With level
 // defaults, the dialog's level resets gender, premise and minimum score
-// first. A confirmed choice is applied to the engine and saved.
-bool ShowOptions(TParameters& parameters, const services::ModalRunner& run, bool silent, bool withLevelDefaults);
+// first. A confirmed choice is applied to the engine and saved. With
+// `nationality`, the nationality of the data may be chosen too: it starts
+// as the parameters' and holds the choice after OK (the caller applies it);
+// without, the box is shown but not offered, with `whyFixed` as its tooltip.
+bool ShowOptions(TParameters& parameters, const services::ModalRunner& run, bool silent, bool withLevelDefaults,
+                 QString* nationality = nullptr, const QString& whyFixed = QString());
 
 // The "Set Matching Level" dialog and its loop; false when the user
 // confirmed the cancellation of the deduplication.

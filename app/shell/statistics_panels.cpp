@@ -152,11 +152,15 @@ StatisticsPanels::StatisticsPanels(QWidget* parent) : QStackedWidget(parent) {
   setMinimumWidth(360);
 }
 
-void StatisticsPanels::relabelForUS() {
-  importLabels_[static_cast<std::size_t>(services::ImportBar::Forenames)]->setText(QStringLiteral("Found First Names"));
-  importLabels_[static_cast<std::size_t>(services::ImportBar::Surname)]->setText(QStringLiteral("Found Last Names"));
-  importLabels_[static_cast<std::size_t>(services::ImportBar::Postcode)]->setText(QStringLiteral("Zip"));
-  exportLabels_[static_cast<std::size_t>(services::ExportBar::BlankPostcodes)]->setText(QStringLiteral("Blank Zips"));
+void StatisticsPanels::relabelFor(const QString& nationality) {
+  const bool us = nationality == QLatin1String("US");
+  importLabels_[static_cast<std::size_t>(services::ImportBar::Forenames)]->setText(us ? QStringLiteral("Found First Names")
+                                                                                      : QStringLiteral("Found Forenames"));
+  importLabels_[static_cast<std::size_t>(services::ImportBar::Surname)]->setText(us ? QStringLiteral("Found Last Names")
+                                                                                    : QStringLiteral("Found Surname"));
+  importLabels_[static_cast<std::size_t>(services::ImportBar::Postcode)]->setText(us ? QStringLiteral("Zip") : QStringLiteral("Postcode"));
+  exportLabels_[static_cast<std::size_t>(services::ExportBar::BlankPostcodes)]->setText(us ? QStringLiteral("Blank Zips")
+                                                                                          : QStringLiteral("Blank Postcodes"));
 }
 
 services::StatusPanel StatisticsPanels::visiblePanel() const {

@@ -21,9 +21,9 @@ class StatisticsPanels : public QStackedWidget {
   explicit StatisticsPanels(QWidget* parent = nullptr);
 
   void show(const services::StatusDisplay& d);
-  // The US wording: "Found First Names", "Found Last Names", "Zip" and
-  // "Blank Zips".
-  void relabelForUS();
+  // The wording of the data's nationality: for "US", "Found First Names",
+  // "Found Last Names", "Zip" and "Blank Zips"; for any other, the UK words.
+  void relabelFor(const QString& nationality);
 
   // Captions, for the window's tests.
   QString importCaption(services::ImportBar bar) const { return importLabels_[static_cast<std::size_t>(bar)]->text(); }
