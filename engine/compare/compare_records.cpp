@@ -62,21 +62,29 @@ bool address_step(const WorkingCopy& record1, const WorkingCopy& record2, const 
 }
 
 // Step 10, the location rule: the postcode (else the zip) or the address
-// must vouch for the pair being at the same place. An entry that is off
-// vouches for nothing: without this, an ADDRESS entry that is off would pass
-// every pair (its AddressScore 0 reaching its Likely weight 0), and so would
-// a rule left with only ADDRESS on (ZipScore 0 reaching the ZIP Sure 0).
+// must vouch for the pair being at the same place. An entry vouches only
+// when it is on and weighs something: without this, an ADDRESS entry that is
+// off would pass every pair (its AddressScore 0 reaching its Likely weight
+// 0), and so would a rule left with only ADDRESS on (ZipScore 0 reaching the
+// ZIP Sure 0); and a host that zeroes the POSTCODE entry of a zip-weighted
+// run (SetWeight with five zeros leaves an entry on) would have every pair
+// pass on PostcodeScore 0 reaching Sure 0, the zips never read.
+bool weighs(const Weight& w) {
+  return w.is_active() && (w.sure != 0 || w.likely != 0 || w.possible != 0 || w.one_empty != 0 || w.both_empty != 0);
+}
+
 bool location_agrees(const CompareTables& tables, const ResultsBlock& results) {
   const WeightsTable& weights = tables.weights;
   const Weight& postcode = weights[WeightField::Postcode];
   const Weight& zip = weights[WeightField::Zip];
   const Weight& address = weights[WeightField::Address];
   if (!postcode.is_active() && !zip.is_active() && !address.is_active()) return true;
-  const Weight& place = postcode.is_active() ? postcode : zip;
-  const std::int32_t p = results.values[postcode.is_active() ? kResultPostcode : kResultZip];
+  const bool by_postcode = weighs(postcode) || !weighs(zip);
+  const Weight& place = by_postcode ? postcode : zip;
+  const std::int32_t p = results.values[by_postcode ? kResultPostcode : kResultZip];
   const std::int32_t a = results.values[kResultAddress];
-  if (place.is_active() && p >= place.sure) return true;
-  return address.is_active() && (a >= address.likely || (a != 0 && p != 0));
+  if (weighs(place) && p >= place.sure) return true;
+  return weighs(address) && (a >= address.likely || (a != 0 && p != 0));
 }
 
 }  // namespace

@@ -337,6 +337,20 @@ TEST_F(CompareRecords, LocationRuleWithOnlyOneOfPostcodeAndAddressOn) {
   EXPECT_TRUE(run(p.a, p.b)) << "ADDRESS alone at Likely";
 }
 
+// A zip-weighted run whose host zeroed the POSTCODE entry (still on, with
+// five zero weights): the zips decide, not the empty postcodes.
+TEST_F(CompareRecords, LocationRuleReadsTheZipWhenThePostcodeEntryWeighsNothing) {
+  weigh("NAME", 40, 30, 20, 0, 0);
+  weigh("POSTCODE", 0, 0, 0, 0, 0);
+  weigh("ZIP", 30, 20, 10, 0, 0);
+  Pair p = agreeing_pair();
+  p.b.zipcode("90210-1234");
+  EXPECT_FALSE(run(p.a, p.b)) << "the same name, different zips, no address";
+  p.b.zipcode("12345-6789");
+  EXPECT_TRUE(run(p.a, p.b)) << "equal zips";
+  EXPECT_EQ(results.values[kResultZip], 30);
+}
+
 TEST_F(CompareRecords, ANegativeAddressScoreIsAddedWithoutACheck) {
   weigh("NAME", 40, 30, 20, 0, 0);
   weigh("ADDRESS", 30, 22, 15, 0, -50);

@@ -186,12 +186,12 @@ void mark_line_taken(WorkingCopy& w, LineType type) {
 }
 
 // Step 12: telephone and fax.
-void split_phone(const PhoneBlock& in, PhoneBlock& out) {
+void split_phone(const PhoneBlock& in, PhoneBlock& out, bool north_american) {
   out.Number.assign(in.Number.view());
   out.AreaCode.assign(in.AreaCode.view());
   out.LocalCode.assign(in.LocalCode.view());
   if (in.Number.empty()) return;
-  const TelephoneParts parts = split_telephone(in.Number.view());
+  const TelephoneParts parts = split_telephone(in.Number.view(), north_american);
   fill_if_empty(out.AreaCode, parts.area_code);
   fill_if_empty(out.LocalCode, parts.local_code);
 }
@@ -374,8 +374,9 @@ void generate_record(const InputCopy& input, WorkingCopy& w, const GenerationSet
   fill_if_empty(w.Fields.JobTitle.text, job.JobTitle);
   fill_if_empty(w.Fields.Department.text, job.Department);
 
-  split_phone(input.Fields.Telephone, w.Fields.Telephone);
-  split_phone(input.Fields.Fax, w.Fields.Fax);
+  const bool north_american = s.nationality_of_data == kNationalityUS;
+  split_phone(input.Fields.Telephone, w.Fields.Telephone, north_american);
+  split_phone(input.Fields.Fax, w.Fields.Fax, north_american);
   if (address_given)
     build_address_key(input.Fields.Address, address.KeyThoroughfare.view(), address.KeyTown.view(), s.fast_address,
                       s.phonetic_type, w.Out.ADDRESSKEY);

@@ -61,7 +61,7 @@ int area_code_length(const char* t, int length, int first_blank, const char* dig
 
 }  // namespace
 
-TelephoneParts split_telephone(std::string_view number) noexcept {
+TelephoneParts split_telephone(std::string_view number, bool north_american) noexcept {
   TelephoneParts parts;
   const std::size_t marker = extension_marker(number);
   if (marker != std::string_view::npos) {
@@ -108,6 +108,15 @@ TelephoneParts split_telephone(std::string_view number) noexcept {
   digits[digit_count] = '\0';
   if (digit_count == 0) return parts;
 
+  if (north_american) {
+    const bool country_code = digit_count == 11 && digits[0] == '1';
+    const char* d = country_code ? digits + 1 : digits;
+    if ((digit_count == 10 || country_code) && d[0] >= '2' && d[0] <= '9') {
+      parts.area_code.assign(std::string_view(d, 3));
+      append_digits(std::string_view(d + 3, 7), parts.local_code);
+      return parts;
+    }
+  }
   int area = area_code_length(text, length, first_blank, digits);
   if (area > digit_count) area = 0;
   if (area > 8) area = 8;

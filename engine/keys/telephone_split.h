@@ -22,6 +22,11 @@
 //    and none for any other length or position.
 // 5. The area code is that many leading digits; the local code the rest of
 //    the digits.
+// For North American data (US lists) a number of ten digits whose first is
+// 2 to 9, or of eleven whose first is 1 and second 2 to 9 (a country code
+// before it), is the area code's three digits and the seven of the local
+// number, however it was written ("(217) 555-0123", "+1 217 555 0123"); the
+// rules above, made for UK numbers, would cut "21" from it.
 // A pure function over plain values; no allocation.
 #pragma once
 
@@ -37,6 +42,6 @@ struct TelephoneParts {
   FixedText<31> extension{};
 };
 
-TelephoneParts split_telephone(std::string_view number) noexcept;
+TelephoneParts split_telephone(std::string_view number, bool north_american = false) noexcept;
 
 }  // namespace lorvex

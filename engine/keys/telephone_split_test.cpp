@@ -41,5 +41,31 @@ TEST(TelephoneSplit, LengthAndBlankPositionDecideTheAreaCode) {
   }
 }
 
+TEST(TelephoneSplit, NorthAmericanNumbersOfUsDataHaveAThreeDigitAreaCode) {
+  struct Case {
+    const char* number;
+    const char* area;
+    const char* local;
+    const char* extension;
+  } cases[] = {
+      {"(217) 555-0123", "217", "5550123", ""},
+      {"217-555-0123", "217", "5550123", ""},
+      {"2175550123", "217", "5550123", ""},
+      {"+1 217 555 0123", "217", "5550123", ""},
+      {"1-800-555-0199 x 12", "800", "5550199", "12"},
+      {"555-0123", "", "5550123", ""},              // no area code given
+      {"020 7946 0000", "020", "79460000", ""},     // not North American: the rules for UK numbers
+      {"0123456789", "", "0123456789", ""},          // ten digits from 0 are no North American number
+  };
+  for (const auto& c : cases) {
+    const TelephoneParts p = split_telephone(c.number, true);
+    EXPECT_EQ(p.area_code.view(), c.area) << c.number;
+    EXPECT_EQ(p.local_code.view(), c.local) << c.number;
+    EXPECT_EQ(p.extension.view(), c.extension) << c.number;
+  }
+  // UK data keeps the rules for UK numbers.
+  EXPECT_EQ(split_telephone("(217) 555-0123").area_code.view(), "21");
+}
+
 }  // namespace
 }  // namespace lorvex
