@@ -10,6 +10,7 @@ void apply_base_settings(ILorvex2& e, const BaseSettingChoices& c) {
   check(e, e.put_minimum_score(c.minimum_score), "minimum_score");
   check(e, e.put_must_match_sex(c.match_gender ? 1 : 0), "must_match_sex");
   check(e, e.put_must_match_premise(c.match_premise ? 1 : 0), "must_match_premise");
+  check(e, e.put_no_one_empty_premise_match(c.no_one_empty_premise ? 1 : 0), "no_one_empty_premise_match");
   check(e, e.put_fast_address(0), "fast_address");
   check(e, e.put_proper_address(1), "proper_address");
   put_text(e, &ILorvex2::put_extract_postcode, "EXTRACT", "extract_postcode");

@@ -8,11 +8,15 @@
 
 namespace twinsift {
 
-// The three user choices that reach the base settings.
+// The user choices that reach the base settings. With
+// `no_one_empty_premise`, a house number on one record only makes the
+// premises incompatible (the engine's no_one_empty_premise_match): what the
+// premise check needs where house names stand beside numbered houses.
 struct BaseSettingChoices {
   int minimum_score = 80;
   bool match_gender = true;
   bool match_premise = false;
+  bool no_one_empty_premise = false;
 };
 
 // Sets the base settings in their fixed order. Throws EngineError when the

@@ -106,6 +106,11 @@ void TParameters::LoadSettings() {
     *s.value = v;
   }
 
+  // Newer than the others: a store without it is no damaged store, and it
+  // is not restored with a message.
+  bool noOneEmpty = false;
+  noOneEmptyPremise_ = status_->GetRegistryBoolean(QStringLiteral("nooneemptypremise"), &noOneEmpty) && noOneEmpty;
+
   ApplyMatchingLevel();
 }
 
@@ -115,10 +120,11 @@ void TParameters::SaveSettings() {
   status_->SetRegistryBoolean(QStringLiteral("matchgender"), matchGender_);
   status_->SetRegistryBoolean(QStringLiteral("matchpremise"), matchPremise_);
   status_->SetRegistryBoolean(QStringLiteral("optionsalways"), optionsAlways_);
+  status_->SetRegistryBoolean(QStringLiteral("nooneemptypremise"), noOneEmptyPremise_);
 }
 
 void TParameters::ApplyBaseSettings() {
-  apply_base_settings(engineHost_->Engine(), BaseSettingChoices{minimumScore_, matchGender_, matchPremise_});
+  apply_base_settings(engineHost_->Engine(), BaseSettingChoices{minimumScore_, matchGender_, matchPremise_, noOneEmptyPremise_});
 }
 
 twinsift::PostcodeField TParameters::postcodeFieldValue() const {
@@ -131,7 +137,7 @@ void TParameters::ApplyMatchingLevel() {
   postcodeField_ = text(postcode_field_name(field));
   const std::optional<int> possible =
       apply_matching_level(engineHost_->Engine(), level_from_caption(matchingLevel_.toStdString()), field,
-                           BaseSettingChoices{minimumScore_, matchGender_, matchPremise_});
+                           BaseSettingChoices{minimumScore_, matchGender_, matchPremise_, noOneEmptyPremise_});
   if (possible) possibleScore_ = *possible;
 }
 

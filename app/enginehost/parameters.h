@@ -61,6 +61,7 @@ class TParameters {
   void SetMatchingLevel(const QString& v) { matchingLevel_ = v; }
   void SetMatchGender(bool v) { matchGender_ = v; }
   void SetMatchPremise(bool v) { matchPremise_ = v; }
+  void SetNoOneEmptyPremise(bool v) { noOneEmptyPremise_ = v; }
   void SetMinimumScore(int v) { minimumScore_ = v; }
   void SetPossibleScore(int v) { possibleScore_ = v; }
   void SetOptionsAlways(bool v) { optionsAlways_ = v; }
@@ -76,6 +77,8 @@ class TParameters {
   QString MatchingLevel() const { return matchingLevel_; }
   bool MatchGender() const { return matchGender_; }
   bool MatchPremise() const { return matchPremise_; }
+  // A house number on one record only is no premise match.
+  bool NoOneEmptyPremise() const { return noOneEmptyPremise_; }
   int MinimumScore() const { return minimumScore_; }
   int PossibleScore() const { return possibleScore_; }
   bool OptionsAlways() const { return optionsAlways_; }
@@ -105,6 +108,7 @@ class TParameters {
   QString nationality_ = QStringLiteral("UK");
   bool matchGender_ = true;
   bool matchPremise_ = false;
+  bool noOneEmptyPremise_ = false;
   int minimumScore_ = 80;
   int possibleScore_ = 120;
   bool optionsAlways_ = false;

@@ -175,6 +175,22 @@ TEST_F(ParametersTest, SetLevelForDataAppliesWithoutSaving) {
   EXPECT_EQ(stored("matchpremise"), QStringLiteral("1"));
 }
 
+TEST_F(ParametersTest, TheOneEmptyPremiseSwitchIsStoredAndReachesTheEngine) {
+  setUp();
+  EXPECT_FALSE(params_->NoOneEmptyPremise());
+  EXPECT_EQ(int_setting(engine(), &ILorvex2::get_no_one_empty_premise_match), 0);
+  params_->SetNoOneEmptyPremise(true);
+  params_->ApplyMatchingLevel();
+  EXPECT_EQ(int_setting(engine(), &ILorvex2::get_no_one_empty_premise_match), 1);
+  params_->SaveSettings();
+  EXPECT_EQ(stored("nooneemptypremise"), QStringLiteral("1"));
+  // Read back at the next start.
+  params_->SetNoOneEmptyPremise(false);
+  params_->LoadSettings();
+  EXPECT_TRUE(params_->NoOneEmptyPremise());
+  EXPECT_EQ(int_setting(engine(), &ILorvex2::get_no_one_empty_premise_match), 1);
+}
+
 TEST_F(ParametersTest, NationalityIsReadMachineWideFirstAndNeverWritten) {
   status_->SetRegistryString(QStringLiteral("nationality"), QStringLiteral("UK"));  // the user's copy loses
   storeSettings(QStringLiteral("Family (last name)"), 80, false, true, false);

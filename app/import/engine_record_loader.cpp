@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -181,6 +182,7 @@ void EngineRecordLoader::Take(const SourceRecord& source) {
     r.row.clear();
   ImportCounters& counts = source_->counters;
   const std::size_t n = std::min(source.fields.size(), roles_.size());
+  bool addressGiven = false, numbered = false;
   for (std::size_t k = 0; k < n; ++k) {
     const QString& value = source.fields[k];
     r.row.setText(static_cast<int>(k), value);
@@ -197,11 +199,16 @@ void EngineRecordLoader::Take(const SourceRecord& source) {
       case Action::Put:
         r.add(role.field, value);
         if (role.present && present(value)) ++(counts.*role.present);
+        if (role.field >= lorvex::address_line(1) && role.field <= lorvex::address_line(9) && present(value)) {
+          addressGiven = true;
+          numbered = numbered || std::any_of(value.begin(), value.end(), [](QChar c) { return c.isDigit(); });
+        }
         break;
       case Action::None:
         break;
     }
   }
+  if (addressGiven && !numbered) ++counts.addressWithoutNumber;
   if (!r.addresseeGiven)
     r.add(RecordText::Addressee,
           engine_record::AssembleAddressee({r.nameParts[kPrefix], r.nameParts[kForenames], r.nameParts[kInitials], r.nameParts[kSurname]},

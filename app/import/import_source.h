@@ -54,6 +54,9 @@ struct ImportCounters {
   qint32 surnamesFound = 0, forenamesFound = 0, male = 0, female = 0, sexUnknown = 0;
   qint32 companyPresent = 0, address1Present = 0, addressTruncation = 0;
   qint32 postcodePresent = 0, zipPresent = 0, telephonePresent = 0;
+  // Records with address lines none of which holds a digit: a house known
+  // by its name alone, no house number to tell neighbours apart.
+  qint32 addressWithoutNumber = 0;
 };
 
 struct ImportSource {

@@ -73,6 +73,7 @@ QByteArray JobPlan::ToJson() const {
   o[QLatin1String("minimum_score")] = minimumScore;
   o[QLatin1String("match_gender")] = matchGender;
   o[QLatin1String("match_premise")] = matchPremise;
+  o[QLatin1String("no_one_empty_premise")] = noOneEmptyPremise;
   o[QLatin1String("import_postcode_field")] = fieldName(importPostcodeField);
   o[QLatin1String("match_postcode_field")] = fieldName(matchPostcodeField);
   o[QLatin1String("passes")] = passes;
@@ -113,6 +114,7 @@ JobPlan JobPlan::FromJson(const QByteArray& json) {
   p.minimumScore = r.number("minimum_score");
   p.matchGender = r.flag("match_gender");
   p.matchPremise = r.flag("match_premise");
+  p.noOneEmptyPremise = r.flag("no_one_empty_premise");
   p.importPostcodeField = r.field("import_postcode_field");
   p.matchPostcodeField = r.field("match_postcode_field");
   for (const QJsonValue& v : r.list("passes")) {
@@ -152,7 +154,7 @@ void ApplyPlanToEngine(lorvex::ILorvex2& engine, const JobPlan& plan, PostcodeFi
   check(engine, engine.put_match_on_location(1), "match_on_location");
   put_text(engine, &lorvex::ILorvex2::put_nationality_of_data, plan.nationality.toStdString(), "nationality_of_data");
   apply_matching_level(engine, level_from_caption(plan.level.toStdString()), field,
-                       BaseSettingChoices{plan.minimumScore, plan.matchGender, plan.matchPremise});
+                       BaseSettingChoices{plan.minimumScore, plan.matchGender, plan.matchPremise, plan.noOneEmptyPremise});
 }
 
 }  // namespace twinsift::import

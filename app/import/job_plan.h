@@ -48,6 +48,7 @@ struct JobPlan {
   int minimumScore = 80;
   bool matchGender = true;
   bool matchPremise = false;
+  bool noOneEmptyPremise = false;
   PostcodeField importPostcodeField = PostcodeField::Postcode;
   PostcodeField matchPostcodeField = PostcodeField::Postcode;
 

@@ -8,6 +8,7 @@
 #include "import/import_source.h"
 #include "import/work_table.h"
 #include "matching/find_matches.h"
+#include "matching/level_advice.h"
 #include "matching/results.h"
 #include "output/file_output.h"
 #include "output/reporting.h"
@@ -128,7 +129,27 @@ int ApplicationWorkers::RunImport(const QString& file) {
   return importWizard_->Run(path);
 }
 
-int ApplicationWorkers::FindMatches() { return findMatches_->FindMatches(); }
+int ApplicationWorkers::FindMatches() {
+  const int found = findMatches_->FindMatches();
+  if (found >= 0 && !context_.status->StopAsked())
+    if (const auto advice = MatchingAdvice())
+      context_.prompt->message(*advice, QStringLiteral("Matching Advice"), services::Prompt::Icon::Information);
+  return found;
+}
+
+std::optional<QString> ApplicationWorkers::MatchingAdvice() const {
+  const auto level = level_from_caption(parameters_->MatchingLevel().toStdString());
+  if (!level) return std::nullopt;
+  const import::ImportCounters& c = source_->counters;
+  matching::LevelAdviceFacts facts;
+  facts.level = *level;
+  facts.matchPremise = parameters_->MatchPremise();
+  facts.noOneEmptyPremise = parameters_->NoOneEmptyPremise();
+  facts.records = static_cast<int>(workTable_->WorkTable1() ? workTable_->WorkTable1()->recordCount() : 0);
+  facts.withoutCompany = facts.records - c.companyPresent;
+  facts.withoutNumber = c.addressWithoutNumber;
+  return matching::LevelAdvice(facts);
+}
 
 void ApplicationWorkers::ResetLastViewedPair() { review::TVerifyMatches::ResetLastViewedRecord(); }
 

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "shell/job_workers.h"
 #include "shell/main_window.h"
@@ -71,6 +72,9 @@ class ApplicationWorkers : public JobWorkers {
   void OutputAllRecords() override;
   void ShowOptions() override;
   std::int64_t WorkTableRecordCount() override;
+  // After matching: the word on the level's settings for the data imported
+  // (matching/level_advice.h), if there is one.
+  std::optional<QString> MatchingAdvice() const;
   void RemoveWorkFiles() override;
 
   // The objects, for the batch mode.

@@ -156,6 +156,43 @@ TEST_F(BatchEndToEnd, TheLevelGivenGovernsTheImportToo) {
   }
 }
 
+// A house known by its name beside a numbered house of its street and
+// postcode: at the household level's settings they pair (and the run says
+// what would keep them apart); with --no-one-empty-premise they do not.
+TEST_F(BatchEndToEnd, AHouseNameBesideANumberedHouseIsKeptApartWithNoOneEmptyPremise) {
+  // A notes column makes the file long enough to be taken for a list.
+  const QString notes = QStringLiteral(",customer since the spring sale; prefers letters to calls\n");
+  QString csv = QStringLiteral("Name,Address 1,Address 2,Town,Postcode,Notes\n");
+  for (int i = 1; i <= 56; ++i)
+    csv += QStringLiteral("Person Number%1,%2 Park Road,,Leeds,LS%3 %4AB").arg(i).arg(i + 1).arg(i).arg(1 + i % 9) + notes;
+  csv += QStringLiteral("John Smith,Rose Cottage,High Street,Bath,BA1 1AA") + notes;  // line 58
+  csv += QStringLiteral("Jane Brown,12 High Street,,Bath,BA1 1AA") + notes;           // line 59
+  csv += QStringLiteral("Ann Clark,The Old Mill,Mill Road,York,YO1 7AA") + notes;
+  csv += QStringLiteral("Tom Green,Ivy House,Church Lane,Ely,CB7 4AA") + notes;
+  QFile f(path("names.csv"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(csv.toUtf8());
+  f.close();
+
+  const auto run = [&](const QStringList& more) {
+    const ProgramRun r = twinsift(QStringList{QStringLiteral("--batch"), path("names.csv"), QStringLiteral("--level"),
+                                              QStringLiteral("household"), QStringLiteral("--pairs"), path("pairs.csv"),
+                                              QStringLiteral("--quiet")} + more,
+                                  path("work"), path("settings"));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    bool paired = false;
+    for (const QString& line : lines(path("pairs.csv"))) paired = paired || line.startsWith(QStringLiteral("0000000058,0000000059,"));
+    return std::make_pair(paired, r.err);
+  };
+  const auto [pairedByDefault, saidByDefault] = run({});
+  EXPECT_TRUE(pairedByDefault);
+  EXPECT_TRUE(saidByDefault.contains(QStringLiteral("advice: ")) && saidByDefault.contains(QStringLiteral("--no-one-empty-premise yes")))
+      << saidByDefault.toStdString();
+  const auto [pairedApart, saidApart] = run({QStringLiteral("--no-one-empty-premise"), QStringLiteral("yes")});
+  EXPECT_FALSE(pairedApart);
+  EXPECT_FALSE(saidApart.contains(QStringLiteral("advice: "))) << saidApart.toStdString();
+}
+
 TEST_F(BatchEndToEnd, ExitStatusesSayWhatWentWrong) {
   EXPECT_EQ(twinsift({QStringLiteral("--batch")}, path("work")).exitCode, 2);
   EXPECT_EQ(twinsift({QStringLiteral("--batch"), QStringLiteral("x.csv"), QStringLiteral("--level"),

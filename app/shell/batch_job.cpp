@@ -203,12 +203,14 @@ class BatchRun {
       parameters_.SetMatchingLevel(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
       parameters_.SetMatchGender(rule.default_match_gender);
       parameters_.SetMatchPremise(rule.default_match_premise);
+      parameters_.SetNoOneEmptyPremise(false);
       parameters_.SetMinimumScore(rule.default_minimum_score);
     } else {
       wizard_.AdjustMatchingLevel();
     }
     if (o_.matchGender) parameters_.SetMatchGender(*o_.matchGender);
     if (o_.matchPremise) parameters_.SetMatchPremise(*o_.matchPremise);
+    if (o_.noOneEmptyPremise) parameters_.SetNoOneEmptyPremise(*o_.noOneEmptyPremise);
     if (o_.minScore) parameters_.SetMinimumScore(*o_.minScore);
     // In force from the import on, as when the level is chosen in the
     // window: the import generates its records, and saves them for the
@@ -249,6 +251,7 @@ class BatchRun {
     plan.minimumScore = parameters_.MinimumScore();
     plan.matchGender = parameters_.MatchGender();
     plan.matchPremise = parameters_.MatchPremise();
+    plan.noOneEmptyPremise = parameters_.NoOneEmptyPremise();
     for (int pass = 1; pass <= parameters_.KeyPassCount(); ++pass) {
       plan.passExpressions << parameters_.PassIndexExpression(pass);
       plan.passKeyNames << parameters_.PassKeyName(pass);
@@ -304,6 +307,8 @@ class BatchRun {
             .arg(run.GenerateCalls())
             .arg(run.Restores()) +
         clock_.Processor());
+    // Said even with --quiet: it may change what the user runs next.
+    if (const auto advice = workers_.MatchingAdvice()) err_ << "twinsift: advice: " << *advice << Qt::endl;
     return {};
   }
 

@@ -18,7 +18,7 @@ QString batchUsage() {
   return QStringLiteral(
       "usage: twinsift --batch INPUT [--nationality UK|US] [--level person|family|household|company]\n"
       "                [--min-score N] [--delete-score N] [--match-gender yes|no] [--match-premise yes|no]\n"
-      "                [--role COLUMN=ROLE]... [--header yes|no]\n"
+      "                [--no-one-empty-premise yes|no] [--role COLUMN=ROLE]... [--header yes|no]\n"
       "                [--unique FILE] [--deleted FILE] [--all FILE] [--pairs FILE] [--work FILE]\n"
       "                [--summary-report FILE] [--pairs-report FILE] [--plan FILE] [--quiet]\n");
 }
@@ -88,10 +88,13 @@ BatchParse parseBatchOptions(const QStringList& args) {
       if (!n) return fail(QStringLiteral("%1 is a whole number from 0 to 999, not %2").arg(a, v));
       (a == QLatin1String("--min-score") ? o.minScore : o.deleteScore) = n;
     } else if (a == QLatin1String("--match-gender") || a == QLatin1String("--match-premise") ||
-               a == QLatin1String("--header")) {
+               a == QLatin1String("--no-one-empty-premise") || a == QLatin1String("--header")) {
       const auto b = yesNo(v);
       if (!b) return fail(QStringLiteral("%1 is yes or no, not %2").arg(a, v));
-      (a == QLatin1String("--match-gender") ? o.matchGender : a == QLatin1String("--header") ? o.header : o.matchPremise) = b;
+      (a == QLatin1String("--match-gender")           ? o.matchGender
+       : a == QLatin1String("--header")               ? o.header
+       : a == QLatin1String("--no-one-empty-premise") ? o.noOneEmptyPremise
+                                                      : o.matchPremise) = b;
     } else if (a == QLatin1String("--role")) {
       const int eq = v.lastIndexOf(QLatin1Char('='));
       if (eq <= 0 || eq == v.size() - 1) return fail(QStringLiteral("--role is COLUMN=ROLE, not %1").arg(v));

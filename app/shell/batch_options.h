@@ -4,6 +4,7 @@
 //            [--level person|family|household|company]
 //            [--min-score N] [--delete-score N]
 //            [--match-gender yes|no] [--match-premise yes|no]
+//            [--no-one-empty-premise yes|no]
 //            [--role COLUMN=ROLE]... [--header yes|no]
 //            [--unique FILE] [--deleted FILE] [--all FILE]
 //            [--pairs FILE] [--work FILE]
@@ -41,6 +42,7 @@ struct BatchOptions {
   std::optional<int> deleteScore;
   std::optional<bool> matchGender;
   std::optional<bool> matchPremise;
+  std::optional<bool> noOneEmptyPremise;
   std::vector<BatchRole> roles;
   std::optional<bool> header;
   QString uniqueFile, deletedFile, allFile;

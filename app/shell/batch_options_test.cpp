@@ -10,7 +10,7 @@ QStringList split(const char* line) { return QString::fromUtf8(line).split(QLati
 TEST(BatchOptions, ReadsEveryOption) {
   const BatchParse p = parseBatchOptions(
       split("--batch in.csv --nationality us --level Household --min-score 70 --delete-score 90 "
-            "--match-gender no --match-premise YES --role 3=surname --role Post=postcode --role 2=lastname "
+            "--match-gender no --match-premise YES --no-one-empty-premise yes --role 3=surname --role Post=postcode --role 2=lastname "
             "--header no --unique u.csv --deleted d.csv --all a.csv --pairs p.csv --work w.csv "
             "--summary-report s.pdf --pairs-report r.HTML --quiet"));
   ASSERT_TRUE(p.options) << p.error.toStdString();
@@ -22,6 +22,7 @@ TEST(BatchOptions, ReadsEveryOption) {
   EXPECT_EQ(o.deleteScore, 90);
   EXPECT_EQ(o.matchGender, false);
   EXPECT_EQ(o.matchPremise, true);
+  EXPECT_EQ(o.noOneEmptyPremise, true);
   ASSERT_EQ(o.roles.size(), 3u);
   EXPECT_EQ(o.roles[0].column, QStringLiteral("3"));
   EXPECT_EQ(o.roles[0].role, QStringLiteral("SURNAME"));

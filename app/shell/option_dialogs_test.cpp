@@ -76,6 +76,7 @@ TEST(OptionsForm, OkTakesTheControlsCancelTakesNothing) {
     form.chk_MatchGender->setChecked(true);
     form.spn_MinimumScore->setValue(85);
     form.chk_OptionsAlways->setChecked(true);
+    form.chk_NoOneEmptyPremise->setChecked(true);
     form.cmd_OK->click();
     return d.result();
   });
@@ -85,7 +86,16 @@ TEST(OptionsForm, OkTakesTheControlsCancelTakesNothing) {
   EXPECT_TRUE(form.MatchGender());
   EXPECT_EQ(form.MinimumScore(), 85);
   EXPECT_TRUE(form.OptionsAlways());
+  EXPECT_TRUE(form.NoOneEmptyPremise());
   EXPECT_EQ(form.PossibleScore(), 130);  // shown, never edited
+  // No level's defaults reset it.
+  form.ShowModal([&](QDialog& d) {
+    form.cbo_MatchingLevel->setCurrentIndex(2);
+    EXPECT_TRUE(form.chk_NoOneEmptyPremise->isChecked());
+    form.cmd_OK->click();
+    return d.result();
+  });
+  EXPECT_TRUE(form.NoOneEmptyPremise());
 }
 
 TEST(OptionsForm, AStoredCaptionTheListLacksIsKept) {

@@ -22,6 +22,7 @@ TOptionsForm::TOptionsForm(QWidget* parent)
       cbo_MatchingLevel(new QComboBox(this)),
       chk_MatchGender(new QCheckBox(QStringLiteral("Must have match on gender"), this)),
       chk_MatchPremise(new QCheckBox(QStringLiteral("Must have match on house/building number"), this)),
+      chk_NoOneEmptyPremise(new QCheckBox(QStringLiteral("A house/building number on one record only is no match"), this)),
       spn_MinimumScore(new QSpinBox(this)),
       edt_PossibleScore(new QLineEdit(this)),
       chk_OptionsAlways(new QCheckBox(QStringLiteral("Set the Matching Level before EVERY deduplication run"), this)),
@@ -51,6 +52,9 @@ TOptionsForm::TOptionsForm(QWidget* parent)
   grid->addWidget(cbo_MatchingLevel, row++, 1, 1, 3);
   grid->addWidget(chk_MatchGender, row++, 0, 1, 4);
   grid->addWidget(chk_MatchPremise, row++, 0, 1, 4);
+  chk_NoOneEmptyPremise->setToolTip(
+      QStringLiteral("With the house/building number check: a house named but not numbered does not match a numbered one"));
+  grid->addWidget(chk_NoOneEmptyPremise, row++, 0, 1, 4);
   grid->addWidget(new QLabel(QStringLiteral("Minimum score to report"), this), row, 0);
   grid->addWidget(spn_MinimumScore, row, 1);
   grid->addWidget(new QLabel(QStringLiteral("out of a possible"), this), row, 2);
@@ -135,6 +139,7 @@ void TOptionsForm::cmd_OKClick() {
   if (cbo_MatchingLevel->currentIndex() >= 0) SetMatchingLevel(cbo_MatchingLevel->currentText());
   matchGender_ = chk_MatchGender->isChecked();
   matchPremise_ = chk_MatchPremise->isChecked();
+  noOneEmptyPremise_ = chk_NoOneEmptyPremise->isChecked();
   spn_MinimumScore->interpretText();  // a number typed but not yet committed counts
   minimumScore_ = spn_MinimumScore->value();
   optionsAlways_ = chk_OptionsAlways->isChecked();
@@ -146,6 +151,7 @@ void TOptionsForm::cmd_CancelClick() { done(2); }
 void TOptionsForm::putValuesIntoControls() {
   chk_MatchGender->setChecked(matchGender_);
   chk_MatchPremise->setChecked(matchPremise_);
+  chk_NoOneEmptyPremise->setChecked(noOneEmptyPremise_);
   spn_MinimumScore->setValue(minimumScore_);
   edt_PossibleScore->setText(QString::number(possibleScore_));
   chk_OptionsAlways->setChecked(optionsAlways_);

@@ -6,7 +6,9 @@
 // show the dialog (or, silently, only apply a level's defaults) and take
 // them back after OK only; after Cancel they take nothing back. Choosing
 // a level in the list resets gender, premise, minimum score and possible
-// score to that level's defaults; the Company level cannot match on gender.
+// score to that level's defaults (not the switch that a house number on one
+// record only is no match, which no level sets); the Company level cannot
+// match on gender.
 // Choosing the other nationality refills the level list with its captions
 // (the Family level's), keeping the level chosen. The nationality can be
 // chosen only where the caller allows it (SetNationalityChoice): between
@@ -43,6 +45,7 @@ class TOptionsForm : public QDialog {
   void SetMatchingLevel(const QString& caption);
   void SetMatchGender(bool v) { matchGender_ = v; }
   void SetMatchPremise(bool v) { matchPremise_ = v; }
+  void SetNoOneEmptyPremise(bool v) { noOneEmptyPremise_ = v; }
   void SetMinimumScore(int v) { minimumScore_ = v; }
   void SetPossibleScore(int v) { possibleScore_ = v; }
   void SetOptionsAlways(bool v) { optionsAlways_ = v; }
@@ -54,6 +57,7 @@ class TOptionsForm : public QDialog {
   QString MatchingLevel() const { return matchingLevel_; }
   bool MatchGender() const { return matchGender_; }
   bool MatchPremise() const { return matchPremise_; }
+  bool NoOneEmptyPremise() const { return noOneEmptyPremise_; }
   int MinimumScore() const { return minimumScore_; }
   int PossibleScore() const { return possibleScore_; }
   bool OptionsAlways() const { return optionsAlways_; }
@@ -79,6 +83,7 @@ class TOptionsForm : public QDialog {
   QComboBox* cbo_MatchingLevel;
   QCheckBox* chk_MatchGender;
   QCheckBox* chk_MatchPremise;
+  QCheckBox* chk_NoOneEmptyPremise;
   QSpinBox* spn_MinimumScore;
   QLineEdit* edt_PossibleScore;
   QCheckBox* chk_OptionsAlways;
@@ -92,6 +97,7 @@ class TOptionsForm : public QDialog {
   QString matchingLevel_;
   bool matchGender_ = true;
   bool matchPremise_ = false;
+  bool noOneEmptyPremise_ = false;
   int minimumScore_ = 80;
   int possibleScore_ = 120;
   bool optionsAlways_ = false;

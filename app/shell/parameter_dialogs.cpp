@@ -24,6 +24,7 @@ bool ShowOptions(TParameters& p, const services::ModalRunner& run, bool silent, 
   form.SetMatchingLevel(p.MatchingLevel());
   form.SetMatchGender(p.MatchGender());
   form.SetMatchPremise(p.MatchPremise());
+  form.SetNoOneEmptyPremise(p.NoOneEmptyPremise());
   form.SetMinimumScore(p.MinimumScore());
   form.SetPossibleScore(p.PossibleScore());
   form.SetOptionsAlways(p.OptionsAlways());
@@ -35,6 +36,7 @@ bool ShowOptions(TParameters& p, const services::ModalRunner& run, bool silent, 
   p.SetMatchingLevel(form.MatchingLevel());
   p.SetMatchGender(form.MatchGender());
   p.SetMatchPremise(form.MatchPremise());
+  p.SetNoOneEmptyPremise(form.NoOneEmptyPremise());
   p.SetMinimumScore(form.MinimumScore());
   p.SetOptionsAlways(form.OptionsAlways());
   p.ApplyMatchingLevel();

@@ -49,7 +49,7 @@ def generated(tmp_path, nationality, records, seed):
 
 @pytest.mark.parametrize("nationality, level, extra", [
     ("UK", "person", []),
-    ("US", "household", ["--delete-score", "90"]),
+    ("US", "household", ["--delete-score", "90", "--no-one-empty-premise", "yes"]),
     ("UK", "company", ["--match-premise", "yes", "--min-score", "60"]),
 ])
 def test_generated_lists_give_the_batch_runs_results(tmp_path, nationality, level, extra):

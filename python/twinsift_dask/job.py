@@ -50,6 +50,7 @@ from ._build import TWINSIFT_PROGRAM
 
 USAGE = """usage: twinsift-dask INPUT [--nationality UK|US] [--level person|family|household|company]
                      [--min-score N] [--delete-score N] [--match-gender yes|no] [--match-premise yes|no]
+                     [--no-one-empty-premise yes|no]
                      [--role COLUMN=ROLE]... [--header yes|no]
                      [--unique FILE] [--deleted FILE] [--all FILE] [--pairs FILE]
                      [--scheduler ADDRESS] [--workers N] [--part-records N] [--measure] [--quiet]
@@ -62,7 +63,7 @@ also tells the bytes each pass shuffles and each worker's peak memory.
 
 # The options passed on to `twinsift --batch` as they stand.
 BATCH_VALUE_OPTIONS = {"--nationality", "--level", "--min-score", "--delete-score", "--match-gender",
-                       "--match-premise", "--role", "--header", "--unique", "--deleted", "--all", "--pairs"}
+                       "--match-premise", "--no-one-empty-premise", "--role", "--header", "--unique", "--deleted", "--all", "--pairs"}
 # Those of `twinsift --batch` that this job does not offer.
 NOT_OFFERED = {"--work", "--summary-report", "--pairs-report", "--plan"}
 
