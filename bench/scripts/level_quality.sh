@@ -63,6 +63,10 @@ done
 dir=${TWINSIFT_BENCH_DIR:-/tmp/twinsift-bench}/levels
 mkdir -p "$dir"
 runs=$(mktemp -d "$dir/runs.XXXXXX")
+# A program or engine rebuilt while the runs go would mix two builds in one
+# table: their times are taken before and after.
+stamp() { stat -c '%n of %y' "$twinsift" "$(dirname "$twinsift")"/liblorvexactivex.so 2>/dev/null || true; }
+built=$(stamp)
 export QT_QPA_PLATFORM=offscreen
 export TWINSIFT_WORKDIR=${TWINSIFT_WORKDIR:-$dir/work}
 mkdir -p "$TWINSIFT_WORKDIR"
@@ -70,7 +74,7 @@ mkdir -p "$TWINSIFT_WORKDIR"
 files="${nationalities[0]} files"
 [ ${#nationalities[@]} -eq 1 ] || files="UK and US files"
 echo "$files of $size records (make_records --seed 1 --businesses $businesses), twinsift --batch at each" \
-     "level with its defaults${extra[*]:+ and ${extra[*]}}; $(git rev-parse --short HEAD 2>/dev/null || true)"
+     "level with its defaults${extra[*]:+ and ${extra[*]}}; bench at $(git rev-parse --short HEAD 2>/dev/null || echo '?')"
 echo
 python3 bench/scripts/level_quality.py --header
 for nationality in "${nationalities[@]}"; do
@@ -95,4 +99,8 @@ for nationality in "${nationalities[@]}"; do
   done
 done
 echo
-echo "level_quality: the runs' pairs, records and logs are in $runs" >&2
+echo "level_quality: the runs' pairs, records and logs are in $runs; the build:" $built >&2
+if [ "$(stamp)" != "$built" ]; then
+  echo "level_quality: twinsift or its engine was rebuilt during the runs: the table mixes two builds" >&2
+  exit 1
+fi
