@@ -2,12 +2,16 @@
 // duplicates, and its true clusters.
 //
 //   make_records --sources DIR [--nationality UK|US] [--records N] [--seed S]
-//                [--duplicates PERCENT] --out FILE.csv [--clusters FILE.csv]
+//                [--duplicates PERCENT] [--businesses PERCENT]
+//                --out FILE.csv [--clusters FILE.csv] [--entities FILE.csv]
 //
 // DIR is the reference data sources folder (data/sources). The clusters go
-// to FILE.clusters.csv beside the output unless named. Both files are written
-// to a temporary name and renamed into place. Exit status: 0 done, 1 a list
-// or an output could not be used, 2 a usage error.
+// to FILE.clusters.csv beside the output unless named. --businesses writes
+// about PERCENT of the records at business addresses (default 0: none, the
+// file as before). --entities also writes every record's true entity at
+// each matching level (Ref,Cluster,Family,Household,Company). Every file is
+// written to a temporary name and renamed into place. Exit status: 0 done,
+// 1 a list or an output could not be used, 2 a usage error.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -23,7 +27,8 @@ namespace {
 int usage(const std::string& why) {
   std::cerr << "make_records: " << why << "\n"
             << "usage: make_records --sources DIR [--nationality UK|US] [--records N] [--seed S]\n"
-            << "                    [--duplicates PERCENT] --out FILE.csv [--clusters FILE.csv]\n";
+            << "                    [--duplicates PERCENT] [--businesses PERCENT]\n"
+            << "                    --out FILE.csv [--clusters FILE.csv] [--entities FILE.csv]\n";
   return 2;
 }
 
@@ -42,7 +47,7 @@ bool to_number(const std::string& s, std::uint64_t& n) {
 int main(int argc, char** argv) {
   using twinsift::bench::GeneratorOptions;
   GeneratorOptions options;
-  std::string sources, out, clusters_out;
+  std::string sources, out, clusters_out, entities_out;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto value = [&](std::string& v) {
@@ -58,6 +63,8 @@ int main(int argc, char** argv) {
       if (!value(out)) return usage("--out needs a file");
     } else if (arg == "--clusters") {
       if (!value(clusters_out)) return usage("--clusters needs a file");
+    } else if (arg == "--entities") {
+      if (!value(entities_out)) return usage("--entities needs a file");
     } else if (arg == "--nationality") {
       if (!value(v) || (v != "UK" && v != "US")) return usage("--nationality is UK or US");
       options.nationality = v == "UK" ? twinsift::bench::Nationality::kUK : twinsift::bench::Nationality::kUS;
@@ -70,6 +77,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--duplicates") {
       if (!value(v) || !to_number(v, n) || n > 100) return usage("--duplicates is 0 to 100");
       options.duplicate_percent = static_cast<int>(n);
+    } else if (arg == "--businesses") {
+      if (!value(v) || !to_number(v, n) || n > 100) return usage("--businesses is 0 to 100");
+      options.business_percent = static_cast<int>(n);
     } else {
       return usage("unknown option " + arg);
     }
@@ -84,22 +94,39 @@ int main(int argc, char** argv) {
   try {
     const auto lists = twinsift::bench::read_generator_lists(sources);
     const std::string out_tmp = out + ".tmp", clusters_tmp = clusters_out + ".tmp";
+    const std::string entities_tmp = entities_out.empty() ? std::string() : entities_out + ".tmp";
     twinsift::bench::GeneratorCounts counts;
     {
       std::ofstream records(out_tmp, std::ios::binary), clusters(clusters_tmp, std::ios::binary);
       if (!records) throw std::runtime_error(out_tmp + ": cannot be written");
       if (!clusters) throw std::runtime_error(clusters_tmp + ": cannot be written");
-      counts = twinsift::bench::generate_records(lists, options, records, clusters);
+      std::ofstream entities;
+      if (!entities_tmp.empty()) {
+        entities.open(entities_tmp, std::ios::binary);
+        if (!entities) throw std::runtime_error(entities_tmp + ": cannot be written");
+      }
+      counts = twinsift::bench::generate_records(lists, options, records, clusters,
+                                                 entities_tmp.empty() ? nullptr : &entities);
       records.flush();
       clusters.flush();
       if (!records) throw std::runtime_error(out_tmp + ": writing failed");
       if (!clusters) throw std::runtime_error(clusters_tmp + ": writing failed");
+      if (!entities_tmp.empty()) {
+        entities.flush();
+        if (!entities) throw std::runtime_error(entities_tmp + ": writing failed");
+      }
     }
     std::filesystem::rename(out_tmp, out);
     std::filesystem::rename(clusters_tmp, clusters_out);
+    if (!entities_tmp.empty()) std::filesystem::rename(entities_tmp, entities_out);
     std::cerr << "make_records: " << counts.records << " records of " << counts.people << " people in "
-              << counts.households << " households (" << counts.duplicate_records << " duplicates) -> " << out
-              << ", " << clusters_out << "\n";
+              << counts.households << " households (" << counts.duplicate_records << " duplicates";
+    if (options.business_percent > 0)
+      std::cerr << "; " << counts.business_records << " at " << counts.company_sites << " company sites and "
+                << counts.sole_traders << " sole traders";
+    std::cerr << ") -> " << out << ", " << clusters_out;
+    if (!entities_out.empty()) std::cerr << ", " << entities_out;
+    std::cerr << "\n";
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "make_records: " << e.what() << "\n";

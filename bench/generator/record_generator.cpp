@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace twinsift::bench {
 namespace {
@@ -138,11 +140,13 @@ struct Person {
   std::string middle;    // one letter or empty
   std::string surname;   // proper case
   std::string company;
+  std::uint64_t company_id = 0;  // the company's number when there is one
   std::string telephone_digits;  // the local number's last digits
 };
 
 struct Address {
   std::string flat;      // "Flat 3" or empty
+  std::string unit;      // a business's premise in a building, "Unit 4" or "Suite 210"; or empty
   int number = 1;
   std::string street;    // "Abbey Wood"
   std::size_t type = 0;  // index into the street types
@@ -156,6 +160,48 @@ struct Address {
 struct Written {
   std::vector<std::string> cells;
 };
+
+// A business's name as its parts, so that it can be written the several ways
+// lists hold it: "The Premier Cleaning Services Ltd", "PREMIER CLEANING SVCS
+// LIMITED", "Premier Cleaning Services".
+struct Company {
+  std::uint64_t id = 0;            // shared by the company's branches
+  bool the = false;                // "The" before the name
+  std::vector<std::string> words;  // proper case; "&" a word of its own
+  int trade = -1;                  // index into kTrades, or none
+  int form = -1;                   // index into the legal forms, or none
+  bool long_form = false;          // the company writes "Limited" rather than "Ltd"
+  std::string telephone_digits;    // the switchboard's last digits
+};
+
+// Trades with the short form lists use for them ("" when there is none).
+struct Abbreviated {
+  const char* full;
+  const char* short_form;
+};
+constexpr Abbreviated kBusinessTrades[] = {
+    {"Engineering", "Eng"},         {"Services", "Svcs"},       {"International", "Intl"},
+    {"Manufacturing", "Mfg"},       {"Associates", "Assocs"},   {"Management", "Mgmt"},
+    {"Industries", "Inds"},         {"Technologies", "Tech"},   {"Electrical", "Elec"},
+    {"Distribution", "Distn"},      {"Cleaning Services", "Cleaning Svcs"},
+    {"Property Management", "Property Mgmt"},
+    {"Construction", ""},           {"Consultants", ""},        {"Accountants", ""},
+    {"Builders", ""},               {"Motors", ""},             {"Printing", ""},
+    {"Plumbing & Heating", ""},     {"Logistics", ""},          {"Design", ""},
+    {"Foods", ""},                  {"Insurance Brokers", ""},  {"Software", ""},
+};
+constexpr int kTradeCount = static_cast<int>(std::size(kBusinessTrades));
+
+// Legal forms, long and short: what "Ltd" and "Limited" are to each other.
+constexpr Abbreviated kUKForms[] = {
+    {"Limited", "Ltd"}, {"Public Limited Company", "PLC"}, {"LLP", ""}, {"& Company", "& Co"}};
+constexpr Abbreviated kUSForms[] = {
+    {"Incorporated", "Inc"}, {"LLC", ""}, {"Corporation", "Corp"}, {"Company", "Co"}};
+
+// Words that begin the names of many firms.
+const char* const kBusinessAdjectives[] = {"Premier", "Northern", "Southern", "Central",  "Western", "Allied",
+                                           "United",  "General",  "National", "Crown",    "Phoenix", "Summit",
+                                           "Apex",    "Pioneer",  "Heritage", "Coastal",  "Metro",   "Valley"};
 
 class Generator {
  public:
@@ -190,7 +236,10 @@ class Generator {
       p.title = t < 45 ? "Mrs" : t < 80 ? "Ms" : t < 96 ? "Miss" : "Dr";
     }
     if (random_.percent(20)) p.middle = std::string(1, static_cast<char>('A' + random_.below(26)));
-    if (random_.percent(options_.company_percent)) p.company = new_company();
+    if (random_.percent(options_.company_percent)) {
+      p.company = new_company();
+      p.company_id = ++companies_;
+    }
     p.telephone_digits = digits(3);
     return p;
   }
@@ -249,6 +298,122 @@ class Generator {
     }
     return write(p, a, s, false, nullptr);
   }
+
+  // A business and the way it usually writes its name. Called only when
+  // business records are asked for, so that the files without them stay as
+  // they were.
+  Company new_business() {
+    Company c;
+    c.id = ++companies_;
+    const auto surname = [&] { return proper(lists_.surnames[surname_(random_)].word); };
+    bool named_for_a_person = false;  // a firm named for a person always says its trade
+    switch (random_.below(6)) {
+      case 0:  // Harris & Webb
+        c.words = {surname(), "&", surname()};
+        break;
+      case 1:  // Patel Brothers, Harris & Sons
+        c.words = {surname()};
+        if (random_.percent(50)) {
+          c.words.push_back("Brothers");
+        } else {
+          c.words.push_back("&");
+          c.words.push_back("Sons");
+        }
+        break;
+      case 2: {  // John Harris
+        const bool male = random_.percent(60);
+        const auto& names = male ? lists_.male_forenames : lists_.female_forenames;
+        c.words = {proper(names[(male ? male_ : female_)(random_)].word), surname()};
+        named_for_a_person = true;
+        break;
+      }
+      case 3:  // Tamworth
+        c.words = {proper(random_.pick(lists_.street_stems))};
+        break;
+      default:  // Premier
+        c.words = {kBusinessAdjectives[random_.below(std::size(kBusinessAdjectives))]};
+        break;
+    }
+    const bool named_for_a_place = c.words.size() == 1 && c.words[0] != "&";
+    const bool family_firm = c.words.back() == "Brothers" || c.words.back() == "Sons";
+    if (!family_firm && (named_for_a_place || named_for_a_person || random_.percent(70)))
+      c.trade = static_cast<int>(random_.below(kTradeCount));
+    if (named_for_a_place && random_.percent(25)) c.the = true;
+    const int f = static_cast<int>(random_.below(100));
+    if (uk())
+      c.form = f < 65 ? 0 : f < 70 ? 1 : f < 78 ? 2 : f < 85 ? 3 : -1;
+    else
+      c.form = f < 35 ? 0 : f < 60 ? 1 : f < 72 ? 2 : f < 82 ? 3 : -1;
+    c.long_form = random_.percent(25);
+    c.telephone_digits = digits(3);
+    return c;
+  }
+
+  // The company's name as one record writes it: as the company does with
+  // `changes` 0, else with that many of the changes lists make.
+  std::string company_name(const Company& c, int changes) {
+    const Abbreviated* forms = uk() ? kUKForms : kUSForms;
+    std::vector<std::string> words;
+    bool the = c.the, long_form = c.long_form, abbreviate = false, drop_trade = false, drop_form = false;
+    bool form_stop = false, and_word = false;
+    int letter_case = 0;  // 1 upper, 2 lower
+    int typo_word = -1, initial = -1;
+    for (int i = 0; i < changes; ++i) {
+      switch (random_.below(9)) {
+        case 0: long_form = !long_form; form_stop = !long_form && random_.percent(40); break;  // Ltd. Limited
+        case 1: drop_form = true; break;
+        case 2: and_word = true; break;                                                     // & and
+        case 3: the = c.the ? false : random_.percent(30); break;                           // The dropped, or added
+        case 4: letter_case = 1; break;
+        case 5: letter_case = 2; break;
+        case 6: abbreviate = true; break;                                                    // Svcs, Bros, J Harris
+        case 7: drop_trade = true; break;
+        default: typo_word = static_cast<int>(random_.below(c.words.size())); break;
+      }
+    }
+    if (abbreviate && c.words.size() == 2 && c.words[1] != "Brothers" && c.words[1] != "Sons") initial = 0;
+    if (the) words.push_back("The");
+    for (std::size_t i = 0; i < c.words.size(); ++i) {
+      std::string w = c.words[i];
+      if (static_cast<int>(i) == initial) w = w.substr(0, 1);
+      if (abbreviate && w == "Brothers") w = "Bros";
+      if (static_cast<int>(i) == typo_word) w = typo(w);
+      words.push_back(w);
+    }
+    // A trade is left out only after a person's or two names: "Harris & Webb
+    // Ltd", never "Premier Ltd".
+    if (c.trade >= 0 && !(drop_trade && c.words.size() >= 2)) {
+      const Abbreviated& t = kBusinessTrades[c.trade];
+      words.push_back(abbreviate && t.short_form[0] ? t.short_form : t.full);
+    }
+    if (c.form >= 0 && !drop_form) {
+      const Abbreviated& f = forms[c.form];
+      std::string form = long_form || !f.short_form[0] ? f.full : f.short_form;
+      if (form_stop && f.short_form[0]) form += ".";
+      words.push_back(form);
+    }
+    std::string name;
+    for (const std::string& w : words) {
+      std::string x = w;
+      if (and_word)  // "and" for "&", inside a trade or a form too
+        for (std::size_t at; (at = x.find('&')) != std::string::npos;) x.replace(at, 1, "and");
+      if (!name.empty()) name += ' ';
+      name += x;
+    }
+    if (letter_case == 1) name = upper(name);
+    if (letter_case == 2)
+      for (char& ch : name) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    return name;
+  }
+
+  // A unit of a business building: "Unit 4"; US offices are suites too
+  // (written "Suite 210" or "Ste 210", see write).
+  std::string unit_label(bool suite, int number) {
+    if (uk() || !suite) return "Unit " + std::to_string(number);
+    return "Suite " + std::to_string(100 + 10 * number);
+  }
+
+  std::string new_telephone_digits() { return digits(3); }
 
   Random& random() { return random_; }
 
@@ -328,7 +493,7 @@ class Generator {
     const auto& type = types[a.type % types.size()];
     const std::string& type_word = (s.abbreviate_type && !type.second.empty()) ? type.second : type.first;
     std::string line1 = std::to_string(a.number) + " " + a.street + " " + proper(type_word);
-    std::string line0 = a.flat;
+    std::string line0 = a.unit.empty() ? a.flat : a.unit;
     std::string locality = s.drop_locality ? std::string() : a.locality;
     std::string town = s.drop_town && !a.postcode.empty() ? std::string() : a.town;
 
@@ -373,8 +538,19 @@ class Generator {
         name = p.forename + " & " + partner->forename + " " + surname;
       else
         name = (title.empty() || random_.percent(60) ? std::string() : title + " ") + forename + " " + surname;
-      std::string street = line1 + (line0.empty() ? std::string() : " Apt " + line0.substr(5));
-      w.cells = {name, p.company, street, std::string(), town, a.county, postcode, phone};
+      std::string street = line1, street2;
+      if (!a.unit.empty()) {
+        // A suite or unit on the street's line or on a line of its own.
+        std::string unit = a.unit;
+        if (unit.rfind("Suite ", 0) == 0 && random_.percent(40)) unit = "Ste " + unit.substr(6);
+        if (random_.percent(50))
+          street += " " + unit;
+        else
+          street2 = unit;
+      } else if (!line0.empty()) {
+        street += " Apt " + line0.substr(5);
+      }
+      w.cells = {name, p.company, street, street2, town, a.county, postcode, phone};
     }
     if (s.upper)
       for (std::string& c : w.cells) c = upper(c);
@@ -385,6 +561,7 @@ class Generator {
   const GeneratorOptions& options_;
   Random random_;
   WeightedPick male_, female_, surname_, city_;
+  std::uint64_t companies_ = 0;  // companies numbered so far, people's and businesses'
 };
 
 void write_csv_cell(std::ostream& out, const std::string& cell) {
@@ -485,7 +662,7 @@ GeneratorLists read_generator_lists(const std::string& folder) {
 }
 
 GeneratorCounts generate_records(const GeneratorLists& lists, const GeneratorOptions& options, std::ostream& records,
-                                 std::ostream& clusters) {
+                                 std::ostream& clusters, std::ostream* entities) {
   Generator g(lists, options);
   Random& r = g.random();
   std::vector<std::string> lines;
@@ -493,26 +670,148 @@ GeneratorCounts generate_records(const GeneratorLists& lists, const GeneratorOpt
   lines.reserve(static_cast<std::size_t>(options.records));
   GeneratorCounts counts;
 
+  // The family and company entities, numbered as they first come; kept only
+  // when they are to be written. A family is a surname at a household; a
+  // company entity a company at a household (its site) or, for records
+  // without a company, the person (bit 63 set, beside household numbers
+  // that never reach 2^31).
+  std::vector<std::uint32_t> family_of, company_of;
+  std::unordered_map<std::string, std::uint32_t> surname_number;
+  std::unordered_map<std::uint64_t, std::uint32_t> family_number, company_number;
+  const auto number = [](std::unordered_map<std::uint64_t, std::uint32_t>& numbers, std::uint64_t key) {
+    const auto next = static_cast<std::uint32_t>(numbers.size() + 1);
+    return numbers.emplace(key, next).first->second;
+  };
+
   const auto room = [&] { return lines.size() < options.records; };
-  const auto add = [&](const Written& w, std::uint64_t cluster, std::uint64_t household) {
+  // `p` is the person the record is of (for a joint record, the first of the
+  // couple): its true surname and company, whatever the record makes of them.
+  const auto add = [&](const Written& w, std::uint64_t cluster, std::uint64_t household, const Person& p) {
     if (!room()) return;
     lines.push_back(csv_line(w.cells));
     cluster_of.push_back(static_cast<std::uint32_t>(cluster));
     household_of.push_back(static_cast<std::uint32_t>(household));
+    if (entities) {
+      const auto next = static_cast<std::uint32_t>(surname_number.size());
+      const std::uint64_t surname = surname_number.emplace(p.surname, next).first->second;
+      family_of.push_back(number(family_number, household << 32 | surname));
+      company_of.push_back(number(company_number, p.company_id ? household << 32 | p.company_id
+                                                                : std::uint64_t{1} << 63 | cluster));
+    }
   };
   // A person's own record and, for some, further records of them.
   const auto add_person = [&](const Person& p, const Address& a, std::uint64_t household) {
     const std::uint64_t cluster = ++counts.people;
-    add(g.write(p, a), cluster, household);
+    add(g.write(p, a), cluster, household, p);
     if (!r.percent(options.duplicate_percent)) return;
     const int more = r.percent(75) ? 1 : r.percent(70) ? 2 : 3;
     for (int i = 0; i < more && room(); ++i) {
-      add(g.write_variant(p, a), cluster, household);
+      add(g.write_variant(p, a), cluster, household, p);
       ++counts.duplicate_records;
     }
   };
 
+  // A person at a business address: a contact of company `c`, or a sole
+  // trader (a name alone) when `c` is null. Each record writes the company's
+  // name as the company does or, about half of them, another way; contacts
+  // give the company's switchboard number.
+  const auto add_business_person = [&](Person p, const Company* c, const Address& a, std::uint64_t household) {
+    const std::uint64_t cluster = ++counts.people;
+    p.company.clear();
+    p.company_id = 0;
+    if (c) {
+      p.company_id = c->id;
+      p.telephone_digits = c->telephone_digits;
+    }
+    const auto name_the_company = [&] {
+      if (c) p.company = g.company_name(*c, r.percent(50) ? 0 : 1 + static_cast<int>(r.below(2)));
+    };
+    name_the_company();
+    add(g.write(p, a), cluster, household, p);
+    if (!r.percent(options.duplicate_percent)) return;
+    const int more = r.percent(75) ? 1 : r.percent(70) ? 2 : 3;
+    for (int i = 0; i < more && room(); ++i) {
+      name_the_company();
+      add(g.write_variant(p, a), cluster, household, p);
+      ++counts.duplicate_records;
+    }
+  };
+  // A company at one address with one to four contacts.
+  const auto add_company_site = [&](const Company& c, const Address& site, std::uint64_t household) {
+    ++counts.company_sites;
+    const int p = static_cast<int>(r.below(100));
+    const int contacts = p < 55 ? 1 : p < 80 ? 2 : p < 92 ? 3 : 4;
+    for (int i = 0; i < contacts && room(); ++i) add_business_person(g.new_person(), &c, site, household);
+  };
+  // A street of one to four businesses: buildings of their own a few
+  // numbers apart, or units of one building, each a site (an address) of its
+  // own; sometimes a sole trader; some companies with a branch further along
+  // the street or in another town.
+  const auto add_business_street = [&] {
+    Address street = g.new_address();
+    street.flat.clear();
+    struct Building {
+      int number;
+      int last_unit;  // the last unit let; 0: the building is one business's
+      bool suites;    // a US office building's suites rather than units
+    };
+    std::vector<Building> buildings;
+    int number_along = street.number;
+    const auto new_building = [&](bool units) {
+      if (!buildings.empty()) number_along += 2 + 2 * static_cast<int>(r.below(6));
+      buildings.push_back({number_along, units ? 1 + static_cast<int>(r.below(5)) : 0, !g.uk() && r.percent(60)});
+      return buildings.size() - 1;
+    };
+    const int sites = 1 + static_cast<int>(r.below(4));
+    for (int i = 0; i < sites && room(); ++i) {
+      std::size_t b = buildings.size();
+      if (!buildings.empty() && r.percent(40)) {
+        // Another unit of a building of units, if the one drawn is one.
+        const std::size_t drawn = static_cast<std::size_t>(r.below(buildings.size()));
+        if (buildings[drawn].last_unit > 0) {
+          b = drawn;
+          buildings[b].last_unit += 1 + static_cast<int>(r.below(3));
+        }
+      }
+      if (b == buildings.size()) b = new_building(r.percent(35));
+      Address site = street;
+      site.number = buildings[b].number;
+      if (buildings[b].last_unit > 0) site.unit = g.unit_label(buildings[b].suites, buildings[b].last_unit);
+      const std::uint64_t household = ++counts.households;
+      if (r.percent(15)) {
+        ++counts.sole_traders;
+        add_business_person(g.new_person(), nullptr, site, household);
+        continue;
+      }
+      const Company c = g.new_business();
+      add_company_site(c, site, household);
+      if (r.percent(15) && room()) {
+        // A branch of the same company: another site, another switchboard.
+        Address branch;
+        if (r.percent(50)) {
+          branch = street;
+          branch.number = buildings[new_building(false)].number;
+        } else {
+          branch = g.new_address();
+          branch.flat.clear();
+        }
+        Company other = c;
+        other.telephone_digits = g.new_telephone_digits();
+        add_company_site(other, branch, ++counts.households);
+      }
+    }
+  };
+
   while (room()) {
+    // Business streets come in turn with households until they hold their
+    // share of the records.
+    if (options.business_percent > 0 &&
+        counts.business_records * 100 < lines.size() * static_cast<std::uint64_t>(options.business_percent)) {
+      const std::size_t before = lines.size();
+      add_business_street();
+      counts.business_records += lines.size() - before;
+      continue;
+    }
     const Address a = g.new_address();
     const std::uint64_t household = ++counts.households;
     const Person p = g.new_person();
@@ -520,9 +819,10 @@ GeneratorCounts generate_records(const GeneratorLists& lists, const GeneratorOpt
       // A second person of the household, sometimes written jointly first.
       Person partner = g.new_person(&p.surname);
       partner.company.clear();
+      partner.company_id = 0;
       if (r.percent(40) && room()) {
         // The joint record is the household's, not either person's.
-        add(g.write(p, a, true, &partner), ++counts.people, household);
+        add(g.write(p, a, true, &partner), ++counts.people, household, p);
       }
       add_person(p, a, household);
       add_person(partner, a, household);
@@ -547,10 +847,14 @@ GeneratorCounts generate_records(const GeneratorLists& lists, const GeneratorOpt
 
   records << csv_line(g.header()) << '\n';
   clusters << "Ref,Cluster,Household\n";
+  if (entities) *entities << "Ref,Cluster,Family,Household,Company\n";
   for (std::size_t i = 0; i < order.size(); ++i) {
     const std::uint32_t k = order[i];
     records << lines[k] << '\n';
     clusters << (i + 2) << ',' << cluster_of[k] << ',' << household_of[k] << '\n';
+    if (entities)
+      *entities << (i + 2) << ',' << cluster_of[k] << ',' << family_of[k] << ',' << household_of[k] << ','
+                << company_of[k] << '\n';
   }
   counts.records = lines.size();
   return counts;

@@ -13,11 +13,21 @@
 // members of the household (same surname and address, another forename) and
 // neighbours (same street, another house number).
 //
+// On request, a share of the records are business records: streets of
+// businesses (several on one street, some of them units of one building),
+// each company with one or more contacts (different people at the same
+// company and address), its name written several ways (Ltd or Limited, &
+// or and, "The" dropped, upper or lower case, abbreviated words, a word
+// left out or mistyped), branches of a company at another number of the
+// street or in another town, and sole traders (a person's name alone at a
+// business address).
+//
 // Records are shuffled, so duplicates do not stand together. Every record
 // carries its cluster (one per person) and household (one per address)
 // number in the clusters file, keyed by the record's reference: its 1-based
 // line number in the output, the header line counted, so the first record is
-// reference 2.
+// reference 2. On request an entities file gives every record's true entity
+// at each matching level (see generate_records).
 //
 // Output is the same for the same seed, count and source lists on every
 // platform: the generator uses its own random-number generator and integer
@@ -73,6 +83,10 @@ struct GeneratorOptions {
   int household_percent = 8;     // of addresses, how many hold a second person
   int neighbour_percent = 5;     // of people, how many get a neighbour of the same surname
   int company_percent = 6;       // of people, how many are written with a company
+  // Of records, about how many are written at business addresses (0: none,
+  // and then not a single random number is drawn for them, so that the
+  // files are those of a generator without business records).
+  int business_percent = 0;
 };
 
 struct GeneratorCounts {
@@ -80,11 +94,32 @@ struct GeneratorCounts {
   std::uint64_t people = 0;      // clusters
   std::uint64_t households = 0;
   std::uint64_t duplicate_records = 0;  // records beyond the first of their cluster
+  std::uint64_t business_records = 0;   // records written at business addresses
+  std::uint64_t company_sites = 0;      // a company at one address (a branch is a site of its own)
+  std::uint64_t sole_traders = 0;
 };
 
 // Writes the records as CSV to `records` (a header line first) and the
 // clusters as CSV ("Ref,Cluster,Household") to `clusters`.
+//
+// With `entities`, writes there too every record's true entity at each
+// matching level, as CSV "Ref,Cluster,Family,Household,Company":
+// - Cluster: the person (as in the clusters file; a joint record of a
+//   couple is an entity of its own).
+// - Family: the person's true surname at the household: the members of a
+//   household of one surname and their joint record are one family; a
+//   relative next door is another family (another household).
+// - Household: the address: a house or flat, or a business's site (each
+//   unit of a building is a site of its own).
+// - Company: a company at one site: its contacts and their further records
+//   are one entity whatever way the name is written; a branch at another
+//   address is another entity. A record without a company is an entity of
+//   its own, together with the other records of the same person without a
+//   company (a person's duplicates at home, a sole trader's records): the
+//   members of a household without a company are different entities.
+// Family, Household and Company are numbered in the order of generation;
+// the records and clusters written are the same with or without it.
 GeneratorCounts generate_records(const GeneratorLists& lists, const GeneratorOptions& options, std::ostream& records,
-                                 std::ostream& clusters);
+                                 std::ostream& clusters, std::ostream* entities = nullptr);
 
 }  // namespace twinsift::bench

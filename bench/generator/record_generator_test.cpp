@@ -96,6 +96,74 @@ TEST(RecordGenerator, ListsThatCannotBeReadAreNamed) {
   }
 }
 
+std::vector<std::string> cells_of(const std::string& line) {
+  std::vector<std::string> cells;
+  std::istringstream in(line);
+  for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+  if (!line.empty() && line.back() == ',') cells.emplace_back();
+  return cells;
+}
+
+// Business records, and every record's entity at each level. The entities
+// are what the level benchmark scores the engine against, so a fault in them
+// would pass for a fault of the engine.
+TEST(RecordGenerator, BusinessRecordsCarryTheirEntityAtEveryLevel) {
+  for (Nationality n : {Nationality::kUK, Nationality::kUS}) {
+    GeneratorOptions o;
+    o.nationality = n;
+    o.records = 3000;
+    o.seed = 5;
+    o.business_percent = 20;
+    std::ostringstream records, clusters, entities, records_alone, clusters_alone;
+    const GeneratorCounts counts = generate_records(lists(), o, records, clusters, &entities);
+    generate_records(lists(), o, records_alone, clusters_alone);
+    // Asking for the entities draws nothing: the same records either way.
+    EXPECT_TRUE(records.str() == records_alone.str());
+    EXPECT_TRUE(clusters.str() == clusters_alone.str());
+    EXPECT_GT(counts.business_records, 500u);
+    EXPECT_LT(counts.business_records, 700u);
+
+    const auto record_lines = lines_of(records.str());
+    const auto cluster_lines = lines_of(clusters.str());
+    const auto entity_lines = lines_of(entities.str());
+    ASSERT_EQ(entity_lines.size(), 3001u);
+    EXPECT_EQ(entity_lines[0], "Ref,Cluster,Family,Household,Company");
+    const std::size_t company_column = n == Nationality::kUK ? 3 : 1;
+    // What each entity spans: a person lies in one family, a family and a
+    // company in one household; records without a company make an entity
+    // only with the same person's.
+    std::map<std::string, std::set<std::string>> families_of_cluster, households_of_family, households_of_company,
+        clusters_of_company, names_of_company;
+    for (std::size_t i = 1; i < entity_lines.size(); ++i) {
+      const auto e = cells_of(entity_lines[i]);
+      ASSERT_EQ(e.size(), 5u) << entity_lines[i];
+      EXPECT_EQ(e[0] + "," + e[1] + "," + e[3], cluster_lines[i]);
+      families_of_cluster[e[1]].insert(e[2]);
+      households_of_family[e[2]].insert(e[3]);
+      households_of_company[e[4]].insert(e[3]);
+      const std::string company = cells_of(record_lines[i]).at(company_column);
+      clusters_of_company[e[4]].insert(company.empty() ? "none " + e[1] : e[1]);
+      names_of_company[e[4]].insert(company);
+    }
+    for (const auto& [cluster, families] : families_of_cluster) EXPECT_EQ(families.size(), 1u) << cluster;
+    for (const auto& [family, households] : households_of_family) EXPECT_EQ(households.size(), 1u) << family;
+    std::size_t contacts = 0, written_otherwise = 0;
+    for (const auto& [company, households] : households_of_company) {
+      EXPECT_EQ(households.size(), 1u) << company;
+      const auto& members = clusters_of_company[company];
+      const bool without = members.rbegin()->rfind("none ", 0) == 0;  // "none" sorts after the numbers
+      if (without) {
+        EXPECT_EQ(members.size(), 1u) << company;
+      }
+      contacts += !without && members.size() > 1;
+      written_otherwise += names_of_company[company].size() > 1;
+    }
+    // Companies with several contacts, and names written more than one way.
+    EXPECT_GT(contacts, 40u);
+    EXPECT_GT(written_otherwise, 60u);
+  }
+}
+
 std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
