@@ -14,12 +14,17 @@ QString share(int part, int whole) {
 std::optional<QString> LevelAdvice(const LevelAdviceFacts& f) {
   if (f.records < kFewRecords) return std::nullopt;
   switch (f.level) {
-    case MatchingLevel::Company:
-      if (f.matchPremise || f.withoutCompany * 10 < f.records) return std::nullopt;
-      return share(f.withoutCompany, f.records) +
-             QStringLiteral(" have no company name. At the Company level two such records in one street and postcode "
-                            "are paired on the address alone, even at different house numbers. \"Must have match on "
-                            "house/building number\" under Options (--match-premise yes) keeps them apart.");
+    case MatchingLevel::Company: {
+      if (f.withoutCompany * 10 < f.records) return std::nullopt;
+      QString text = share(f.withoutCompany, f.records) +
+                     QStringLiteral(" have no company name. At the Company level two such records at one address score "
+                                    "80 whoever they name (the empty company names count as a match), and ");
+      if (f.matchPremise)
+        return text + QStringLiteral("are deleted at a score of 80. Delete at 85 or more (--delete-score 85) to keep them.");
+      return text + QStringLiteral("two at different numbers of one street may pair too. Delete at 85 or more, with \"Must "
+                                   "have match on house/building number\" under Options (--match-premise yes "
+                                   "--delete-score 85).");
+    }
     case MatchingLevel::Family:
     case MatchingLevel::Household: {
       if (f.noOneEmptyPremise || f.withoutNumber * 20 < f.records) return std::nullopt;

@@ -3,10 +3,11 @@
 // companies in the data at hand, with the setting that would keep them
 // apart. Said once, in the window and by the batch mode on standard error.
 //
-//   Company level without the house/building number check, while at least
-//   one record in ten has no company name: two such records in one street
-//   and postcode pair on the address and postcode alone, whatever their
-//   house numbers.
+//   Company level while at least one record in ten has no company name: two
+//   such records at one address score 80 whatever names they hold, and
+//   without the house/building number check two at different numbers of a
+//   street may pair too. A deletion at 85 or more, with the check, keeps
+//   them.
 //   Family or Household level with at least one record in twenty without a
 //   house number (its address lines hold no digit: a house name), unless a
 //   house number on one record only already counts as no match: such a

@@ -13,8 +13,8 @@ TEST(LevelAdvice, SaidWhereTheLevelsSettingsLikelyPairDifferentEntities) {
     LevelAdviceFacts facts;
     const char* says;  // a part of the advice; nullptr: none
   } cases[] = {
-      {{L::Company, false, false, 1000, 300, 0}, "--match-premise yes"},
-      {{L::Company, true, false, 1000, 300, 0}, nullptr},       // the premise check already on
+      {{L::Company, false, false, 1000, 300, 0}, "--match-premise yes --delete-score 85"},
+      {{L::Company, true, false, 1000, 300, 0}, "(--delete-score 85)"},  // the premise check already on
       {{L::Company, false, false, 1000, 99, 0}, nullptr},       // under one in ten without a company
       {{L::Household, true, false, 1000, 0, 80}, "--no-one-empty-premise yes"},
       {{L::Household, false, false, 1000, 0, 80}, "--match-premise yes --no-one-empty-premise yes"},

@@ -676,6 +676,7 @@ GeneratorCounts generate_records(const GeneratorLists& lists, const GeneratorOpt
   // without a company, the person (bit 63 set, beside household numbers
   // that never reach 2^31).
   std::vector<std::uint32_t> family_of, company_of;
+  std::vector<std::string> persons_of;
   std::unordered_map<std::string, std::uint32_t> surname_number;
   std::unordered_map<std::uint64_t, std::uint32_t> family_number, company_number;
   const auto number = [](std::unordered_map<std::uint64_t, std::uint32_t>& numbers, std::uint64_t key) {
@@ -686,7 +687,9 @@ GeneratorCounts generate_records(const GeneratorLists& lists, const GeneratorOpt
   const auto room = [&] { return lines.size() < options.records; };
   // `p` is the person the record is of (for a joint record, the first of the
   // couple): its true surname and company, whatever the record makes of them.
-  const auto add = [&](const Written& w, std::uint64_t cluster, std::uint64_t household, const Person& p) {
+  // `couple`, for a joint record: the clusters of the two people it names.
+  const auto add = [&](const Written& w, std::uint64_t cluster, std::uint64_t household, const Person& p,
+                       std::pair<std::uint64_t, std::uint64_t> couple = {}) {
     if (!room()) return;
     lines.push_back(csv_line(w.cells));
     cluster_of.push_back(static_cast<std::uint32_t>(cluster));
@@ -697,6 +700,8 @@ GeneratorCounts generate_records(const GeneratorLists& lists, const GeneratorOpt
       family_of.push_back(number(family_number, household << 32 | surname));
       company_of.push_back(number(company_number, p.company_id ? household << 32 | p.company_id
                                                                 : std::uint64_t{1} << 63 | cluster));
+      persons_of.push_back(couple.first ? std::to_string(couple.first) + "+" + std::to_string(couple.second)
+                                        : std::to_string(cluster));
     }
   };
   // A person's own record and, for some, further records of them.
@@ -821,8 +826,10 @@ GeneratorCounts generate_records(const GeneratorLists& lists, const GeneratorOpt
       partner.company.clear();
       partner.company_id = 0;
       if (r.percent(40) && room()) {
-        // The joint record is the household's, not either person's.
-        add(g.write(p, a, true, &partner), ++counts.people, household, p);
+        // The joint record is the household's, not either person's; it
+        // names the two, whose clusters come next.
+        const std::uint64_t joint = ++counts.people;
+        add(g.write(p, a, true, &partner), joint, household, p, {joint + 1, joint + 2});
       }
       add_person(p, a, household);
       add_person(partner, a, household);
@@ -847,14 +854,14 @@ GeneratorCounts generate_records(const GeneratorLists& lists, const GeneratorOpt
 
   records << csv_line(g.header()) << '\n';
   clusters << "Ref,Cluster,Household\n";
-  if (entities) *entities << "Ref,Cluster,Family,Household,Company\n";
+  if (entities) *entities << "Ref,Cluster,Family,Household,Company,Persons\n";
   for (std::size_t i = 0; i < order.size(); ++i) {
     const std::uint32_t k = order[i];
     records << lines[k] << '\n';
     clusters << (i + 2) << ',' << cluster_of[k] << ',' << household_of[k] << '\n';
     if (entities)
       *entities << (i + 2) << ',' << cluster_of[k] << ',' << family_of[k] << ',' << household_of[k] << ','
-                << company_of[k] << '\n';
+                << company_of[k] << ',' << persons_of[k] << '\n';
   }
   counts.records = lines.size();
   return counts;

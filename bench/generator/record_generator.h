@@ -103,7 +103,7 @@ struct GeneratorCounts {
 // clusters as CSV ("Ref,Cluster,Household") to `clusters`.
 //
 // With `entities`, writes there too every record's true entity at each
-// matching level, as CSV "Ref,Cluster,Family,Household,Company":
+// matching level, as CSV "Ref,Cluster,Family,Household,Company,Persons":
 // - Cluster: the person (as in the clusters file; a joint record of a
 //   couple is an entity of its own).
 // - Family: the person's true surname at the household: the members of a
@@ -117,6 +117,10 @@ struct GeneratorCounts {
 //   its own, together with the other records of the same person without a
 //   company (a person's duplicates at home, a sole trader's records): the
 //   members of a household without a company are different entities.
+// - Persons: the people the record names, by their clusters: its own
+//   cluster, or for a joint record the clusters of the two people of the
+//   couple, joined by "+". A person is still on a list that keeps a joint
+//   record naming them.
 // Family, Household and Company are numbered in the order of generation;
 // the records and clusters written are the same with or without it.
 GeneratorCounts generate_records(const GeneratorLists& lists, const GeneratorOptions& options, std::ostream& records,

@@ -127,7 +127,7 @@ TEST(RecordGenerator, BusinessRecordsCarryTheirEntityAtEveryLevel) {
     const auto cluster_lines = lines_of(clusters.str());
     const auto entity_lines = lines_of(entities.str());
     ASSERT_EQ(entity_lines.size(), 3001u);
-    EXPECT_EQ(entity_lines[0], "Ref,Cluster,Family,Household,Company");
+    EXPECT_EQ(entity_lines[0], "Ref,Cluster,Family,Household,Company,Persons");
     const std::size_t company_column = n == Nationality::kUK ? 3 : 1;
     // What each entity spans: a person lies in one family, a family and a
     // company in one household; records without a company make an entity
@@ -136,7 +136,15 @@ TEST(RecordGenerator, BusinessRecordsCarryTheirEntityAtEveryLevel) {
         clusters_of_company, names_of_company;
     for (std::size_t i = 1; i < entity_lines.size(); ++i) {
       const auto e = cells_of(entity_lines[i]);
-      ASSERT_EQ(e.size(), 5u) << entity_lines[i];
+      ASSERT_EQ(e.size(), 6u) << entity_lines[i];
+      // A record names its own person, a joint record ("&") the two of the couple.
+      const bool joint = record_lines[i].find(" & ") != std::string::npos;
+      if (!joint) {
+        EXPECT_EQ(e[5], e[1]) << record_lines[i];
+      }
+      if (e[5].find('+') != std::string::npos) {
+        EXPECT_TRUE(joint) << record_lines[i];
+      }
       EXPECT_EQ(e[0] + "," + e[1] + "," + e[3], cluster_lines[i]);
       families_of_cluster[e[1]].insert(e[2]);
       households_of_family[e[2]].insert(e[3]);

@@ -22,8 +22,12 @@ and deletion scores, as the caller read them from the run's log):
   records share the level's entity; the true pairs are every two records of
   an entity;
 - records deleted; the deletion's precision: the share of the deleted
-  records whose entity still has a record that was kept; the entities lost:
-  entities none of whose records was kept.
+  records whose entity still has a record that was kept (at the person
+  level, with the entities' Persons column: whose people are all still
+  named by a kept record, a joint record naming both of a couple); its recall: the
+  records rightly deleted over those a perfect deletion removes (every
+  record of an entity but one); the entities lost: entities none of whose
+  records was kept.
 
 With --input (the file the run read) the records of ALL.csv are checked
 against it, and with --examples N the first N wrong deletions (a deleted
@@ -38,16 +42,41 @@ from collections import defaultdict
 
 COLUMN = {"person": "Cluster", "family": "Family", "household": "Household", "company": "Company"}
 HEAD = ("| file | level | scores | pairs found | true pairs | precision | recall | F1 "
-        "| deleted | deletion precision | entities lost |\n"
-        "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+        "| deleted | deletion precision | deletion recall | entities lost |\n"
+        "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
 
 
 def read_entities(path, level):
-    entity = {}
+    """Each record's entity at the level and, where the file gives them, the
+    people it names (a joint record names the two of the couple)."""
+    entity, persons = {}, {}
     with open(path, newline="") as f:
         for row in csv.DictReader(f):
-            entity[int(row["Ref"])] = row[COLUMN[level]]
-    return entity
+            ref = int(row["Ref"])
+            entity[ref] = row[COLUMN[level]]
+            if row.get("Persons"):
+                persons[ref] = frozenset(row["Persons"].split("+"))
+    return entity, persons
+
+
+def person_deletions(persons, deleted):
+    """The deletion at the person level, by the people the records name: a
+    deleted record is right when every person it names is still named by a
+    kept record (one of a couple deleted beside their joint record loses
+    nobody; a joint record deleted beside one of the two loses the other).
+    Returns (the wrong deletions, people lost, what a perfect deletion removes:
+    every record but one record a couple with a joint record and one a
+    person named by no joint record)."""
+    named = set()
+    for ref, people in persons.items():
+        if ref not in deleted:
+            named |= people
+    wrong = {ref for ref in deleted if not persons[ref] <= named}
+    everyone = set().union(*persons.values())
+    couples = {people for people in persons.values() if len(people) > 1}
+    in_couples = set().union(*couples) if couples else set()
+    least_kept = len(couples) + len(everyone - in_couples)
+    return wrong, len(everyone - named), len(persons) - least_kept
 
 
 def read_pairs(path):
@@ -103,7 +132,7 @@ def main(argv):
         sys.exit(__doc__)
     entities_path, level, pairs_path, all_path = args
 
-    entity = read_entities(entities_path, level)
+    entity, persons = read_entities(entities_path, level)
     pairs = read_pairs(pairs_path)
     deleted = read_deleted(all_path, len(entity), input_path)
 
@@ -117,18 +146,24 @@ def main(argv):
     f1 = 2 * precision * recall / (precision + recall) if precision + recall else 0.0
 
     kept_entities = {entity[ref] for ref in entity if ref not in deleted}
-    lost = [e for e in members if e not in kept_entities]
-    right_deletions = sum(1 for ref in deleted if entity[ref] in kept_entities)
+    lost = len([e for e in members if e not in kept_entities])
+    wrong = {ref for ref in deleted if entity[ref] not in kept_entities}
+    # What a perfect deletion removes: every record of an entity but one.
+    duplicates = len(entity) - len(members)
+    if level == "person" and len(persons) == len(entity):
+        wrong, lost, duplicates = person_deletions(persons, deleted)
+    right_deletions = len(deleted) - len(wrong)
     deletion_precision = right_deletions / len(deleted) if deleted else 1.0
+    deletion_recall = right_deletions / duplicates if duplicates else 1.0
 
     print(f"| {label} | {level} | {scores} | {len(pairs):,} | {true_pairs:,} | {precision:.3f} | {recall:.3f} "
-          f"| {f1:.3f} | {len(deleted):,} | {deletion_precision:.3f} | {len(lost):,} |")
+          f"| {f1:.3f} | {len(deleted):,} | {deletion_precision:.3f} | {deletion_recall:.3f} | {lost:,} |")
 
     if examples:
-        show_wrong_deletions(entity, pairs, deleted, kept_entities, input_path, level, examples)
+        show_wrong_deletions(entity, pairs, deleted, wrong, input_path, level, examples)
 
 
-def show_wrong_deletions(entity, pairs, deleted, kept_entities, input_path, level, count):
+def show_wrong_deletions(entity, pairs, deleted, wrong, input_path, level, count):
     records = {}
     if input_path:
         with open(input_path, newline="") as f:
@@ -139,7 +174,7 @@ def show_wrong_deletions(entity, pairs, deleted, kept_entities, input_path, leve
         partners[b].append((a, score))
     shown = 0
     for ref in sorted(deleted):
-        if entity[ref] in kept_entities:
+        if ref not in wrong:
             continue
         keepers = sorted((a, s) for a, s in partners[ref] if a not in deleted)
         if not keepers:

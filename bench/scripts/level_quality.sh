@@ -8,13 +8,14 @@
 # entities lost.
 #
 #   bench/scripts/level_quality.sh [-b BUILD_DIR] [-t TWINSIFT] [-m MAKE_RECORDS]
-#                                  [-n UK|US] [-p BUSINESS_PERCENT] [SIZE] [-- TWINSIFT_OPTION...]
+#                                  [-n UK|US] [-p BUSINESS_PERCENT] [-l LEVELS] [SIZE] [-- TWINSIFT_OPTION...]
 #
 # SIZE is the records of each file (default 20000), made by make_records with
 # seed 1 and --businesses BUSINESS_PERCENT (default 20). Each run gives only
 # --level (the level's own defaults otherwise) and --nationality; the options
 # after "--" go to every twinsift run unchanged (e.g. -- --match-premise yes).
-# -n picks one nationality (default both). TWINSIFT and MAKE_RECORDS default
+# -n picks one nationality (default both), -l the levels (default
+# "person family household company"). TWINSIFT and MAKE_RECORDS default
 # to BUILD_DIR/bin (BUILD_DIR default build-rel); twinsift finds its
 # reference data beside itself. The files are kept in $TWINSIFT_BENCH_DIR
 # (default /tmp/twinsift-bench) under levels/, each run's pairs and records in
@@ -22,7 +23,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 usage() {
-  echo "usage: $0 [-b BUILD_DIR] [-t TWINSIFT] [-m MAKE_RECORDS] [-n UK|US] [-p BUSINESS_PERCENT] [SIZE] [-- TWINSIFT_OPTION...]" >&2
+  echo "usage: $0 [-b BUILD_DIR] [-t TWINSIFT] [-m MAKE_RECORDS] [-n UK|US] [-p BUSINESS_PERCENT] [-l LEVELS] [SIZE] [-- TWINSIFT_OPTION...]" >&2
   exit 2
 }
 # The options after "--" are twinsift's; the script's own come before.
@@ -41,13 +42,16 @@ build=build-rel
 twinsift= make_records=
 nationalities=(UK US)
 businesses=20
-while getopts "b:t:m:n:p:" opt; do
+levels=(person family household company)
+while getopts "b:t:m:n:p:l:" opt; do
   case $opt in
     b) build=$OPTARG ;;
     t) twinsift=$OPTARG ;;
     m) make_records=$OPTARG ;;
     n) case $OPTARG in UK|US) nationalities=("$OPTARG") ;; *) usage ;; esac ;;
     p) businesses=$OPTARG ;;
+    l) read -r -a levels <<< "$OPTARG"
+       for l in "${levels[@]}"; do case $l in person|family|household|company) ;; *) usage ;; esac; done ;;
     *) usage ;;
   esac
 done
@@ -83,7 +87,7 @@ for nationality in "${nationalities[@]}"; do
   # Made every time: cheap beside the runs, and never a file of an older generator.
   "$make_records" --sources data/sources --nationality "$nationality" --records "$size" --seed 1 \
       --businesses "$businesses" --out "$input" --entities "$dir/$tag.entities.csv" 2>/dev/null
-  for level in person family household company; do
+  for level in "${levels[@]}"; do
     out="$runs/${tag}_$level"
     if ! "$twinsift" --batch "$input" --nationality "$nationality" --level "$level" "${extra[@]}" \
         --pairs "$out.pairs.csv" --all "$out.all.csv" > /dev/null 2> "$out.log"; then
