@@ -337,12 +337,7 @@ bool TTWProcess::event(QEvent* e) {
 void TTWProcess::FormActivate() {
   if (activated_) return;
   activated_ = true;
-  // 1. At a user's first start, which lists they will deduplicate; then the
-  // wording of that nationality.
-  if (firstStart_ && !nationalityFixed_) {
-    TWelcomeForm welcome(this);
-    setNationality(welcome.ChooseNationality(modal_));
-  }
+  // 1. The wording of the data's nationality.
   panels_->relabelFor(nationality_);
   // 2. One copy at a time.
   instance_ = std::make_unique<SingleInstance>(instanceFolder_);
@@ -365,6 +360,11 @@ void TTWProcess::FormActivate() {
     activateWindow();
   });
   setWindowTitle(kTitle);
+  // At a user's first start, which lists they will deduplicate.
+  if (firstStart_ && !nationalityFixed_) {
+    TWelcomeForm welcome(this);
+    setNationality(welcome.ChooseNationality(modal_));
+  }
   // 3. The step bar's colours.
   // (TStatus::Bind has set them: white background, black text, caption 3.)
   // 5. The message catalogue.
