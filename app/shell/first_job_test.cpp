@@ -1,11 +1,13 @@
 // A new user's first job through the real main window and the real workers,
 // in Qt's offscreen mode: the bundled UK sample opened from the command
 // line, the import wizard (Begin), the end-of-matching dialog, a pair
-// inspected, the global deletion, the unique records written.
+// inspected, the global deletion, the unique records written; a later Open
+// cancelled; and a US user's first jobs: US lists chosen at the first start,
+// or the offer of US data taken and Options switching back.
 //
-// With TWINSIFT_SCREENSHOTS naming a folder, the main window, the wizard and
-// the inspection window are saved there as PNG pictures (the help pages'
-// pictures are made so).
+// With TWINSIFT_SCREENSHOTS naming a folder, the main window, the wizard,
+// the inspection window, the first start's question and the options dialog
+// are saved there as PNG pictures (the help pages' pictures are made so).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -213,6 +215,7 @@ TEST(FirstJob, AUsUserChoosesUsListsAtTheFirstStartAndMatchesTheUsSample) {
   WindowUnderTest t(kUsSample, [&](QDialog& d) -> int {
     if (auto* welcome = qobject_cast<TWelcomeForm*>(&d)) {
       seen.push_back("welcome");
+      picture(*welcome, "welcome.png");
       welcome->opt_US->click();
       welcome->cmd_OK->click();
       return welcome->result();
@@ -261,6 +264,7 @@ TEST(FirstJob, AUsFileOpenedAsUkDataIsOfferedTheSwitchAndOptionsSwitchBackClosin
     }
     if (auto* options = qobject_cast<TOptionsForm*>(&d)) {
       seen.push_back("options");
+      picture(*options, "options.png");
       EXPECT_TRUE(options->cbo_Nationality->isEnabled());
       EXPECT_EQ(options->cbo_Nationality->currentText(), QStringLiteral("US"));
       EXPECT_GE(options->cbo_MatchingLevel->findText(QStringLiteral("Family (last name)")), 0);

@@ -15,7 +15,7 @@ TWelcomeForm::TWelcomeForm(QWidget* parent)
   opt_UK->setChecked(true);
   cmd_OK->setDefault(true);
   auto* question = new QLabel(QStringLiteral("<b>Which name-and-address lists will you deduplicate?</b>"), this);
-  auto* later = new QLabel(QStringLiteral("You can change this at any time under Options, Twinsift Options."), this);
+  auto* later = new QLabel(QStringLiteral("You can change this at any time under Options > Twinsift Options."), this);
   later->setWordWrap(true);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
