@@ -2,16 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 namespace lorvex {
 namespace {
 
+struct Case {
+  const char* number;
+  const char* area;
+  const char* local;
+  const char* extension;
+};
+
+template <std::size_t N>
+void expectSplits(const Case (&cases)[N], bool northAmerican) {
+  for (const Case& c : cases) {
+    const TelephoneParts p = split_telephone(c.number, northAmerican);
+    EXPECT_EQ(p.area_code.view(), c.area) << c.number;
+    EXPECT_EQ(p.local_code.view(), c.local) << c.number;
+    EXPECT_EQ(p.extension.view(), c.extension) << c.number;
+  }
+}
+
 TEST(TelephoneSplit, LengthAndBlankPositionDecideTheAreaCode) {
-  struct Case {
-    const char* number;
-    const char* area;
-    const char* local;
-    const char* extension;
-  } cases[] = {
+  const Case cases[] = {
       {"020 7946 0000", "020", "79460000", ""},       // 13, blank at 3, second digit 2
       {"0121 444 1234", "012", "14441234", ""},       // 13, blank at 4, second digit not 2
       {"0 1234 567890", "01234", "567890", ""},       // 13, blank at 1
@@ -33,21 +47,11 @@ TEST(TelephoneSplit, LengthAndBlankPositionDecideTheAreaCode) {
       {"", "", "", ""},
       {"no digits", "", "", ""},
   };
-  for (const auto& c : cases) {
-    const TelephoneParts p = split_telephone(c.number);
-    EXPECT_EQ(p.area_code.view(), c.area) << c.number;
-    EXPECT_EQ(p.local_code.view(), c.local) << c.number;
-    EXPECT_EQ(p.extension.view(), c.extension) << c.number;
-  }
+  expectSplits(cases, false);
 }
 
 TEST(TelephoneSplit, NorthAmericanNumbersOfUsDataHaveAThreeDigitAreaCode) {
-  struct Case {
-    const char* number;
-    const char* area;
-    const char* local;
-    const char* extension;
-  } cases[] = {
+  const Case cases[] = {
       {"(217) 555-0123", "217", "5550123", ""},
       {"217-555-0123", "217", "5550123", ""},
       {"2175550123", "217", "5550123", ""},
@@ -57,12 +61,7 @@ TEST(TelephoneSplit, NorthAmericanNumbersOfUsDataHaveAThreeDigitAreaCode) {
       {"020 7946 0000", "020", "79460000", ""},     // not North American: the rules for UK numbers
       {"0123456789", "", "0123456789", ""},          // ten digits from 0 are no North American number
   };
-  for (const auto& c : cases) {
-    const TelephoneParts p = split_telephone(c.number, true);
-    EXPECT_EQ(p.area_code.view(), c.area) << c.number;
-    EXPECT_EQ(p.local_code.view(), c.local) << c.number;
-    EXPECT_EQ(p.extension.view(), c.extension) << c.number;
-  }
+  expectSplits(cases, true);
   // UK data keeps the rules for UK numbers.
   EXPECT_EQ(split_telephone("(217) 555-0123").area_code.view(), "21");
 }
